@@ -1,0 +1,7 @@
+// C functions the game calls in the browser build, implemented in the page (see pre.js).
+mergeInto(LibraryManager.library, {
+    // After each write in the save folder: keep it across reloads.
+    moonwick_persist_saves: function () {
+        if (Module['moonwickPersist']) Module['moonwickPersist']();
+    },
+});

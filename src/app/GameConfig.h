@@ -1,0 +1,81 @@
+// The build configuration: distribution channel, fixed language, version and store identifiers.
+#pragma once
+
+#include <string>
+
+#include "app/GameDate.h"
+#include "app/GameLanguage.h"
+#include "app/GameVersion.h"
+#include "app/Publisher.h"
+
+namespace mw {
+
+// Authored per build and read once at start from the assets' "config/build.json"; never changed
+// while the game runs. Fields marked "not read" are carried for the build tools.
+struct GameConfig {
+    static constexpr const char* kBuildFile = "config/build.json";
+
+    std::string BuildFolderName;  // not read
+    bool UseEditorPlayer = true;
+    mw::Publisher Publisher = mw::Publisher::Default;
+    mw::GameLanguage GameLanguage = mw::GameLanguage::AutoDetect;
+    bool CheatMode = false;
+    bool UseAchievements = true;  // not read
+    bool FreeToPlay = false;      // not read
+    bool NoCustomCursor = false;
+    bool LogLevelsInfo = true;
+    bool LevelEditor = false;
+    bool ExternalTranslation = false;
+    mw::GameVersion GameVersion;
+    GameDate VersionDate;
+    std::string DefaultBundleIdentifier;   // not read
+    std::string GameName;                  // not read
+    std::string GameNameJapanese;          // not read
+    std::string GameNameWSA;               // not read
+    std::string AndroidFull, AndroidFree;  // not read
+    std::string IOSFull, IOSFree;          // not read
+    std::string iOSAppIDFree, iOSAppIDFull;
+    std::string AmazonFull, AmazonFree;  // not read
+
+    template <class V>
+    void Fields(V& v) {
+        v("BuildFolderName", BuildFolderName);
+        v("UseEditorPlayer", UseEditorPlayer);
+        v("Publisher", Publisher);
+        v("GameLanguage", GameLanguage);
+        v("CheatMode", CheatMode);
+        v("UseAchievements", UseAchievements);
+        v("FreeToPlay", FreeToPlay);
+        v("NoCustomCursor", NoCustomCursor);
+        v("LogLevelsInfo", LogLevelsInfo);
+        v("LevelEditor", LevelEditor);
+        v("ExternalTranslation", ExternalTranslation);
+        v("GameVersion", GameVersion);
+        v("VersionDate", VersionDate);
+        v("DefaultBundleIdentifier", DefaultBundleIdentifier);
+        v("GameName", GameName);
+        v("GameNameJapanese", GameNameJapanese);
+        v("GameNameWSA", GameNameWSA);
+        v("AndroidFull", AndroidFull);
+        v("AndroidFree", AndroidFree);
+        v("IOSFull", IOSFull);
+        v("IOSFree", IOSFree);
+        v("iOSAppIDFree", iOSAppIDFree);
+        v("iOSAppIDFull", iOSAppIDFull);
+        v("AmazonFull", AmazonFull);
+        v("AmazonFree", AmazonFree);
+    }
+
+    bool PublisherIsGoogleAndroid() const {
+        return Publisher == mw::Publisher::GoogleAndroidFree || Publisher == mw::Publisher::GoogleAndroidFull;
+    }
+    bool PublisherIsiOS() const {
+        return Publisher == mw::Publisher::iOSFree || Publisher == mw::Publisher::iOSFull;
+    }
+
+    // The configuration in the file; a missing or broken file is logged (naming the file and the
+    // cause) and the defaults above are used.
+    static GameConfig LoadFile(const std::string& path);
+};
+
+}  // namespace mw

@@ -1,0 +1,93 @@
+// Parses the program's command line into RunOptions.
+#include "app/RunOptions.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace mw {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+RunOptionsResult ParseRunOptions(const std::vector<std::string>& args) {
+    RunOptionsResult result;
+    RunOptions& o = result.options;
+
+    // Options that take a value, each with the action that stores it; an action returns false when
+    // the value is malformed.
+    const std::map<std::string, std::function<bool(const std::string&)>> valued = {
+        {"--seed",
+         [&](const std::string& v) {
+             uint64_t seed = 0;
+             if (!ParseNumber(v, seed)) return false;
+             o.seed = seed;
+             return true;
+         }},
+        {"--frames", [&](const std::string& v) { return ParseNumber(v, o.frames) && o.frames >= 0; }},
+        {"--save-dir", [&](const std::string& v) { return o.saveDir = v, !v.empty(); }},
+        {"--assets", [&](const std::string& v) { return o.assetsDir = v, !v.empty(); }},
+        {"--screenshot", [&](const std::string& v) { return o.screenshot = v, !v.empty(); }},
+        {"--scene", [&](const std::string& v) { return o.scene = v, !v.empty(); }},
+    };
+    const std::map<std::string, bool*> flags = {
+        {"--headless", &o.headless}, {"--verbose", &o.verbose}, {"--help", &o.help}, {"-h", &o.help}};
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        if (auto f = flags.find(name); f != flags.end() && !value) {
+            *f->second = true;
+            continue;
+        }
+        auto v = valued.find(name);
+        if (v == valued.end()) {
+            result.error = "unknown option '" + args[i] + "'";
+            return result;
+        }
+        if (!value) {
+            if (i + 1 >= args.size()) {
+                result.error = "option " + name + " needs a value";
+                return result;
+            }
+            value = args[++i];
+        }
+        if (!v->second(*value)) {
+            result.error = "bad value '" + *value + "' for option " + name;
+            return result;
+        }
+    }
+    return result;
+}
+
+RunOptionsResult ParseRunOptions(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return ParseRunOptions(args);
+}
+
+std::string RunOptionsUsage() {
+    return "usage: moonwick [options]\n"
+           "  --headless          no window and no sound device\n"
+           "  --frames N          quit after N frames (headless default: 600)\n"
+           "  --screenshot PATH   write the last frame to a 1024x768 PNG\n"
+           "  --seed N            fix the random source\n"
+           "  --save-dir DIR      save folder (default: the per-user folder)\n"
+           "  --assets DIR        assets folder (default: the source tree's, then ./assets)\n"
+           "  --scene NAME        first scene (default: demo)\n"
+           "  --verbose           log info lines to stderr\n";
+}
+
+}  // namespace mw

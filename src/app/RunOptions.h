@@ -1,0 +1,36 @@
+// Command-line options of one run of the program, parsed into a plain record.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mw {
+
+struct RunOptions {
+    bool headless = false;
+    std::optional<uint64_t> seed;  // unset: seeded from the clock
+    std::string saveDir;           // empty: the per-user save folder
+    std::string assetsDir;         // empty: the compiled-in source assets, then ./assets by the binary
+    int frames = -1;               // frames to run before quitting; -1 runs until closed
+    std::string screenshot;        // PNG written after the last frame, when set
+    std::string scene = "demo";    // first scene to load
+    bool verbose = false;          // info lines of the log go to stderr too
+    bool help = false;
+};
+
+// The outcome of parsing: `error` is empty on success and names the offending argument otherwise.
+struct RunOptionsResult {
+    RunOptions options;
+    std::string error;
+    bool Ok() const { return error.empty(); }
+};
+
+RunOptionsResult ParseRunOptions(const std::vector<std::string>& args);
+RunOptionsResult ParseRunOptions(int argc, const char* const* argv);
+
+// The usage text printed for --help and after an error.
+std::string RunOptionsUsage();
+
+}  // namespace mw

@@ -1,0 +1,683 @@
+// The board's state tests, lookups, building of a level, its clock, gravity and input.
+#include "board/Board.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/BoardTab.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Pool.h"
+#include "platform/Sprite.h"
+#include "tokens/Pictures.h"
+#include "tokens/Token.h"
+#include "tokens/TokenServices.h"
+
+namespace mw {
+
+Board* Board::board = nullptr;
+
+const char* BoardStatusName(BoardStatus status) {
+    switch (status) {
+        case BoardStatus::bsEditing: return "bsEditing";
+        case BoardStatus::bsShowing: return "bsShowing";
+        case BoardStatus::bsPlaying: return "bsPlaying";
+        case BoardStatus::bsCompletedWaitFinish: return "bsCompletedWaitFinish";
+        case BoardStatus::bsCompleted: return "bsCompleted";
+        case BoardStatus::bsNotCompleted: return "bsNotCompleted";
+    }
+    return "";
+}
+
+const char* TabObstacleName(TabObstacle obstacle) {
+    switch (obstacle) {
+        case TabObstacle::None: return "None";
+        case TabObstacle::Chain: return "Chain";
+        case TabObstacle::Ice: return "Ice";
+        case TabObstacle::BigRock: return "BigRock";
+    }
+    return "";
+}
+
+void BoardStatistics::AddBonusMultiplier() {
+    BonusMultiplier += 1.0f;
+    if (Board::board) Board::board->BonusMultiplierTickCount = 0;
+}
+
+// ---------------------------------------------------------------- life
+
+void Board::OnCreate() {
+    board = this;
+    Info.AvailableTokens.clear();
+    Statistics = BoardStatistics();
+    // What the board does when it starts; done here so a level can be loaded right after creation.
+    if (!EditorMode) Key1Locked = Key2Locked = Key3Locked = Key4Locked = true;
+    TokenList.clear();
+    MovementsToGrowImp = MovementsToGrowImpDefault;
+}
+
+void Board::Start() {
+    if (EditorMode) LoadBackground();
+}
+
+void Board::OnEnable() { StartRoutine(CheckQuedasCombinacoes()); }
+
+void Board::OnDisable() { StopAllRoutines(); }
+
+void Board::OnDestroy() {
+    if (board == this) board = nullptr;
+}
+
+Routine Board::CheckQuedasCombinacoes() {
+    for (;;) {
+        CascadeTick();
+        co_await Wait(0.1f);
+    }
+}
+
+// ---------------------------------------------------------------- state tests
+
+bool Board::isPlaying() const {
+    return Status == BoardStatus::bsPlaying || Status == BoardStatus::bsCompletedWaitFinish;
+}
+
+bool Board::HasMovementsAvailable() const {
+    return BoardGameMode != mw::BoardGameMode::MovesLimited || Info.MovementsLimit - Statistics.Movements > 0;
+}
+
+bool Board::HasTimeLeft() const {
+    return BoardGameMode != mw::BoardGameMode::Timed ||
+           static_cast<float>(Info.TimeLimit) - Statistics.TimePlaying > 0;
+}
+
+bool Board::PlayingUndisturbed() const {
+    return Status == BoardStatus::bsPlaying && !(ModalOpen && ModalOpen()) && !(InterfaceBlocked && InterfaceBlocked());
+}
+
+bool Board::KeyLocked(int group) const {
+    switch (group) {
+        case 1: return Key1Locked;
+        case 2: return Key2Locked;
+        case 3: return Key3Locked;
+        case 4: return Key4Locked;
+        default: return false;
+    }
+}
+
+// ---------------------------------------------------------------- lookups
+
+Token* Board::BoardTokenInColunaLinha(int col, int row) const {
+    BoardTab* t = Tabs(col, row);
+    if (!t || !t->Token() || t->IsInvisibleOrLocked()) return nullptr;
+    return t->Token();
+}
+
+bool Board::CheckTipoTokenInColunaLinha(int col, int row, TipoToken tipo) const {
+    BoardTab* t = Tabs(col, row);
+    return t && t->Token() && t->Token()->Info.TipoToken == tipo;
+}
+
+Token* Board::BoardTokenInColunaLinhaGrowImp(int col, int row) const {
+    Token* t = BoardTokenInColunaLinha(col, row);
+    return t && t->GrowImp() ? t : nullptr;
+}
+
+bool Board::EmptyTab(int col, int row) const {
+    BoardTab* t = Tabs(col, row);
+    return !t || t->IsInvisibleOrLocked();
+}
+
+bool Board::TemEstaBorda(const std::string& name, int col, int row) const {
+    BoardTab* t = Tabs(col, row);
+    return t && (t->Border1() == name || t->TabSprite.name == name || t->Border2() == name);
+}
+
+std::string Board::getTokenSprite(const std::string& name) const {
+    return std::find(Sprites.begin(), Sprites.end(), name) != Sprites.end() ? name : std::string();
+}
+
+Vec3 Board::CellLocalPosition(int col, int row) const {
+    const float w = static_cast<float>(Info.TabWidth > 0 ? Info.TabWidth : TabSize);
+    const float h = static_cast<float>(Info.TabHeight > 0 ? Info.TabHeight : TabSize);
+    return {static_cast<float>(col) * w, static_cast<float>(13 - row) * h, 1};
+}
+
+// ---------------------------------------------------------------- building
+
+void Board::NewBoard() {
+    for (BoardTab* t : Tabs.All()) {
+        if (t) BoardItems().Despawn(t->gameObject());
+    }
+    Tabs.Reset(Info.TotalColunas, Info.TotalLinhas);
+    for (int c = 0; c < Info.TotalColunas; ++c) {
+        for (int r = 0; r < Info.TotalLinhas; ++r) {
+            GameObject* o = BoardItems().Spawn("Tab", {}, gameObject());
+            BoardTab* tab = o ? o->GetComponent<BoardTab>() : nullptr;
+            if (tab) tab->Init(this, c, r);
+            Tabs.At(c, r) = tab;
+        }
+    }
+    Objectives = BoardObjectives();
+    LevelItems = BoardLevelItems();
+}
+
+void Board::StartBoard() {
+    CreateSpawn();
+    FillWithTokens();
+}
+
+void Board::StartGame() {
+    Status = BoardStatus::bsPlaying;
+    PlaySfx("sfx-frame-show");
+    TrocaRepetidos();
+    TrocaRepetidos();
+}
+
+void Board::CreateSpawn() {
+    for (int c = 1; c <= Info.TotalColunas - 2; ++c) {
+        for (int r = 1; r <= Info.TotalLinhas - 2; ++r) {
+            if (BoardTab* t = Tabs(c, r)) t->Spawn = false;
+        }
+    }
+    for (int c = 1; c <= Info.TotalColunas - 2; ++c) {
+        for (int r = 1; r <= Info.TotalLinhas - 2; ++r) {
+            BoardTab* t = Tabs(c, r);
+            if (!t || !t->Visible()) continue;
+            if (!t->NoSpawn) t->Spawn = true;
+            break;  // only the topmost visible cell may feed the column
+        }
+    }
+}
+
+void Board::FillWithTokens() {
+    for (int c = 0; c <= Info.TotalColunas - 2; ++c) {
+        for (int r = 0; r <= Info.TotalLinhas - 2; ++r) {
+            BoardTab* t = Tabs(c, r);
+            if (t && t->Visible() && !t->TemAlgo() && !t->Emptyatstart) t->SpawnToken(false, TipoToken::Token);
+        }
+    }
+}
+
+void Board::TrocaRepetidos() {
+    // With one colour no redraw can break a line, and with few colours a redraw may repeat the same
+    // colour many times: the redraws of one cell are capped so a poor level cannot hang the board.
+    constexpr int kMaxRedraws = 64;
+    for (int c = Info.TotalColunas - 1; c >= 0; --c) {
+        for (int r = Info.TotalLinhas - 1; r >= 0; --r) {
+            BoardTab* t = Tabs(c, r);
+            if (!t || !t->Visible() || t->Emptyatstart || !t->TemToken()) continue;
+            const Token* k = t->Token();
+            int redraws = 0;
+            while (redraws < kMaxRedraws) {
+                bool changed = false;
+                Token* h1 = BoardTokenInColunaLinha(c + 1, r);
+                Token* h2 = BoardTokenInColunaLinha(c + 2, r);
+                if (h1 && h2 && h1->TokenID == k->TokenID && h2->TokenID == k->TokenID) {
+                    h1->TrocaTipo("");
+                    changed = true;
+                    ++redraws;
+                }
+                Token* v1 = BoardTokenInColunaLinha(c, r + 1);
+                Token* v2 = BoardTokenInColunaLinha(c, r + 2);
+                if (v1 && v2 && v1->TokenID == k->TokenID && v2->TokenID == k->TokenID) {
+                    v1->TrocaTipo("");
+                    ++redraws;
+                    continue;
+                }
+                if (!changed) break;
+            }
+            if (redraws >= kMaxRedraws) {
+                Log::Warning("Board: the line through cell (" + std::to_string(c) + ", " + std::to_string(r) +
+                             ") could not be broken up; the level offers too few colours");
+            }
+        }
+    }
+}
+
+void Board::CreateBorders() {
+    const int C = Info.TotalColunas;
+    const int L = Info.TotalLinhas;
+    // Pass 1: clear every piece.
+    for (int r = 0; r < L; ++r) {
+        for (int c = 0; c < C; ++c) {
+            BoardTab* t = Tabs(c, r);
+            if (!t) continue;
+            t->SetBorder1("");
+            t->SetBorder2("");
+            t->_quina1 = t->_quina2 = t->_quina3 = t->_quina4 = false;
+            for (BoardTab::Picture* p : {&t->border1Sprite, &t->border2Sprite, &t->border3Sprite, &t->border4Sprite})
+                p->shown = false;
+            t->TabSprite.name = EditorMode && t->IsInvisibleOrLocked() ? "tab_grid" : "tile1";
+            t->border2Rotation = 360.0f - t->gameObject()->localRotation;
+        }
+    }
+    // Pass 2: edges of every empty cell from its playing neighbours.
+    for (int c = 0; c < C; ++c) {
+        for (int r = 0; r < L; ++r) {
+            BoardTab* t = Tabs(c, r);
+            if (!t || !EmptyTab(c, r)) continue;
+            const bool Lf = !EmptyTab(c - 1, r), Rt = !EmptyTab(c + 1, r), U = !EmptyTab(c, r - 1),
+                       D = !EmptyTab(c, r + 1);
+            if (Lf && D && !Rt) t->SetBorder1("b12");
+            if (!Lf && D && Rt) t->SetBorder1("b13");
+            if (U && Rt && !D) t->SetBorder1("b10");
+            if (U && Lf && !D) t->SetBorder1("b11");
+            if (Lf && D && U && !Rt) t->SetBorder1("b16");
+            if (Rt && D && U && !Lf) t->SetBorder1("b17");
+            if (Lf && D && Rt && !U) t->SetBorder1("b14");
+            if (Lf && U && Rt && !D) t->SetBorder1("b15");
+            if (Lf && Rt && U && D) t->SetBorder1("b9");
+            if (!Lf && !Rt && U) {
+                t->SetBorder1("b1");
+                if (D) t->SetBorder2("b2");
+            } else if (!Lf && !Rt && D) {
+                t->SetBorder1("b2");
+            } else if (!U && !D && Lf) {
+                t->SetBorder1("b4");
+                if (Rt) t->SetBorder2("b3");
+            } else if (!U && !D && Rt) {
+                t->SetBorder1("b3");
+            }
+        }
+    }
+    // Pass 3: outer corners where two edges meet.
+    auto has = [this](int c, int r, std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (TemEstaBorda(n, c, r)) return true;
+        return false;
+    };
+    for (int c = 0; c < C; ++c) {
+        for (int r = 0; r < L; ++r) {
+            BoardTab* t = Tabs(c, r);
+            if (!t || !t->IsInvisibleOrLocked()) continue;
+            if (has(c, r + 1, {"b3", "b13", "b14", "b17"}) && has(c + 1, r, {"b2", "b13", "b17"})) t->SetQuina1(true);
+            if (has(c, r + 1, {"b4", "b12", "b14", "b17"}) && has(c - 1, r, {"b2", "b12", "b16"})) t->SetQuina4(true);
+            if (has(c - 1, r, {"b1", "b11", "b16"}) && has(c, r - 1, {"b4", "b11", "b15"})) t->SetQuina3(true);
+            if (has(c + 1, r, {"b1", "b10", "b17"}) && has(c, r - 1, {"b3", "b10", "b15"})) t->SetQuina2(true);
+        }
+    }
+}
+
+void Board::LoadBackground() {
+    if (!CameraBackground) return;
+    for (GameObject* child : std::vector<GameObject*>(CameraBackground->Children())) engine().Destroy(child);
+    GameObject* bk = engine().CreateObject("bk" + std::to_string(Info.Background), CameraBackground);
+    bk->localPosition = {0, 0, 0};
+    bk->localScale = {1, 1, 1};
+    bk->layer = "Background";
+    bk->AddComponent<Sprite>("bk" + std::to_string(Info.Background), -100);
+}
+
+void Board::FadeIn() {
+    if (BoardCamera) BoardCamera->SetEnabled(true);
+    for (BoardTab* t : Tabs.All()) {
+        if (!t) continue;
+        if (!(t->Visible() || !t->Border1().empty() || !t->Border2().empty() || t->Quina1() || t->Quina2() ||
+              t->Quina3() || t->Quina4()))
+            continue;
+        const float dc = static_cast<float>(t->Coluna - 1), dr = static_cast<float>(t->Linha - 7);
+        t->FadeIn(std::sqrt(dc * dc + dr * dr) / 10.0f, 0.3f);
+    }
+}
+
+void Board::FadeOut() {
+    for (BoardTab* t : Tabs.All()) {
+        if (t) t->FadeOut(0);
+    }
+    Status = BoardStatus::bsNotCompleted;
+}
+
+// ---------------------------------------------------------------- the clock
+
+void Board::Update(float dt) { Tick(dt); }
+
+void Board::Tick(float dt) {
+    LastMovementTickCount += dt;
+    ParadoTickCount += dt;
+    BonusMultiplierTickCount += dt;
+    if (BonusMultiplierTickCount > 3) {
+        Statistics.BonusMultiplier = 1.0f;
+        BonusMultiplierTickCount = 0;
+    }
+    if (isPlaying()) {
+        LastSpawnTickCount += dt;
+        CheckFingers();
+        if (MovementsToGrowImp <= 0 && ParadoTickCount >= 0.2f &&
+            static_cast<float>(TotalTokensLivres) * 0.7f > static_cast<float>(ImpList.size())) {
+            MovementsToGrowImp = MovementsToGrowImpDefault;
+            CresceImp();
+        }
+        if (PlayingUndisturbed()) {
+            HintTickCount += dt;
+            PlayStartedTickCount += dt;
+            if (ParadoTickCount <= 0.2f)
+                CheckNoMoreMoves = 0;
+            else
+                CheckNoMoreMoves += dt;
+            if (Statistics.Movements >= 1 && !BuyintExtraTime) Statistics.TimePlaying += dt;
+        }
+        // The hint arrow after 10 s belongs to the move finder, which is not on the board yet.
+        // Before the first move the play clock stands still, so the 5 s are counted from the start
+        // of play: a starting board without a move would otherwise never be shuffled.
+        const bool fiveSeconds = Statistics.Movements >= 1 ? Statistics.TimePlaying > 5 : PlayStartedTickCount > 5;
+        if (CheckNoMoreMoves > 2 && ParadoTickCount > 0.5f && !FazendoShuffle && fiveSeconds) {
+            if (!EstaTudoRealmenteParado()) {
+                ParadoTickCount = 0;
+                return;
+            }
+            if (CountValidMoves() == 0) NoMovesCheckFoundNone();
+            CheckNoMoreMoves = 0;
+        }
+        if (Objectives.Completed() && LevelItems.Completed() && Status == BoardStatus::bsPlaying &&
+            !(InterfaceBlocked && InterfaceBlocked())) {
+            Status = BoardStatus::bsCompletedWaitFinish;
+            JustCompletedEvents();
+        }
+    }
+    if (Status == BoardStatus::bsCompletedWaitFinish) {
+        // The final power-up explosions come with the level-end rules; until then the board only waits
+        // for stillness before it ends the level.
+        if (LastMovementTickCount >= 1 && !(ModalOpen && ModalOpen())) LevelCompleted();
+    }
+}
+
+void Board::NoMovesCheckFoundNone() {
+    // The shuffle is the move finder's; until it exists the board reports the dead end.
+    PlaySfx("sfx_power_tornado");
+    Log::Info("Board: no valid move left");
+}
+
+void Board::JustCompletedEvents() {
+    Statistics.MovementsLeftOnLevelCompleted = Info.MovementsLimit - Statistics.Movements;
+    Statistics.MovementsOnLevelCompleted = Statistics.Movements;
+    const int seconds = static_cast<int>(std::floor(Statistics.TimePlaying));
+    Statistics.TimeLeftOnLevelCompleted = Info.TimeLimit - seconds;
+    Statistics.TimeOnLevelCompleted = seconds;
+}
+
+void Board::LevelCompleted() {
+    Status = BoardStatus::bsCompleted;
+    FadeOut();
+    PlaySfx("sfx-frame-show", 1, 1, 2);
+}
+
+void Board::CascadeTick() {
+    if (!isPlaying()) return;
+    LastLevelItemTickCount += engine().GetClock().fixedDeltaTime;
+    VerificaQuedas();
+    VerificaCombinadosCom();
+}
+
+bool Board::TemObjetoPodeCair(int AColuna, int ALinha) const {
+    if (AColuna >= Info.TotalColunas || ALinha >= Info.TotalLinhas) return false;
+    BoardTab* t = Tabs(AColuna, ALinha);
+    if (!t) {
+        Log::Warning(std::to_string(AColuna) + " - " + std::to_string(ALinha));
+        return false;
+    }
+    if (t->IsInvisibleOrLocked() || !t->Token()) return false;
+    return t->Token()->PodeCair();
+}
+
+void Board::DerrubaObjeto(Token* AToken, int Col, int Row) {
+    if (AToken) AToken->Derruba(Col, Row);
+}
+
+bool Board::VerificaQuedasStraight() {
+    bool any = false;
+    for (int r = 0; r <= Info.TotalLinhas - 3; ++r) {
+        for (int c = Info.TotalColunas - 1; c >= 1; --c) {
+            if (!TemObjetoPodeCair(c, r)) continue;
+            Token* T = Tabs(c, r)->Token();
+            bool dropped = false;
+            if (T->PodePularLinhasEmBranco()) {
+                for (int k = 5; k >= 2 && !dropped; --k) {
+                    bool allHidden = true;
+                    for (int i = 1; i < k && allHidden; ++i) {
+                        BoardTab* h = Tabs(c, r + i);
+                        allHidden = h && h->IsInvisibleOrLocked();
+                    }
+                    BoardTab* target = Tabs(c, r + k);
+                    if (allHidden && target && target->PodeCairAqui()) {
+                        DerrubaObjeto(T, c, r + k);
+                        dropped = true;
+                    }
+                }
+            }
+            if (!dropped) {
+                BoardTab* below = Tabs(c, r + 1);
+                if (below && below->PodeCairAqui()) {
+                    DerrubaObjeto(T, c, r + 1);
+                    dropped = true;
+                }
+            }
+            if (dropped) {
+                any = true;
+                break;  // the rest of this row waits for the next scan
+            }
+        }
+    }
+    return any;
+}
+
+bool Board::VerificaQuedasDiagonal() {
+    bool any = false;
+    for (int a = Info.TotalColunas - 1; a >= 1; --a) {
+        for (int r = 0; r <= Info.TotalLinhas - 3; ++r) {
+            if (!TemObjetoPodeCair(a, r)) continue;
+            Token* T = Tabs(a, r)->Token();
+            BoardTab* left = Tabs(a - 1, r + 1);
+            BoardTab* right = Tabs(a + 1, r + 1);
+            BoardTab* target = nullptr;
+            if (left && left->PodeCairAqui() && left->PodeReceberEscorrendoLaterais() && T->NaPosicaoAnexado())
+                target = left;
+            else if (right && right->PodeCairAqui() && right->PodeReceberEscorrendoLaterais() &&
+                     T->NaPosicaoAnexado())
+                target = right;
+            if (target) {
+                DerrubaObjeto(T, target->Coluna, target->Linha);
+                any = true;
+                break;  // the rest of this column waits for the next scan
+            }
+        }
+    }
+    return any;
+}
+
+void Board::VerificaQuedas() {
+    if (!Tabs.Exists()) return;
+    while (VerificaQuedasStraight()) {
+    }
+    while (VerificaQuedasDiagonal()) {
+    }
+}
+
+void Board::VerificaCombinadosCom() {
+    if (!Tabs.Exists()) return;
+    for (int c = 0; c <= Info.TotalColunas - 2; ++c) {
+        for (int r = 0; r <= Info.TotalLinhas - 2; ++r) {
+            BoardTab* t = Tabs(c, r);
+            if (t && t->Token() && t->Token()->PodeCombinar()) t->Token()->CheckCombinandoCom();
+        }
+    }
+    for (int c = 0; c <= Info.TotalColunas - 2; ++c) {
+        for (int r = 0; r <= Info.TotalLinhas - 2; ++r) {
+            BoardTab* t = Tabs(c, r);
+            if (t && t->Token() && t->Token()->CombinandoComTotal() > 1) t->Token()->FazCombinacao();
+        }
+    }
+}
+
+void Board::CresceImp() {
+    std::vector<Token*> imps;
+    for (Token* i : ImpList) {
+        if (i && i->Anexasdoem() && !i->Anexasdoem()->IsInvisibleOrLocked()) imps.push_back(i);
+    }
+    Random order = engine().Random().Derive(static_cast<int>(engine().GetClock().time));
+    for (size_t i = imps.size(); i > 1; --i) {
+        const size_t j = static_cast<size_t>(order.Range(0, static_cast<int>(i)));
+        std::swap(imps[i - 1], imps[j]);
+    }
+    for (Token* i : imps) {
+        if (i->CheckGrowImp()) return;
+    }
+}
+
+bool Board::EstaTudoRealmenteParado() const {
+    for (const Token* t : TokenList) {
+        if (t && t->Info.PodeCair && t->PresoPattern() == TabObstacle::None && !t->PodeCair()) return false;
+    }
+    return true;
+}
+
+int Board::CountValidMoves() const {
+    const int C = Info.TotalColunas, L = Info.TotalLinhas;
+    if (!Tabs.Exists()) return 0;
+    // Colour numbers of the tokens that take part in a line (-1: none); the outer ring never does.
+    std::vector<int> id(static_cast<size_t>(C * L), -1);
+    auto at = [&](int c, int r) -> int& { return id[static_cast<size_t>(c * L + r)]; };
+    bool powerUp = false;
+    for (int c = 1; c <= C - 2; ++c) {
+        for (int r = 1; r <= L - 2; ++r) {
+            const Token* k = BoardTokenInColunaLinha(c, r);
+            if (!k) continue;
+            if (k->Info.TipoToken == TipoToken::Token && k->PodeCombinar()) at(c, r) = k->TokenID;
+            if (k->Info.IsOnboardPowerUp()) powerUp = true;
+        }
+    }
+    auto movable = [&](int c, int r) {
+        const Token* k = BoardTokenInColunaLinha(c, r);
+        return k && k->PodeFocar(true);
+    };
+    auto lineThrough = [&](int c, int r) {
+        const int v = at(c, r);
+        if (v < 0) return false;
+        int h = 1, w = 1;
+        for (int x = c - 1; x >= 1 && at(x, r) == v; --x) ++h;
+        for (int x = c + 1; x <= C - 2 && at(x, r) == v; ++x) ++h;
+        for (int y = r - 1; y >= 1 && at(c, y) == v; --y) ++w;
+        for (int y = r + 1; y <= L - 2 && at(c, y) == v; ++y) ++w;
+        return h >= 3 || w >= 3;
+    };
+    int moves = 0;
+    for (int c = 1; c <= C - 2; ++c) {
+        for (int r = 1; r <= L - 2; ++r) {
+            for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
+                const int c2 = c + dc, r2 = r + dr;
+                if (c2 > C - 2 || r2 > L - 2 || !movable(c, r) || !movable(c2, r2)) continue;
+                std::swap(at(c, r), at(c2, r2));
+                if (lineThrough(c, r) || lineThrough(c2, r2)) ++moves;
+                std::swap(at(c, r), at(c2, r2));
+            }
+        }
+    }
+    // Failing a line, an on-board power-up can still be fired by a swap.
+    return moves > 0 ? moves : (powerUp ? 1 : 0);
+}
+
+// ---------------------------------------------------------------- input
+
+BoardTab* Board::PickTab(Vec2 screenPoint) const {
+    if (!BoardCamera || !Tabs.Exists()) return nullptr;
+    const Vec3 world = BoardCamera->ScreenToWorld(Vec3(screenPoint));
+    const Vec3 local = gameObject()->InverseTransformPoint(world);
+    const float w = static_cast<float>(Info.TabWidth > 0 ? Info.TabWidth : TabSize);
+    const float h = static_cast<float>(Info.TabHeight > 0 ? Info.TabHeight : TabSize);
+    const int c = static_cast<int>(std::floor(local.x / w + 0.5f));
+    const int r = 13 - static_cast<int>(std::floor(local.y / h + 0.5f));
+    return Tabs(c, r);
+}
+
+Token* Board::PickToken(Vec2 screenPoint, bool* hitSomething) const {
+    BoardTab* t = PickTab(screenPoint);
+    Token* k = t && t->Token() && !t->IsInvisibleOrLocked() ? t->Token() : nullptr;
+    if (hitSomething) *hitSomething = k != nullptr;
+    return k;
+}
+
+Vec2 Board::CellScreenCentre(int col, int row) const {
+    const Vec3 world = gameObject()->TransformPoint(CellLocalPosition(col, row));
+    return BoardCamera ? BoardCamera->WorldToScreen(world).XY() : world.XY();
+}
+
+Vec3 Board::InterfaceToBoardPos(Vec3 position) const {
+    if (!BoardCamera || !InterfaceCamera) return position;
+    return BoardCamera->ViewportToWorld(InterfaceCamera->WorldToViewport(position));
+}
+
+Vec3 Board::BoardToInterfacePos(Vec3 position) const {
+    if (!BoardCamera || !InterfaceCamera) return position;
+    return InterfaceCamera->ViewportToWorld(BoardCamera->WorldToViewport(position));
+}
+
+void Board::CheckFingers() {
+    Input& in = engine().GetInput();
+    const Vec3 offset = PointerOffset ? PointerOffset() : Vec3();
+    const Vec2 off = offset.XY();
+    if (in.TouchCount() >= 1) CheckTouch(0, TokenTouch1);
+    if (in.TouchCount() >= 2) CheckTouch(1, TokenTouch2);
+    if (in.TouchCount() == 0) {
+        const Vec2 pointer = in.MousePosition() + off;
+        if (in.GetMouseButtonUp(0)) {
+            if (Token* k = PickToken(pointer)) {
+                TouchedToken = k;
+                if (!AcabouSelectionarToken && TouchedToken == TokenTouch1) {
+                    TouchedToken->OnTokenTouch(TokenTouch1);
+                    TokenTouch1 = nullptr;
+                    TouchedToken = nullptr;
+                    AcabouSelectionarToken = false;
+                }
+            }
+        } else if (in.GetMouseButtonDown(0)) {
+            bool hit = false;
+            if (Token* k = PickToken(pointer, &hit)) {
+                TouchedToken = k;
+                if (k != TokenTouch1) {
+                    AcabouSelectionarToken = true;
+                    TouchedToken->OnTokenTouch(TokenTouch1);
+                }
+                TokenMouseOver = k;
+                LastMousePosition = Vec3(pointer);
+            }
+        } else if (Vec3(pointer) != LastMousePosition) {
+            Token* k = PickToken(pointer);
+            if (!k) {
+                TokenMouseOver = nullptr;
+            } else if (k != TokenMouseOver) {
+                TokenMouseOver = k;
+                if (in.GetMouseButton(0)) TokenMouseOver->OnTokenTouchEnter(TokenTouch1);
+            }
+        }
+    }
+    if (!in.GetMouseButton(0)) AcabouSelectionarToken = false;
+}
+
+void Board::CheckTouch(int _Finger, Token*& _TokenTouch) {
+    Input& in = engine().GetInput();
+    if (_Finger >= in.TouchCount()) return;
+    const Touch& touch = in.Touches()[static_cast<size_t>(_Finger)];
+    const Vec2 off = PointerOffset ? PointerOffset().XY() : Vec2();
+    const Vec2 p = touch.position + off;
+    if (touch.phase == TouchPhase::Began) {
+        if (Token* k = PickToken(p)) {
+            TouchedToken = k;
+            TouchedToken->OnTokenTouch(_TokenTouch);
+        }
+    }
+    if (touch.phase == TouchPhase::Moved) {
+        if (Token* k = PickToken(p)) {
+            TouchedToken = TokenMouseOver = k;
+            if (k != _TokenTouch) k->OnTokenTouchEnter(_TokenTouch);
+        }
+    }
+}
+
+void Board::FezMovimentoValido() {
+    if (!ImpList.empty()) MovementsToGrowImp -= 1;
+    Statistics.Movements += 1;
+}
+
+}  // namespace mw

@@ -1,0 +1,193 @@
+// The board: the live level, its grid of cells, its tokens, its clock and the player's input.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "board/BoardConfiguration.h"
+#include "board/BoardGameMode.h"
+#include "board/BoardInfo.h"
+#include "board/BoardStatistics.h"
+#include "board/BoardStatus.h"
+#include "level/BoardLevelItems.h"
+#include "level/BoardObjectives.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Routine.h"
+#include "tokens/TipoToken.h"
+
+namespace mw {
+
+class BoardTab;
+class Camera;
+class GameObject;
+class Token;
+
+// The grid of cells indexed [column, row]; column 0 at the left, row 0 at the top.
+class TabGrid {
+public:
+    void Reset(int colunas, int linhas) {
+        colunas_ = colunas;
+        linhas_ = linhas;
+        cells_.assign(static_cast<size_t>(colunas * linhas), nullptr);
+    }
+    void Clear() { Reset(0, 0); }
+    bool Exists() const { return !cells_.empty(); }
+    bool Inside(int c, int r) const { return c >= 0 && r >= 0 && c < colunas_ && r < linhas_; }
+    BoardTab* operator()(int c, int r) const { return Inside(c, r) ? cells_[Index(c, r)] : nullptr; }
+    BoardTab*& At(int c, int r) { return cells_[Index(c, r)]; }
+    int Colunas() const { return colunas_; }
+    int Linhas() const { return linhas_; }
+    const std::vector<BoardTab*>& All() const { return cells_; }  // column-major: column 0 first
+
+private:
+    size_t Index(int c, int r) const { return static_cast<size_t>(c * linhas_ + r); }
+    int colunas_ = 0;
+    int linhas_ = 0;
+    std::vector<BoardTab*> cells_;
+};
+
+class Board : public Component {
+public:
+    static Board* board;  // the board of the current scene
+    static constexpr int MovementsToGrowImpDefault = 2;
+    static constexpr int GridColunas = 14;
+    static constexpr int GridLinhas = 11;
+    static constexpr int TabSize = 75;
+
+    std::vector<std::string> Sprites;  // names of every board picture in the atlas
+    Camera* BoardCamera = nullptr;
+    Camera* InterfaceCamera = nullptr;
+    GameObject* CameraBackground = nullptr;
+    mw::BoardGameMode BoardGameMode = mw::BoardGameMode::MovesLimited;
+    BoardConfiguration Configuration;
+    float AparecendoSpeed = 8.0f;
+    bool EditorMode = false;
+    float HintTickCount = 0;
+    float CheckNoMoreMoves = 0;
+    BoardInfo Info;
+    BoardObjectives Objectives;
+    BoardLevelItems LevelItems;
+    bool SpawnActive = true;
+    BoardStatistics Statistics;
+    BoardStatus Status = BoardStatus::bsShowing;
+    mw::Token* TokenEmFoco = nullptr;  // no rule of play sets it
+    mw::Token* TokenTouch1 = nullptr;
+    mw::Token* TokenTouch2 = nullptr;
+    mw::Token* TokenMouseOver = nullptr;
+    float LastLevelItemTickCount = 0;
+    float BonusMultiplierTickCount = 0;
+    int MovementsToGrowImp = 1;
+    TabGrid Tabs;
+    float LastMovementTickCount = 0;
+    float LastSpawnTickCount = 0;
+    float ParadoTickCount = 0;
+    std::vector<mw::Token*> TokenList;
+    std::vector<mw::Token*> ImpList;
+    std::vector<mw::Token*> LevelItemsList;
+    int SpawnLevelItemMinSpawn = 4;
+    int TotalTokensLivres = 0;
+    bool ShowingHelpSwapMode = false;
+    BoardTab* TabFocused = nullptr;
+    bool BuyintExtraTime = false;
+    mw::Token* TouchedToken = nullptr;
+    mw::Token* Key1 = nullptr;
+    mw::Token* Key2 = nullptr;
+    mw::Token* Key3 = nullptr;
+    mw::Token* Key4 = nullptr;
+    mw::Token* Lock1 = nullptr;
+    mw::Token* Lock2 = nullptr;
+    mw::Token* Lock3 = nullptr;
+    mw::Token* Lock4 = nullptr;
+    bool Key1Locked = true;
+    bool Key2Locked = true;
+    bool Key3Locked = true;
+    bool Key4Locked = true;
+
+    // Seconds since play started; the no-moves check counts its first 5 s from here until the first
+    // move starts the play clock.
+    float PlayStartedTickCount = 0;
+
+    // Hooks for later pieces of the game, empty until they exist.
+    std::function<Vec3()> PointerOffset;      // the active booster's CheckOffSet
+    std::function<bool()> InterfaceBlocked;   // Main.BlockedUITickCount > 0
+    std::function<bool()> ModalOpen;          // a dialog is on screen
+    std::function<bool()> PointerOverUI;      // the pointer is over an interface element
+    // The active player's GoldCollected list holds "level_column_row": that gold tile is gone in play.
+    std::function<bool(const std::string&)> GoldAlreadyCollected;
+
+    // --- state tests ---
+    bool isPlaying() const;
+    bool HasMovementsAvailable() const;
+    bool HasTimeLeft() const;
+    bool PlayingUndisturbed() const;
+    bool KeyLocked(int group) const;  // group 1..4
+
+    // --- lookups ---
+    BoardTab* BoardTabinColunaLinha(int col, int row) const { return Tabs(col, row); }
+    mw::Token* BoardTokenInColunaLinha(int col, int row) const;
+    bool CheckTipoTokenInColunaLinha(int col, int row, TipoToken tipo) const;
+    mw::Token* BoardTokenInColunaLinhaGrowImp(int col, int row) const;
+    bool EmptyTab(int col, int row) const;
+    bool TemEstaBorda(const std::string& name, int col, int row) const;
+    std::string getTokenSprite(const std::string& name) const;  // "" when the atlas has no such picture
+    std::string LevelItemSprite(const std::string& name) const { return getTokenSprite(name); }
+    Vec3 CellLocalPosition(int col, int row) const;  // (c × TabWidth, (13 − r) × TabHeight, 1)
+
+    // --- building ---
+    void NewBoard();
+    void StartBoard();
+    void StartGame();
+    void CreateSpawn();
+    void FillWithTokens();
+    void TrocaRepetidos();
+    void CreateBorders();
+    void LoadBackground();
+    void FadeIn();
+    void FadeOut();
+
+    // --- the clock ---
+    void Tick(float dt);  // one frame of the board's own work
+    void CascadeTick();   // one tick of the cascade watcher
+    void VerificaQuedas();
+    bool TemObjetoPodeCair(int AColuna, int ALinha) const;
+    void DerrubaObjeto(mw::Token* AToken, int Col, int Row);
+    void VerificaCombinadosCom();
+    void CresceImp();
+    bool EstaTudoRealmenteParado() const;
+    // The move finder's answer for now: how many single swaps would make a line.
+    int CountValidMoves() const;
+    void JustCompletedEvents();
+    void LevelCompleted();
+
+    // --- input ---
+    void CheckFingers();
+    void CheckTouch(int _Finger, mw::Token*& _TokenTouch);
+    mw::Token* PickToken(Vec2 screenPoint, bool* hitSomething = nullptr) const;  // by cell rectangle
+    BoardTab* PickTab(Vec2 screenPoint) const;
+    Vec3 InterfaceToBoardPos(Vec3 position) const;
+    Vec3 BoardToInterfacePos(Vec3 position) const;
+    Vec2 CellScreenCentre(int col, int row) const;  // where a pointer must go to touch a cell
+    void FezMovimentoValido();
+
+protected:
+    void OnCreate() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Update(float dt) override;
+
+private:
+    Routine CheckQuedasCombinacoes();
+    bool VerificaQuedasStraight();
+    bool VerificaQuedasDiagonal();
+    void NoMovesCheckFoundNone();
+
+    bool AcabouSelectionarToken = false;
+    bool FazendoShuffle = false;
+    Vec3 LastMousePosition{};
+};
+
+}  // namespace mw

@@ -1,0 +1,143 @@
+// One cell of the board's grid: its tile, borders, gold tile, spawn role and the token it holds.
+#pragma once
+
+#include <string>
+
+#include "board/TabObstacle.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "tokens/TipoToken.h"
+
+namespace mw {
+
+class Board;
+class GameObject;
+class Token;
+class Sprite;
+struct BoardTabSave;
+
+class BoardTab : public Component {
+public:
+    // One picture drawn with the cell. The names and flags are the rules' state; `sprite` is the
+    // drawn component on the cell's template, kept in step by SyncPictures (absent in bare tests).
+    struct Picture {
+        std::string name;
+        bool shown = false;
+        Color color{1, 1, 1, 1};
+        Sprite* sprite = nullptr;
+    };
+
+    Picture SpriteTokenGold;
+    Picture SpriteTokenGoldCover;
+    Picture TabSprite;  // "tile1", "tab_grid" in the editor, or the Border1 piece
+    Picture border1Sprite;
+    Picture border2Sprite;
+    Picture border3Sprite;
+    Picture border4Sprite;
+    Picture spriteFocused;
+    float border2Rotation = 0;  // degrees about z of the border2Sprite slot
+    bool TileObjectShown = true;
+
+    float FallBlockedTickCount = 0;     // while positive nothing may fall into the cell
+    float SpawnLevelitemTickCount = 0;  // countdown before this spawn cell may spawn a level item
+    float NaoPodeChecarQuebraAgora = 0; // while positive the cell ignores hits
+    mw::Board* Board = nullptr;
+    mw::Token* _token = nullptr;  // set only by the token's attach operation
+    std::string _border1;
+    std::string _border2;
+    bool _quina1 = false, _quina2 = false, _quina3 = false, _quina4 = false;
+    bool _visible = false;
+    bool NoSpawn = false;
+    Color OldColor{0, 0, 0, 1};
+    bool Spawn = false;
+    bool Emptyatstart = false;
+    int GoldTile = 0;
+    int Coluna = 0;
+    int Linha = 0;
+    int Locked = 0;  // lock group 1..4, hidden while the board's KeyNLocked is true
+
+    mw::Token* Token() const { return _token; }
+
+    const std::string& Border1() const { return _border1; }
+    void SetBorder1(const std::string& name);
+    const std::string& Border2() const { return _border2; }
+    void SetBorder2(const std::string& name);
+    bool Quina1() const { return _quina1; }
+    bool Quina2() const { return _quina2; }
+    bool Quina3() const { return _quina3; }
+    bool Quina4() const { return _quina4; }
+    void SetQuina1(bool v);
+    void SetQuina2(bool v);
+    void SetQuina3(bool v);
+    void SetQuina4(bool v);
+    bool Visible() const { return _visible; }
+    void SetVisible(bool value);  // stores value AND CanBeEdited()
+
+    BoardTab* Left() const;
+    BoardTab* TopLeft() const;
+    BoardTab* Right() const;
+    BoardTab* TopRight() const;
+    BoardTab* Top() const;
+    BoardTab* Down() const;
+    BoardTab* DownLeft() const;
+    BoardTab* DownRight() const;
+
+    bool TemAlgo() const { return _token != nullptr; }
+    bool TemToken() const;
+    bool TemTokenNaoPodeCair() const;
+    bool TemObjectoPodePular() const;
+    bool IsBlocked() const { return !_visible; }
+    bool CanBeEdited() const;
+    bool IsInvisibleOrLocked() const;
+    bool PodeCairAqui() const;
+    bool PodeReceberEscorrendoLaterais() const;
+
+    // The interface-world point over this cell (places interface effects over it).
+    Vec3 PositionCameraInterface() const;
+
+    static BoardTab* TabFocused();
+    static void SetTabFocused(BoardTab* tab);
+
+    void Init(mw::Board* board, int coluna, int linha);
+    void Init(mw::Board* board, const BoardTabSave& save);
+    void Configure();
+    // Replaces the cell's token by a new one from the pool; `levelItemSprite` names a level item's
+    // picture ("" = none).
+    mw::Token* SpawnToken(bool FadeIn, TipoToken tipo, const std::string& levelItemSprite = "");
+    bool SpawnTokenLevelItem();
+    void AddBorder(const std::string& border);
+    void UpdateColors();
+    void FadeIn(float delay, float time);
+    void FadeOut(float delay);
+
+    // A cleared neighbour or an explosion hits this cell. Cell obstacles answer here.
+    void QuebraSeTiverAlgo(int BlockedID);
+    // The token on a gold tile was cleared: the tile is collected.
+    void KillSpecialTokenIfPossible(mw::Token* token);
+
+    // The move finder's test: the token in `cell` (or the one standing in for it during a tested
+    // swap) can combine and has `token`'s colour.
+    static bool CheckTokenHint(const BoardTab* cell, const mw::Token* token);
+
+    // The fixed step of the cell (refill included), callable directly by the board's tests.
+    void StepFixed(float dt);
+    // Copies the rules' picture state into the drawn sprites.
+    void SyncPictures();
+    // The "Tab" template of the pool "BoardItems": the tile and its overlay sprites.
+    static void BuildTemplate(GameObject& o);
+
+protected:
+    void OnSpawned() override;
+    void OnDespawned() override;
+    void FixedUpdate(float dt) override;
+    void Update(float dt) override;
+    void OnPointerEnter(const PointerEvent& e) override;
+    void OnPointerExit(const PointerEvent& e) override;
+
+private:
+    void ShowFocus(bool shown);
+    void ShowTile();
+    bool SpawnStep(float dt);  // true when a level item was spawned (the rest of the step is skipped)
+};
+
+}  // namespace mw

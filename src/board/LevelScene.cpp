@@ -1,0 +1,109 @@
+// The "level" scene: cameras, the board built from a level file, the fill and the start of play.
+#include "board/LevelScene.h"
+
+#include "board/Board.h"
+#include "board/BoardSaveLoad.h"
+#include "board/BoardTab.h"
+#include "board/LevelReadout.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "tokens/TokenTemplates.h"
+
+namespace mw {
+
+namespace {
+
+// The board spans x 0..975 and y 225..975 (14 × 11 cells of 75); the camera frames the playable
+// 12 × 9 with room for the read-out above.
+constexpr Vec3 kBoardCameraPosition{487.5f, 600.0f, -10.0f};
+constexpr float kBoardCameraSize = 420.0f;
+
+std::vector<std::string> AtlasNames() {
+    std::vector<std::string> names;
+    Platform* p = Platform::Get();
+    if (!p) return names;
+    if (auto list = Files::List(p->GetFiles().AssetPath("sprites"))) {
+        for (const std::string& f : *list) {
+            if (f.size() > 4 && f.compare(f.size() - 4, 4, ".svg") == 0) names.push_back(f.substr(0, f.size() - 4));
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+void RegisterBoardTemplates(Pool& pool) {
+    if (!pool.HasTemplate("Tab")) pool.RegisterTemplate("Tab", [](GameObject& o) { BoardTab::BuildTemplate(o); });
+    RegisterTokenTemplates(pool);
+}
+
+Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* error) {
+    RegisterBoardTemplates(engine.Pools().Get("BoardItems"));
+    engine.SetSortingLayers({"Background", "Default", "Board", "UI", "UIGlobal"});
+
+    GameObject* camObj = engine.CreateObject("BoardCamera");
+    camObj->localPosition = kBoardCameraPosition;
+    auto* boardCamera = camObj->AddComponent<Camera>();
+    camObj->tag = "MainCamera";
+    boardCamera->orthographicSize = kBoardCameraSize;
+    boardCamera->backgroundColor = Color::Hex(0x141233);
+    boardCamera->layers = {"Background", "Board", "Default"};
+    GameObject* uiObj = engine.CreateObject("InterfaceCamera");
+    uiObj->localPosition = {kCanvasWidth / 2, kCanvasHeight / 2, -10};
+    auto* uiCamera = uiObj->AddComponent<Camera>();
+    uiCamera->orthographicSize = kCanvasHeight / 2;
+    uiCamera->depth = 1;
+    uiCamera->clearBackground = false;
+    uiCamera->layers = {"UIGlobal"};
+
+    GameObject* boardObj = engine.CreateObject("Board");
+    auto* board = boardObj->AddComponent<Board>();
+    board->BoardCamera = boardCamera;
+    board->InterfaceCamera = uiCamera;
+    board->CameraBackground = camObj;
+    board->Sprites = AtlasNames();
+
+    std::string why;
+    bool loaded = false;
+    if (!source.text.empty()) {
+        loaded = BoardSaveLoad::LoadText(source.text, source.file.empty() ? "(text)" : source.file, &why);
+    } else if (!source.file.empty()) {
+        std::optional<std::string> text = Files::Read(source.file, &why);
+        if (!text) {
+            Log::Error("Level file " + source.file + " cannot be read: " + why);
+        } else {
+            loaded = BoardSaveLoad::LoadText(*text, source.file, &why);
+        }
+    } else {
+        loaded = BoardSaveLoad::Load(source.level);
+        if (!loaded) why = "level " + std::to_string(source.level) + " cannot be loaded";
+    }
+    if (!loaded) {
+        // Playing on without a grid would be a board of nothing: leave the level instead.
+        if (error) *error = why;
+        engine.Destroy(boardObj);
+        if (Board::board == board) Board::board = nullptr;
+        return nullptr;
+    }
+    boardCamera->SetEnabled(false);
+    board->StartBoard();
+    board->StartGame();
+    board->FadeIn();  // the level screen will do this once it exists
+
+    GameObject* readout = engine.CreateObject("LevelReadout");
+    readout->layer = "UIGlobal";
+    readout->AddComponent<LevelReadout>();
+    return board;
+}
+
+void RegisterLevelScene(Engine& engine, const LevelSource& source) {
+    engine.Scenes().Register("level", [source](Engine& e) {
+        std::string error;
+        if (!BuildLevelScene(e, source, &error)) Log::Error("The level scene has no board: " + error);
+    });
+}
+
+}  // namespace mw

@@ -1,0 +1,48 @@
+// Base of every component: enabling, routines and the engine reach.
+#include "Component.h"
+
+#include "Engine.h"
+#include "GameObject.h"
+
+namespace mw {
+
+Engine& Component::engine() const { return object_->GetEngine(); }
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && object_ && object_->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    Sync();
+}
+
+void Component::Sync() {
+    const bool want = IsActiveAndEnabled();
+    if (want && !enabledCalled_) {
+        enabledCalled_ = true;
+        OnEnable();
+    } else if (!want && enabledCalled_) {
+        enabledCalled_ = false;
+        OnDisable();
+    }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    Routines& r = engine().Routines();
+    // Forget handles of routines that ended, so the list stays as long as what runs.
+    std::erase_if(routines_, [&](const RoutineHandle& h) { return !r.IsRunning(h); });
+    RoutineHandle h = r.Start(object_->Id(), std::move(routine));
+    if (h.Valid()) routines_.push_back(h);
+    return h;
+}
+
+void Component::StopRoutine(RoutineHandle handle) { engine().Routines().Stop(handle); }
+
+void Component::StopAllRoutines() {
+    for (const RoutineHandle& h : routines_) engine().Routines().Stop(h);
+    routines_.clear();
+}
+
+}  // namespace mw

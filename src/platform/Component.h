@@ -1,0 +1,86 @@
+// Base of every component: the hooks the engine calls and their order.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "Routine.h"
+
+namespace mw {
+
+class Engine;
+class GameObject;
+struct PointerEvent;
+
+// Lifecycle, for one component (all hooks optional):
+//  1. OnCreate()        at once inside AddComponent, whether or not the object is active.
+//  2. OnEnable()        right after OnCreate when the object is active in the hierarchy and the component
+//                       enabled; later each time it becomes so (SetActive, SetEnabled, SetParent, Spawn).
+//  3. Start()           once, at the next fixed step or frame step, before its first FixedUpdate/Update.
+//  4. FixedUpdate(dt)   each fixed step; Update(dt) each frame, in the order components were added.
+//  5. OnDisable()       each time it stops being active and enabled (also at Destroy and Despawn).
+//  6. OnDestroy()       at the end of the step in which the object was destroyed (children before parents).
+// Pool: Spawn calls OnEnable then OnSpawned; Despawn calls OnDespawned then OnDisable.
+// Activation runs parents before children, both when enabling and when disabling.
+// Pointer hooks are called during the frame step, before Start and Update (see Input.h for the routing).
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject* gameObject() const { return object_; }
+    Engine& engine() const;
+
+    void SetEnabled(bool enabled);
+    bool Enabled() const { return enabled_; }
+    bool IsActiveAndEnabled() const;
+
+    // The routine belongs to this component's object (stopped when it is deactivated, destroyed, despawned).
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Pointer events bubble from the object under the pointer to the nearest object (itself or an ancestor)
+    // with a component that returns true here; when none does they go to the object under the pointer.
+    virtual bool HandlesPointer() const { return false; }
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update(float /*dt*/) {}
+    virtual void FixedUpdate(float /*dt*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnSpawned() {}
+    virtual void OnDespawned() {}
+    virtual void OnPointerDown(const PointerEvent& /*e*/) {}
+    virtual void OnPointerUp(const PointerEvent& /*e*/) {}
+    virtual void OnPointerEnter(const PointerEvent& /*e*/) {}
+    virtual void OnPointerExit(const PointerEvent& /*e*/) {}
+    virtual void OnPointerClick(const PointerEvent& /*e*/) {}
+    // While a pressed pointer moves: sent to the object that took the press.
+    virtual void OnPointerDrag(const PointerEvent& /*e*/) {}
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend class Input;
+    friend class Pool;
+
+    // Calls OnEnable or OnDisable when the component's active-and-enabled state differs from what it was
+    // last told.
+    void Sync();
+
+    GameObject* object_ = nullptr;
+    size_t regIndex_ = 0;  // place in the engine's update order
+    std::vector<RoutineHandle> routines_;
+    bool enabled_ = true;
+    bool started_ = false;
+    bool destroyed_ = false;
+    bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet: keeps the pair balanced
+};
+
+}  // namespace mw

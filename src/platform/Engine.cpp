@@ -1,0 +1,322 @@
+// The engine: owns objects, clock, tweens, routines, pools, scenes, input, cameras and the random source.
+#include "Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Collider.h"
+#include "Graphic.h"
+#include "Log.h"
+
+namespace mw {
+
+namespace {
+Engine* gCurrent = nullptr;
+constexpr int kCameraRaycasterPriority = 1000;
+}  // namespace
+
+Engine::Engine(uint64_t seed) : random_(seed) {
+    layers_ = {"Default", "Board", "UI", "UIGlobal"};
+    tweens_ = std::make_unique<TweenManager>(*this);
+    routines_ = std::make_unique<mw::Routines>(*this);
+    pools_ = std::make_unique<mw::Pools>(*this);
+    scenes_ = std::make_unique<mw::Scenes>(*this);
+    input_ = std::make_unique<Input>(*this);
+    input_->AddRaycaster(kCameraRaycasterPriority, false, [this](Vec2 p) { return PickAll(p); });
+    gCurrent = this;
+}
+
+Engine::~Engine() {
+    tearingDown_ = true;
+    routines_->StopEverything();
+    tweens_->KillAll(false);
+    while (!roots_.empty()) Free(roots_.back());
+    routines_->StopEverything();
+    tweens_->KillAll(false);
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+Engine* Engine::Current() { return gCurrent; }
+
+GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    Slot& s = slots_[slot];
+    s.obj.reset(new GameObject(*this, ObjectId{slot, s.gen}, nextOrder_++, name));
+    GameObject* o = s.obj.get();
+    ++liveObjects_;
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+        o->layer = parent->layer;
+    } else {
+        roots_.push_back(o);
+    }
+    return o;
+}
+
+void Engine::Destroy(GameObject* obj) {
+    if (!obj || obj->destroyed_ || tearingDown_) return;
+    // Mark the whole subtree first, so no OnDisable below sees a half-dead tree as alive.
+    std::vector<GameObject*> stack{obj};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->destroyed_ = true;
+        for (GameObject* ch : o->children_) stack.push_back(ch);
+    }
+    pendingDestroy_.push_back(obj);
+    obj->SyncActivity();
+}
+
+void Engine::Destroy(ObjectId id) { Destroy(Resolve(id)); }
+
+GameObject* Engine::Resolve(ObjectId id) const {
+    if (!id.Valid() || id.slot >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.slot];
+    if (!s.obj || s.gen != id.gen || s.obj->destroyed_) return nullptr;
+    return s.obj.get();
+}
+
+std::vector<GameObject*> Engine::Roots() const {
+    std::vector<GameObject*> out;
+    for (GameObject* r : roots_)
+        if (!r->destroyed_) out.push_back(r);
+    return out;
+}
+
+namespace {
+template <class Pred>
+GameObject* FindDepthFirst(GameObject* o, const Pred& pred) {
+    if (!o->ActiveInHierarchy()) return nullptr;
+    if (pred(*o)) return o;
+    for (GameObject* ch : o->Children())
+        if (GameObject* hit = FindDepthFirst(ch, pred)) return hit;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* Engine::Find(const std::string& name) const {
+    for (GameObject* r : roots_)
+        if (GameObject* hit = FindDepthFirst(r, [&](const GameObject& o) { return o.name == name; })) return hit;
+    return nullptr;
+}
+
+GameObject* Engine::FindWithTag(const std::string& tag) const {
+    for (GameObject* r : roots_)
+        if (GameObject* hit = FindDepthFirst(r, [&](const GameObject& o) { return o.tag == tag; })) return hit;
+    return nullptr;
+}
+
+void Engine::KeepAcrossLoads(GameObject* obj) {
+    if (!obj) return;
+    if (obj->parent_) {
+        Log::Warning("KeepAcrossLoads: \"" + obj->name + "\" is not a root object; keeping its root \"" +
+                     obj->Root()->name + "\"");
+        obj = obj->Root();
+    }
+    obj->keep_ = true;
+}
+
+int Engine::SortingLayerIndex(const std::string& layer) const {
+    for (size_t i = 0; i < layers_.size(); ++i)
+        if (layers_[i] == layer) return static_cast<int>(i);
+    return 0;
+}
+
+std::vector<Camera*> Engine::Cameras() const {
+    std::vector<Camera*> cams = FindComponents<Camera>();
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return cams;
+}
+
+Camera* Engine::MainCamera() const {
+    const std::vector<Camera*> cams = Cameras();
+    for (Camera* c : cams)
+        if (c->gameObject()->tag == "MainCamera") return c;
+    return cams.empty() ? nullptr : cams.front();
+}
+
+GameObject* Engine::Pick(const Camera& camera, Vec2 screenPoint, const std::string& tag) const {
+    const Vec2 world = camera.ScreenToWorld(Vec3(screenPoint)).XY();
+    GameObject* best = nullptr;
+    int bestLayer = 0, bestOrder = 0;
+    for (Component* c : components_) {
+        auto* box = dynamic_cast<BoxCollider*>(c);
+        if (!box || !box->IsActiveAndEnabled()) continue;
+        GameObject* o = box->gameObject();
+        if (!tag.empty() && o->tag != tag) continue;
+        if (!camera.SeesLayer(o->layer) || !box->ContainsWorld(world)) continue;
+        const int layer = SortingLayerIndex(o->layer);
+        const Graphic* g = o->GetComponent<Graphic>();
+        const int order = g ? g->sortingOrder : 0;
+        if (!best || layer > bestLayer || (layer == bestLayer && order > bestOrder) ||
+            (layer == bestLayer && order == bestOrder && o->creationOrder_ > best->creationOrder_)) {
+            best = o;
+            bestLayer = layer;
+            bestOrder = order;
+        }
+    }
+    return best;
+}
+
+GameObject* Engine::PickAll(Vec2 screenPoint) const {
+    const std::vector<Camera*> cams = Cameras();
+    for (auto it = cams.rbegin(); it != cams.rend(); ++it)
+        if (GameObject* hit = Pick(**it, screenPoint)) return hit;
+    return nullptr;
+}
+
+void Engine::Register(Component* c) {
+    c->regIndex_ = components_.size();
+    components_.push_back(c);
+}
+
+void Engine::Advance(double dt) {
+    if (!(dt > 0.0)) dt = 0.0;  // also catches NaN
+    const double scaled = dt * static_cast<double>(std::max(clock_.timeScale, 0.f));
+    const double fixed = static_cast<double>(clock_.fixedDeltaTime);
+    accumulator_ += scaled;
+    int steps = 0;
+    // The epsilon absorbs the rounding of 0.02 so that Advance(0.02) is always exactly one step.
+    while (fixed > 0.0 && accumulator_ + 1e-9 >= fixed) {
+        if (steps >= maxFixedStepsPerAdvance) {
+            accumulator_ = std::fmod(accumulator_, fixed);
+            break;
+        }
+        accumulator_ -= fixed;
+        fixedTime_ += fixed;
+        clock_.fixedTime = static_cast<float>(fixedTime_);
+        clock_.inFixedStep = true;
+        clock_.deltaTime = clock_.fixedDeltaTime;
+        RunStarts();
+        FixedStep(clock_.fixedDeltaTime);
+        ++steps;
+    }
+    if (accumulator_ < 0.0) accumulator_ = 0.0;
+    clock_.inFixedStep = false;
+
+    time_ += scaled;
+    unscaledTime_ += dt;
+    clock_.time = static_cast<float>(time_);
+    clock_.unscaledTime = static_cast<float>(unscaledTime_);
+    clock_.deltaTime = static_cast<float>(scaled);
+    clock_.unscaledDeltaTime = static_cast<float>(dt);
+    ++clock_.frameCount;
+
+    input_->BeginFrame();
+    input_->RoutePointers();
+    RunStarts();
+    FrameUpdate(clock_.deltaTime);
+    tweens_->Update(clock_.deltaTime, clock_.unscaledDeltaTime);
+    routines_->Update(clock_.deltaTime, clock_.unscaledDeltaTime);
+    scenes_->Tick();
+    EndOfStep();
+}
+
+void Engine::RunStarts() {
+    // By index: a Start may add components, which then start in this same pass.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && !c->started_ && c->IsActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::FixedStep(float dt) {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate(dt);
+    }
+}
+
+void Engine::FrameUpdate(float dt) {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->IsActiveAndEnabled()) c->Update(dt);
+    }
+}
+
+void Engine::EndOfStep() {
+    FlushDestroys();
+    pools_->ApplyDelayedDespawns(clock_.deltaTime);
+    scenes_->ApplyPending();
+    FlushDestroys();
+    if (componentsDirty_) {
+        std::erase(components_, nullptr);
+        for (size_t i = 0; i < components_.size(); ++i) components_[i]->regIndex_ = i;
+        componentsDirty_ = false;
+    }
+}
+
+void Engine::FlushDestroys() {
+    // OnDestroy hooks may destroy more; a few rounds settle it.
+    for (int round = 0; round < 16 && !pendingDestroy_.empty(); ++round) {
+        std::vector<GameObject*> batch;
+        batch.swap(pendingDestroy_);
+        // Objects under another destroyed object go with it; all are still alive here, so this is safe.
+        std::vector<GameObject*> tops;
+        for (GameObject* o : batch)
+            if (!(o->parent_ && o->parent_->destroyed_)) tops.push_back(o);
+        for (GameObject* o : tops) Free(o);
+    }
+}
+
+void Engine::Free(GameObject* obj) {
+    obj->destroyed_ = true;
+    while (!obj->children_.empty()) Free(obj->children_.back());
+    for (size_t i = 0; i < obj->components_.size(); ++i) {
+        Component* c = obj->components_[i].get();
+        if (c->destroyed_) continue;
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+        c->destroyed_ = true;
+        c->OnDestroy();
+    }
+    // An OnDestroy may have parented something new here.
+    while (!obj->children_.empty()) Free(obj->children_.back());
+    routines_->StopAll(obj->id_);
+    if (obj->pool_) pools_->Forget(obj);
+    for (auto& c : obj->components_) {
+        if (c->regIndex_ < components_.size() && components_[c->regIndex_] == c.get()) {
+            components_[c->regIndex_] = nullptr;
+            componentsDirty_ = true;
+        }
+    }
+    std::erase(pendingDestroy_, obj);
+    obj->DetachFromParent();
+    Slot& s = slots_[obj->id_.slot];
+    if (++s.gen == 0) s.gen = 1;
+    freeSlots_.push_back(obj->id_.slot);
+    --liveObjects_;
+    s.obj.reset();
+}
+
+void Engine::Renew(GameObject* obj) {
+    Slot& s = slots_[obj->id_.slot];
+    if (++s.gen == 0) s.gen = 1;
+    obj->id_.gen = s.gen;
+    for (GameObject* ch : obj->children_) Renew(ch);
+}
+
+void Engine::ClearForLoad() {
+    pools_->DespawnAll();
+    const std::vector<GameObject*> roots = roots_;
+    for (GameObject* r : roots)
+        if (!r->keep_) Destroy(r);
+    FlushDestroys();
+}
+
+}  // namespace mw

@@ -1,0 +1,140 @@
+// The engine: owns objects, clock, tweens, routines, pools, scenes, input, cameras and the random source.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Camera.h"
+#include "Clock.h"
+#include "GameObject.h"
+#include "Input.h"
+#include "Math.h"
+#include "ObjectId.h"
+#include "Pool.h"
+#include "Random.h"
+#include "Routine.h"
+#include "Scenes.h"
+#include "Tween.h"
+
+namespace mw {
+
+class Component;
+
+// One Advance(dt) is one frame:
+//  1. dt × timeScale joins the fixed-step accumulator; while it holds fixedDeltaTime (at most
+//     maxFixedStepsPerAdvance times, the rest is dropped so a long hitch cannot spiral): Start where due,
+//     FixedUpdate on every active component.
+//  2. the frame: input snapshot, pointer routing, Start where due, Update, tweens, routines;
+//  3. end of step: queued destroys, delayed despawns, scene changes.
+// Objects and components made during a step are updated from the next pass; destroys wait for the end.
+class Engine {
+public:
+    explicit Engine(uint64_t seed = 0);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine made last and still alive.
+    static Engine* Current();
+
+    void Advance(double dt);
+    int maxFixedStepsPerAdvance = 10;
+
+    // A root object when parent is nullptr; active.
+    GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+    // Inactive at once (OnDisable), children too; OnDestroy and freeing at the end of the step.
+    void Destroy(GameObject* obj);
+    void Destroy(ObjectId id);
+    // nullptr once that life ended (destroyed, despawned) or when Destroy was called on it.
+    GameObject* Resolve(ObjectId id) const;
+    // Root objects, in creation order.
+    std::vector<GameObject*> Roots() const;
+    // The first active object with this name / tag, searched from the roots, depth first.
+    GameObject* Find(const std::string& name) const;
+    GameObject* FindWithTag(const std::string& tag) const;
+    // Every active-and-enabled component of type T, in the order they were added.
+    template <class T>
+    std::vector<T*> FindComponents() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c)
+                if (auto* t = dynamic_cast<T*>(c); t && t->IsActiveAndEnabled()) out.push_back(t);
+        return out;
+    }
+    size_t ObjectCount() const { return liveObjects_; }
+    // Scene loads leave a root object so marked alone (a warning when obj is not a root).
+    void KeepAcrossLoads(GameObject* obj);
+
+    Clock& GetClock() { return clock_; }
+    const Clock& GetClock() const { return clock_; }
+    TweenManager& Tweens() { return *tweens_; }
+    mw::Routines& Routines() { return *routines_; }
+    mw::Pools& Pools() { return *pools_; }
+    mw::Scenes& Scenes() { return *scenes_; }
+    Input& GetInput() { return *input_; }
+    RandomSource& Random() { return random_; }
+
+    // Drawing layers from back to front; a layer not listed counts as the first.
+    void SetSortingLayers(std::vector<std::string> layers) { layers_ = std::move(layers); }
+    const std::vector<std::string>& SortingLayers() const { return layers_; }
+    int SortingLayerIndex(const std::string& layer) const;
+
+    // Enabled cameras, by depth then creation.
+    std::vector<Camera*> Cameras() const;
+    // The camera tagged "MainCamera", else the first camera; nullptr when none.
+    Camera* MainCamera() const;
+    // The topmost active object whose BoxCollider holds the screen point seen through `camera`: highest
+    // layer, then highest sortingOrder (of its Graphic, 0 without), then the most recently created. An
+    // empty tag takes any object; layers the camera does not show are skipped.
+    GameObject* Pick(const Camera& camera, Vec2 screenPoint, const std::string& tag = "") const;
+    // Through every camera, highest depth first (the raycaster the engine registers with Input).
+    GameObject* PickAll(Vec2 screenPoint) const;
+
+private:
+    friend class GameObject;
+    friend class Pool;
+    friend class Scenes;
+    friend class Component;
+
+    struct Slot {
+        std::unique_ptr<GameObject> obj;
+        uint32_t gen = 1;
+    };
+    void Register(Component* c);
+    void RunStarts();
+    void FixedStep(float dt);
+    void FrameUpdate(float dt);
+    void EndOfStep();
+    void FlushDestroys();
+    void Free(GameObject* obj);
+    // A new life for a pooled object: its id's generation moves on.
+    void Renew(GameObject* obj);
+    // Scene change: pooled instances home, every root not kept destroyed and freed.
+    void ClearForLoad();
+
+    Clock clock_;
+    double accumulator_ = 0.0;
+    double time_ = 0.0;
+    double unscaledTime_ = 0.0;
+    double fixedTime_ = 0.0;
+    RandomSource random_;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> components_;  // in the order added; nullptr where destroyed until compacted
+    bool componentsDirty_ = false;
+    std::vector<GameObject*> pendingDestroy_;
+    size_t liveObjects_ = 0;
+    uint64_t nextOrder_ = 1;
+    std::vector<std::string> layers_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<mw::Routines> routines_;
+    std::unique_ptr<mw::Pools> pools_;
+    std::unique_ptr<mw::Scenes> scenes_;
+    std::unique_ptr<Input> input_;
+    bool tearingDown_ = false;
+};
+
+}  // namespace mw

@@ -1,0 +1,61 @@
+// The per-user save folder, the read-only assets folder, and file operations that report, never throw.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mw {
+
+// Every operation that can fail returns false / nullopt and, when `error` is given, a message
+// naming the path and the system's reason. Paths are plain strings with '/' separators.
+class Files {
+  public:
+    // An empty save folder means DefaultSaveFolder(); an empty assets folder DefaultAssetsFolder().
+    explicit Files(std::string saveFolder = {}, std::string assetsFolder = {});
+
+    // $XDG_DATA_HOME/moonwick, else $HOME/.local/share/moonwick, else ./moonwick-save.
+    static std::string DefaultSaveFolder();
+    // The assets folder of the source tree the program was built from.
+    static std::string DefaultAssetsFolder();
+
+    const std::string& SaveFolder() const { return saveFolder_; }
+    const std::string& AssetsFolder() const { return assetsFolder_; }
+    void SetSaveFolder(std::string folder) { saveFolder_ = std::move(folder); }
+    void SetAssetsFolder(std::string folder) { assetsFolder_ = std::move(folder); }
+
+    // A file or folder inside the save folder / the assets folder.
+    std::string SavePath(std::string_view name) const { return Join(saveFolder_, name); }
+    std::string AssetPath(std::string_view name) const { return Join(assetsFolder_, name); }
+
+    static std::string Join(std::string_view folder, std::string_view name);
+
+    // Whole-file read, bytes as they are (the game's texts are UTF-8).
+    static std::optional<std::string> Read(const std::string& path, std::string* error = nullptr);
+    // Plain write: truncates and writes. A crash midway can leave a partial file; use WriteAtomic
+    // for anything that must survive one.
+    static bool Write(const std::string& path, std::string_view contents, std::string* error = nullptr);
+    // Writes "<path>.tmp" beside the target, flushes it to disk, then renames it over the target,
+    // so the target is always either the old or the new contents. On failure the old file stays
+    // and the temporary is removed.
+    static bool WriteAtomic(const std::string& path, std::string_view contents, std::string* error = nullptr);
+
+    static bool Exists(const std::string& path);
+    static bool IsFolder(const std::string& path);
+    // Creates the folder and any missing parents; true when it exists afterwards.
+    static bool CreateFolder(const std::string& path, std::string* error = nullptr);
+    // Names (not paths) of the entries of a folder, sorted.
+    static std::optional<std::vector<std::string>> List(const std::string& folder,
+                                                        std::string* error = nullptr);
+    // Replaces `to` if it exists.
+    static bool Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
+    // Removes a file or an empty folder; removing what is not there is not an error.
+    static bool Remove(const std::string& path, std::string* error = nullptr);
+
+  private:
+    std::string saveFolder_;
+    std::string assetsFolder_;
+};
+
+}  // namespace mw

@@ -1,0 +1,163 @@
+// An object of the scene tree: transform, activity, layer, tag and components.
+#include "GameObject.h"
+
+#include <cmath>
+
+#include "Engine.h"
+#include "Log.h"
+
+namespace mw {
+
+namespace {
+Vec3 ApplyLocal(const GameObject& o, Vec3 p) {
+    const float r = o.localRotation * kDegToRad;
+    const float c = std::cos(r), s = std::sin(r);
+    const float x = p.x * o.localScale.x, y = p.y * o.localScale.y;
+    return {c * x - s * y + o.localPosition.x, s * x + c * y + o.localPosition.y,
+            p.z * o.localScale.z + o.localPosition.z};
+}
+float SafeDiv(float a, float b) { return b == 0.f ? 0.f : a / b; }
+Vec3 InvertLocal(const GameObject& o, Vec3 p) {
+    const Vec3 d = p - o.localPosition;
+    const float r = -o.localRotation * kDegToRad;
+    const float c = std::cos(r), s = std::sin(r);
+    return {SafeDiv(c * d.x - s * d.y, o.localScale.x), SafeDiv(s * d.x + c * d.y, o.localScale.y),
+            SafeDiv(d.z, o.localScale.z)};
+}
+}  // namespace
+
+GameObject::GameObject(Engine& engine, ObjectId id, uint64_t order, std::string objectName)
+    : name(std::move(objectName)), engine_(&engine), id_(id), creationOrder_(order) {}
+
+GameObject::~GameObject() = default;
+
+Vec3 GameObject::TransformPoint(Vec3 local) const {
+    for (const GameObject* o = this; o; o = o->parent_) local = ApplyLocal(*o, local);
+    return local;
+}
+
+Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = this; o; o = o->parent_) chain.push_back(o);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) world = InvertLocal(**it, world);
+    return world;
+}
+
+Vec3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+
+void GameObject::SetPosition(Vec3 world) {
+    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+float GameObject::Rotation() const {
+    float r = 0.f;
+    for (const GameObject* o = this; o; o = o->parent_) r += o->localRotation;
+    return r;
+}
+
+void GameObject::SetRotation(float worldDegrees) {
+    localRotation = worldDegrees - (parent_ ? parent_->Rotation() : 0.f);
+}
+
+Vec3 GameObject::LossyScale() const {
+    Vec3 s{1.f, 1.f, 1.f};
+    for (const GameObject* o = this; o; o = o->parent_) s = Vec3::Scale(s, o->localScale);
+    return s;
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_ || o->destroyed_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    SyncActivity();
+}
+
+void GameObject::SyncActivity() {
+    // Copies: a hook may add components or children, or move this object.
+    std::vector<Component*> comps;
+    comps.reserve(components_.size());
+    for (auto& c : components_) comps.push_back(c.get());
+    for (Component* c : comps) c->Sync();
+    if (!ActiveInHierarchy()) engine_->Routines().StopAll(id_);
+    const std::vector<GameObject*> kids = children_;
+    for (GameObject* k : kids)
+        if (k->parent_ == this) k->SyncActivity();
+}
+
+void GameObject::DetachFromParent() {
+    auto& list = parent_ ? parent_->children_ : engine_->roots_;
+    std::erase(list, this);
+    parent_ = nullptr;
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorld) {
+    if (parent == parent_) return;
+    if (parent && (parent == this || parent->IsDescendantOf(this))) {
+        Log::Error("SetParent: \"" + name + "\" cannot become a child of its own descendant \"" + parent->name +
+                   "\"; the parent stays");
+        return;
+    }
+    const Vec3 pos = Position();
+    const float rot = Rotation();
+    const Vec3 scale = LossyScale();
+    DetachFromParent();
+    parent_ = parent;
+    if (parent)
+        parent->children_.push_back(this);
+    else
+        engine_->roots_.push_back(this);
+    if (keepWorld) {
+        SetPosition(pos);
+        SetRotation(rot);
+        const Vec3 ps = parent ? parent->LossyScale() : Vec3{1.f, 1.f, 1.f};
+        localScale = {SafeDiv(scale.x, ps.x), SafeDiv(scale.y, ps.y), SafeDiv(scale.z, ps.z)};
+    }
+    SyncActivity();
+}
+
+GameObject* GameObject::Root() {
+    GameObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o;
+}
+
+bool GameObject::IsDescendantOf(const GameObject* ancestor) const {
+    for (const GameObject* o = parent_; o; o = o->parent_)
+        if (o == ancestor) return true;
+    return false;
+}
+
+GameObject* GameObject::Find(const std::string& path) const {
+    const GameObject* at = this;
+    size_t start = 0;
+    while (at && start <= path.size()) {
+        const size_t end = path.find('/', start);
+        const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const GameObject* next = nullptr;
+        for (const GameObject* ch : at->children_)
+            if (ch->name == part && !ch->destroyed_) {
+                next = ch;
+                break;
+            }
+        at = next;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return const_cast<GameObject*>(at == this ? nullptr : at);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->object_ = this;
+    components_.push_back(std::move(c));
+    engine_->Register(raw);
+    raw->OnCreate();
+    raw->Sync();
+}
+
+}  // namespace mw

@@ -1,0 +1,20 @@
+// Base of every drawn component: colour, alpha and sorting order within the object's layer.
+#pragma once
+
+#include "Component.h"
+#include "Math.h"
+
+namespace mw {
+
+// The object's `layer` names the drawing layer; within a layer higher sortingOrder draws on top, then the
+// later-created object. Sprite, Label and Image derive from this.
+class Graphic : public Component {
+public:
+    Color color;
+    int sortingOrder = 0;
+
+    float Alpha() const { return color.a; }
+    virtual void SetAlpha(float alpha) { color.a = alpha; }
+};
+
+}  // namespace mw

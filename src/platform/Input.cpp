@@ -1,0 +1,309 @@
+// Input: events fed in, one snapshot per frame out, and pointer routing to components.
+#include "Input.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "Engine.h"
+
+namespace mw {
+
+namespace {
+enum Which { kDown, kUp, kEnter, kExit, kClick, kDrag };
+}
+
+Input::Input(Engine& engine) : engine_(engine) {}
+
+void Input::MouseDown(int button, Vec2 screen) { queue_.push_back({EventType::MouseDown, button, screen}); }
+void Input::MouseMove(Vec2 screen) { queue_.push_back({EventType::MouseMove, 0, screen}); }
+void Input::MouseUp(int button, Vec2 screen) { queue_.push_back({EventType::MouseUp, button, screen}); }
+void Input::MouseWheel(Vec2 delta) { queue_.push_back({EventType::Wheel, 0, delta}); }
+void Input::TouchBegin(int finger, Vec2 screen) { queue_.push_back({EventType::TouchBegin, finger, screen}); }
+void Input::TouchMove(int finger, Vec2 screen) { queue_.push_back({EventType::TouchMove, finger, screen}); }
+void Input::TouchEnd(int finger, Vec2 screen) { queue_.push_back({EventType::TouchEnd, finger, screen}); }
+void Input::KeyDown(Key key) { queue_.push_back({EventType::KeyDown, static_cast<int>(key), {}}); }
+void Input::KeyUp(Key key) { queue_.push_back({EventType::KeyUp, static_cast<int>(key), {}}); }
+
+void Input::Reset() {
+    queue_.clear();
+    touches_.clear();
+    buttons_ = buttonsDown_ = buttonsUp_ = {};
+    keys_ = keysDown_ = keysUp_ = {};
+    tracks_.clear();
+    scroll_ = mouseDelta_ = {};
+}
+
+namespace {
+bool InButtons(int b) { return b >= 0 && b < Input::kMouseButtons; }
+bool InKeys(int k) { return k > 0 && k < static_cast<int>(Key::Count); }
+}  // namespace
+
+bool Input::GetMouseButton(int b) const { return InButtons(b) && buttons_[static_cast<size_t>(b)]; }
+bool Input::GetMouseButtonDown(int b) const { return InButtons(b) && buttonsDown_[static_cast<size_t>(b)]; }
+bool Input::GetMouseButtonUp(int b) const { return InButtons(b) && buttonsUp_[static_cast<size_t>(b)]; }
+bool Input::GetKey(Key k) const { return InKeys(static_cast<int>(k)) && keys_[static_cast<size_t>(k)]; }
+bool Input::GetKeyDown(Key k) const { return InKeys(static_cast<int>(k)) && keysDown_[static_cast<size_t>(k)]; }
+bool Input::GetKeyUp(Key k) const { return InKeys(static_cast<int>(k)) && keysUp_[static_cast<size_t>(k)]; }
+bool Input::AnyKeyDown() const {
+    return std::any_of(keysDown_.begin(), keysDown_.end(), [](bool b) { return b; }) ||
+           std::any_of(buttonsDown_.begin(), buttonsDown_.end(), [](bool b) { return b; });
+}
+
+void Input::BeginFrame() {
+    buttonsDown_ = buttonsUp_ = {};
+    keysDown_ = keysUp_ = {};
+    scroll_ = {};
+    const Vec2 lastMouse = mouse_;
+    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+    for (Touch& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
+    // One press or release per button, key or finger per frame; a second one, and everything after it on
+    // that channel, waits for the next frame so no transition is lost.
+    using Channel = std::pair<int, int>;
+    std::set<Channel> changed, blocked;
+    std::deque<Event> later;
+    for (const Event& e : queue_) {
+        Channel ch{-1, 0};
+        bool transition = false;
+        switch (e.type) {
+            case EventType::MouseDown:
+            case EventType::MouseUp: ch = {0, e.code}; transition = true; break;
+            case EventType::KeyDown:
+            case EventType::KeyUp: ch = {1, e.code}; transition = true; break;
+            case EventType::TouchBegin:
+            case EventType::TouchEnd: ch = {2, e.code}; transition = true; break;
+            case EventType::TouchMove: ch = {2, e.code}; break;
+            case EventType::MouseMove:
+            case EventType::Wheel: break;
+        }
+        if (ch.first >= 0 && blocked.count(ch)) {
+            later.push_back(e);
+            continue;
+        }
+        if (transition && !changed.insert(ch).second) {
+            blocked.insert(ch);
+            later.push_back(e);
+            continue;
+        }
+        Apply(e);
+    }
+    queue_.swap(later);
+    mouseDelta_ = mouse_ - lastMouse;
+}
+
+void Input::Apply(const Event& e) {
+    auto findTouch = [&](int finger) -> Touch* {
+        for (Touch& t : touches_)
+            if (t.fingerId == finger) return &t;
+        return nullptr;
+    };
+    switch (e.type) {
+        case EventType::MouseDown:
+            mouseSeen_ = true;
+            mouse_ = e.pos;
+            if (InButtons(e.code) && !buttons_[static_cast<size_t>(e.code)]) {
+                buttons_[static_cast<size_t>(e.code)] = true;
+                buttonsDown_[static_cast<size_t>(e.code)] = true;
+            }
+            break;
+        case EventType::MouseUp:
+            mouseSeen_ = true;
+            mouse_ = e.pos;
+            if (InButtons(e.code) && buttons_[static_cast<size_t>(e.code)]) {
+                buttons_[static_cast<size_t>(e.code)] = false;
+                buttonsUp_[static_cast<size_t>(e.code)] = true;
+            }
+            break;
+        case EventType::MouseMove:
+            mouseSeen_ = true;
+            mouse_ = e.pos;
+            break;
+        case EventType::Wheel: scroll_ += e.pos; break;
+        case EventType::TouchBegin:
+            if (Touch* t = findTouch(e.code)) {
+                t->deltaPosition += e.pos - t->position;
+                t->position = e.pos;
+            } else {
+                touches_.push_back({e.code, e.pos, {}, TouchPhase::Began});
+            }
+            break;
+        case EventType::TouchMove:
+            if (Touch* t = findTouch(e.code)) {
+                t->deltaPosition += e.pos - t->position;
+                t->position = e.pos;
+                if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
+            }
+            break;
+        case EventType::TouchEnd:
+            if (Touch* t = findTouch(e.code)) {
+                t->deltaPosition += e.pos - t->position;
+                t->position = e.pos;
+                t->phase = TouchPhase::Ended;
+            }
+            break;
+        case EventType::KeyDown:
+            if (InKeys(e.code) && !keys_[static_cast<size_t>(e.code)]) {
+                keys_[static_cast<size_t>(e.code)] = true;
+                keysDown_[static_cast<size_t>(e.code)] = true;
+            }
+            break;
+        case EventType::KeyUp:
+            if (InKeys(e.code) && keys_[static_cast<size_t>(e.code)]) {
+                keys_[static_cast<size_t>(e.code)] = false;
+                keysUp_[static_cast<size_t>(e.code)] = true;
+            }
+            break;
+    }
+}
+
+int Input::AddRaycaster(int priority, bool isInterface, Raycaster raycaster) {
+    const int handle = nextRaycaster_++;
+    raycasters_.push_back({handle, priority, isInterface, std::move(raycaster)});
+    std::stable_sort(raycasters_.begin(), raycasters_.end(),
+                     [](const RaycasterEntry& a, const RaycasterEntry& b) { return a.priority < b.priority; });
+    return handle;
+}
+
+void Input::RemoveRaycaster(int handle) {
+    std::erase_if(raycasters_, [&](const RaycasterEntry& r) { return r.handle == handle; });
+}
+
+GameObject* Input::Raycast(Vec2 screen, bool* isInterface) const {
+    if (isInterface) *isInterface = false;
+    for (const RaycasterEntry& r : raycasters_) {
+        if (GameObject* hit = r.fn(screen)) {
+            if (isInterface) *isInterface = r.isInterface;
+            return hit;
+        }
+    }
+    return nullptr;
+}
+
+Input::PointerTrack& Input::Track(int pointerId) {
+    for (PointerTrack& t : tracks_)
+        if (t.pointerId == pointerId) return t;
+    tracks_.push_back({});
+    tracks_.back().pointerId = pointerId;
+    return tracks_.back();
+}
+
+namespace {
+// The nearest object, from the hit upwards, with a component that takes pointer events.
+GameObject* Handler(GameObject* hit) {
+    for (GameObject* o = hit; o; o = o->Parent())
+        for (const auto& c : o->Components())
+            if (c->IsActiveAndEnabled() && c->HandlesPointer()) return o;
+    return hit;
+}
+}  // namespace
+
+void Input::Send(ObjectId target, ObjectId hit, int which, const PointerEvent& base) {
+    GameObject* o = engine_.Resolve(target);
+    if (!o || !o->ActiveInHierarchy() || !routing_) return;
+    PointerEvent e = base;
+    e.target = hit;
+    std::vector<Component*> comps;
+    for (const auto& c : o->Components()) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (!c->IsActiveAndEnabled()) continue;
+        switch (which) {
+            case kDown: c->OnPointerDown(e); break;
+            case kUp: c->OnPointerUp(e); break;
+            case kEnter: c->OnPointerEnter(e); break;
+            case kExit: c->OnPointerExit(e); break;
+            case kClick: c->OnPointerClick(e); break;
+            case kDrag: c->OnPointerDrag(e); break;
+        }
+    }
+}
+
+void Input::RoutePointers() {
+    overUI_ = false;
+    if (mouseSeen_) {
+        bool ui = false;
+        GameObject* hit = Raycast(mouse_, &ui);
+        overUI_ = hit && ui;
+        const ObjectId hitId = hit ? hit->Id() : ObjectId{};
+        const ObjectId handler = hit ? Handler(hit)->Id() : ObjectId{};
+        PointerEvent e;
+        e.position = mouse_;
+        e.delta = mouseDelta_;
+        PointerTrack& hover = Track(-1);
+        if (!(hover.hover == handler)) {
+            e.pointerId = -1;
+            Send(hover.hover, hitId, kExit, e);
+            Send(handler, hitId, kEnter, e);
+            Track(-1).hover = handler;
+        }
+        for (int b = 0; b < kMouseButtons; ++b) {
+            const auto i = static_cast<size_t>(b);
+            e.pointerId = -1 - b;
+            e.button = b;
+            if (buttonsDown_[i]) {
+                PointerTrack& t = Track(-1 - b);
+                t.press = handler;
+                t.pressed = true;
+                t.pressPosition = mouse_;
+                e.pressPosition = mouse_;
+                Send(handler, hitId, kDown, e);
+                continue;
+            }
+            PointerTrack& t = Track(-1 - b);
+            if (!t.pressed) continue;
+            e.pressPosition = t.pressPosition;
+            if (buttons_[i] && !(mouseDelta_ == Vec2{})) Send(t.press, hitId, kDrag, e);
+            if (buttonsUp_[i]) {
+                const ObjectId press = t.press;
+                t.pressed = false;
+                t.press = {};
+                Send(press, hitId, kUp, e);
+                if (press.Valid() && press == handler) Send(press, hitId, kClick, e);
+            }
+        }
+    }
+    for (const Touch& touch : touches_) {
+        bool ui = false;
+        GameObject* hit = Raycast(touch.position, &ui);
+        if (hit && ui) overUI_ = true;
+        const ObjectId hitId = hit ? hit->Id() : ObjectId{};
+        const ObjectId handler = hit ? Handler(hit)->Id() : ObjectId{};
+        PointerEvent e;
+        e.pointerId = touch.fingerId;
+        e.isTouch = true;
+        e.position = touch.position;
+        e.delta = touch.deltaPosition;
+        if (touch.phase == TouchPhase::Began) {
+            PointerTrack& t = Track(touch.fingerId);
+            t.hover = t.press = handler;
+            t.pressed = true;
+            t.pressPosition = touch.position;
+            e.pressPosition = touch.position;
+            Send(handler, hitId, kEnter, e);
+            Send(handler, hitId, kDown, e);
+            continue;
+        }
+        PointerTrack& t = Track(touch.fingerId);
+        e.pressPosition = t.pressPosition;
+        if (touch.phase == TouchPhase::Moved) {
+            Send(t.press, hitId, kDrag, e);
+            if (!(Track(touch.fingerId).hover == handler)) {
+                const ObjectId old = Track(touch.fingerId).hover;
+                Track(touch.fingerId).hover = handler;
+                Send(old, hitId, kExit, e);
+                Send(handler, hitId, kEnter, e);
+            }
+        } else if (touch.phase == TouchPhase::Ended) {
+            const ObjectId press = t.press, hover = t.hover;
+            const int finger = touch.fingerId;
+            std::erase_if(tracks_, [&](const PointerTrack& p) { return p.pointerId == finger; });
+            Send(press, hitId, kUp, e);
+            if (press.Valid() && press == handler) Send(press, hitId, kClick, e);
+            Send(hover, hitId, kExit, e);
+        }
+    }
+}
+
+}  // namespace mw

@@ -1,0 +1,74 @@
+// One run's services: the engine, sound, texts, preferences and files; Platform::Get() is the live one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Audio.h"
+#include "Engine.h"
+#include "Files.h"
+#include "Localization.h"
+#include "Prefs.h"
+
+namespace mw {
+
+// How a run is set up (main fills it from the command line).
+struct PlatformSettings {
+    bool headless = true;          // the recorder instead of a sound device
+    std::optional<uint64_t> seed;  // unset: from the clock
+    std::string saveDir;           // empty: Files::DefaultSaveFolder()
+    std::string assetsDir;         // empty: the compiled-in source assets, then ./assets by the binary
+    std::string executablePath;    // argv[0], for the ./assets fallback
+};
+
+class Platform {
+public:
+    explicit Platform(const PlatformSettings& settings);
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // The platform made last and still alive; nullptr when there is none.
+    static Platform* Get() { return current_; }
+
+    Engine& GetEngine() { return *engine_; }
+    Audio& GetAudio() { return *audio_; }
+    Localization& GetLocalization() { return *localization_; }
+    Prefs& GetPrefs() { return *prefs_; }
+    Files& GetFiles() { return files_; }
+    bool Headless() const { return headless_; }
+    uint64_t Seed() const { return seed_; }
+
+    // One frame: the engine's step, then the sound manager with unscaled time.
+    void Step(double dt);
+
+    // The game asks; the frame loop obeys after the current frame.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    // The wished window mode; the window applies it (F11 flips it). Headless it is only remembered.
+    void SetFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
+    bool FullScreen() const { return fullScreen_; }
+
+    // The assets folder for the settings: the given one, else the source tree's, else ./assets beside the
+    // executable; the first that holds a sprites/ or i18n/ folder wins.
+    static std::string ResolveAssets(const PlatformSettings& settings);
+
+private:
+    static inline Platform* current_ = nullptr;
+    Platform* previous_ = nullptr;
+    bool headless_;
+    bool quitRequested_ = false;
+    bool fullScreen_ = false;
+    uint64_t seed_;
+    Files files_;
+    // Declared in teardown order reversed: the engine goes first, so labels leave the localization's
+    // listeners while it still exists.
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<Localization> localization_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace mw

@@ -1,0 +1,85 @@
+// Named object pools: templates built once, spawned and despawned many times.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Math.h"
+#include "ObjectId.h"
+
+namespace mw {
+
+class Engine;
+class GameObject;
+
+// Instances live under the pool's root object (kept across scene loads) while despawned. Spawn reuses an
+// inactive instance of the template first. Spawn: set parent and position, activate (OnEnable), OnSpawned.
+// Despawn: OnDespawned, deactivate (OnDisable, routines stopped), back under the root, and a new ObjectId so
+// old handles (tweens, routines, pending delayed despawns) stop resolving.
+class Pool {
+public:
+    using Builder = std::function<void(GameObject&)>;
+
+    Pool(Engine& engine, std::string name, GameObject* root);
+
+    const std::string& Name() const { return name_; }
+    GameObject* Root() const { return root_; }
+
+    void RegisterTemplate(const std::string& templateName, Builder build);
+    bool HasTemplate(const std::string& templateName) const;
+    // nullptr (and a logged error) for an unknown template. parent nullptr: under the pool's root.
+    GameObject* Spawn(const std::string& templateName, Vec3 position, GameObject* parent = nullptr);
+    void Despawn(GameObject* obj);
+    // At the end of the first step at least `delay` scaled seconds later, if the object is still that life.
+    void Despawn(GameObject* obj, float delay);
+    bool IsSpawned(const GameObject* obj) const;
+    void DespawnAll();
+    // Builds instances ahead so play does not build them.
+    void Prewarm(const std::string& templateName, int count);
+    int SpawnedCount() const;
+    int InstanceCount() const;
+
+    // Called by the engine at the end of each step.
+    void ApplyDelayedDespawns(float dt);
+    // The engine tells the pool an instance is being destroyed (by a scene load or Destroy).
+    void Forget(GameObject* obj);
+
+private:
+    GameObject* Build(const std::string& templateName);
+    struct Delayed {
+        ObjectId id;
+        float remaining;
+        uint64_t frame;  // when it was asked
+    };
+    Engine& engine_;
+    std::string name_;
+    GameObject* root_;
+    std::map<std::string, Builder> templates_;
+    std::map<std::string, std::vector<GameObject*>> idle_;
+    std::vector<GameObject*> all_;
+    std::vector<Delayed> delayed_;
+};
+
+// The pools by name; their common root "Pools" is kept across scene loads.
+class Pools {
+public:
+    explicit Pools(Engine& engine) : engine_(engine) {}
+    // Made on first use.
+    Pool& Get(const std::string& name);
+    bool Has(const std::string& name) const { return pools_.count(name) != 0; }
+    GameObject* Root();
+    void DespawnAll();
+    void ApplyDelayedDespawns(float dt);
+    void Forget(GameObject* obj);
+
+private:
+    Engine& engine_;
+    ObjectId root_;
+    std::map<std::string, std::unique_ptr<Pool>> pools_;
+};
+
+}  // namespace mw

@@ -1,0 +1,41 @@
+// Sound recipes: the few synthesis parameters of each named sound, read from a tab-separated table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mw {
+
+enum class Wave { Sine, Square, Triangle, Saw, Noise };
+
+struct SoundRecipe {
+    std::string name;
+    Wave wave = Wave::Sine;
+    float startHz = 440;   // pitch at the start ...
+    float endHz = 440;     // ... swept exponentially to this at the end
+    float seconds = 0.2f;  // whole length, release included
+    float attack = 0.01f;  // seconds from silence to full volume
+    float release = 0.1f;  // seconds of fade at the end
+    float volume = 1;      // 0..1
+    std::vector<int> steps;  // semitone offsets played one after another over the length (an arpeggio)
+};
+
+// A music playlist named in the table: clips are recipe names played in order, then from the start.
+struct PlaylistRecipe {
+    std::string name;
+    std::vector<std::string> clips;
+};
+
+struct SoundRecipeTable {
+    std::vector<SoundRecipe> sounds;
+    std::vector<PlaylistRecipe> playlists;
+
+    // Reads the table text; a broken row is logged with the file name, line and cause, and skipped.
+    static SoundRecipeTable Parse(const std::string& text, const std::string& fileName);
+};
+
+// Renders a recipe into mono 16-bit PCM at the given rate. Deterministic: noise is seeded by the name.
+std::vector<int16_t> SynthesizeSound(const SoundRecipe& recipe, int sampleRate);
+
+}  // namespace mw

@@ -1,0 +1,345 @@
+// The drawing of one frame with SDL_Renderer: world sprites and labels through cameras, then canvases.
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Label.h"
+#include "platform/Sprite.h"
+#include "platform/sdl/SdlFonts.h"
+#include "platform/sdl/SvgAtlas.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UIRect.h"
+
+namespace mw {
+namespace {
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// A canvas rectangle (bottom-left origin) as an output rectangle (top-left origin).
+SDL_FRect ToOutput(const Letterbox& box, Rect r) {
+    const Vec2 topLeft = box.CanvasToWindow({r.x, r.y + r.h});
+    return {topLeft.x, topLeft.y, r.w * box.scale, r.h * box.scale};
+}
+
+}  // namespace
+
+struct SdlRenderer::Space {
+    const Camera* camera = nullptr;  // nullptr: canvas pixels
+    const Letterbox* box = nullptr;
+    float alpha = 1.f;
+    Color tint = Color::White();
+
+    Vec2 ToOutput(Vec3 p) const { return box->CanvasToWindow(camera ? camera->WorldToScreen(p).XY() : p.XY()); }
+    // Output pixels per world unit (or per canvas pixel).
+    float UnitPixels() const {
+        return (camera ? kCanvasHeight / (2.f * camera->orthographicSize) : 1.f) * box->scale;
+    }
+    Color Final(Color c) const {
+        Color out = Multiply(c, tint);
+        out.a *= alpha;
+        return out;
+    }
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& assetsFolder)
+    : renderer_(renderer),
+      atlas_(std::make_unique<SvgAtlas>(renderer, Files::Join(assetsFolder, "sprites"))),
+      fonts_(std::make_unique<SdlFonts>(renderer, assetsFolder)) {
+    SpriteAtlas::SetCurrent(atlas_.get());
+}
+
+SdlRenderer::~SdlRenderer() = default;
+
+void SdlRenderer::Draw(Engine& engine) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    box_ = Letterbox::Fit(w, h);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const Rect view = box_.Viewport();
+    const SDL_Rect clip{static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)),
+                        static_cast<int>(std::lround(view.w)), static_cast<int>(std::lround(view.h))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    for (Camera* camera : engine.Cameras()) {
+        if (camera->clearBackground) {
+            const Color c = camera->backgroundColor;
+            SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
+            SDL_RenderFillRect(renderer_, &clip);
+        }
+        DrawWorld(engine, *camera);
+    }
+    DrawCanvases(engine);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::DrawWorld(Engine& engine, const Camera& camera) {
+    std::vector<Graphic*> graphics;
+    for (Graphic* g : engine.FindComponents<Graphic>()) {
+        const GameObject* o = g->gameObject();
+        if (camera.SeesLayer(o->layer) && !o->GetComponentInParent<Canvas>()) graphics.push_back(g);
+    }
+    // Layer, then sorting order, then the later-created object on top; components of one object keep
+    // the order they were added in.
+    std::stable_sort(graphics.begin(), graphics.end(), [&](const Graphic* a, const Graphic* b) {
+        const int la = engine.SortingLayerIndex(a->gameObject()->layer);
+        const int lb = engine.SortingLayerIndex(b->gameObject()->layer);
+        if (la != lb) return la < lb;
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->gameObject()->CreationOrder() < b->gameObject()->CreationOrder();
+    });
+    Space space;
+    space.camera = &camera;
+    space.box = &box_;
+    for (const Graphic* g : graphics) {
+        if (auto* s = dynamic_cast<const Sprite*>(g)) {
+            DrawSprite(*s, space);
+        } else if (auto* l = dynamic_cast<const Label*>(g)) {
+            DrawLabel(*l, space);
+        }
+    }
+}
+
+void SdlRenderer::DrawCanvases(Engine& engine) {
+    std::vector<Canvas*> canvases = engine.FindComponents<Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (const Canvas* canvas : canvases) {
+        for (const Graphic* g : canvas->DrawOrder()) {
+            Space space;
+            space.box = &box_;
+            space.alpha = CanvasGroup::AlphaOf(g->gameObject());
+            space.tint = Selectable::TintFor(*g);
+            if (space.alpha <= 0.f) continue;
+            if (auto* image = dynamic_cast<const Image*>(g)) {
+                DrawImage(*image, space);
+            } else if (auto* label = dynamic_cast<const Label*>(g)) {
+                DrawLabel(*label, space);
+            } else if (auto* sprite = dynamic_cast<const Sprite*>(g)) {
+                DrawSprite(*sprite, space);
+            }
+        }
+    }
+}
+
+void SdlRenderer::DrawTexture(SDL_Texture* texture, float x, float y, float w, float h, float angle, Vec2 pivot,
+                              bool flipX, bool flipY, Color color) {
+    SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+    SDL_SetTextureAlphaMod(texture, ToByte(color.a));
+    const SDL_FRect dst{x, y, w, h};
+    const SDL_FPoint center{w * pivot.x, h * (1.f - pivot.y)};
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::DrawSprite(const Sprite& sprite, const Space& space) {
+    SDL_Texture* texture = atlas_->Texture(sprite.sprite);
+    if (!texture) return;
+    const Color color = space.Final(sprite.color);
+    if (color.a <= 0.f) return;
+    const GameObject* o = sprite.gameObject();
+    if (!space.camera) {
+        if (const UIRect* rect = o->GetComponent<UIRect>()) {
+            const SDL_FRect r = ToOutput(box_, rect->CanvasRect());
+            DrawTexture(texture, r.x, r.y, r.w, r.h, 0.f, {0.5f, 0.5f}, sprite.flipX, sprite.flipY, color);
+            return;
+        }
+    }
+    const Vec2 size = sprite.Size();
+    const Vec3 scale = o->LossyScale();
+    const float unit = space.UnitPixels();
+    const float w = size.x * std::fabs(scale.x) * unit, h = size.y * std::fabs(scale.y) * unit;
+    if (w <= 0.f || h <= 0.f) return;
+    const Vec2 p = space.ToOutput(o->Position());
+    // The world turns counter-clockwise with y up; SDL turns clockwise with y down.
+    DrawTexture(texture, p.x - w * sprite.pivot.x, p.y - h * (1.f - sprite.pivot.y), w, h, -o->Rotation(),
+                sprite.pivot, sprite.flipX != (scale.x < 0), sprite.flipY != (scale.y < 0), color);
+}
+
+void SdlRenderer::DrawImage(const Image& image, const Space& space) {
+    const UIRect* rect = image.gameObject()->GetComponent<UIRect>();
+    if (!rect) return;
+    const Color color = space.Final(image.color);
+    if (color.a <= 0.f) return;
+    SDL_FRect dst = ToOutput(box_, rect->CanvasRect());
+    SDL_Texture* texture = image.sprite.empty() ? nullptr : atlas_->Texture(image.sprite);
+    if (!image.sprite.empty() && !texture) return;
+
+    int tw = 1, th = 1;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (texture && image.preserveAspect && th > 0 && dst.h > 0) {
+        const float aspect = static_cast<float>(tw) / static_cast<float>(th);
+        if (dst.w / dst.h > aspect) {
+            const float w = dst.h * aspect;
+            dst = {dst.x + (dst.w - w) / 2, dst.y, w, dst.h};
+        } else {
+            const float h = dst.w / aspect;
+            dst = {dst.x, dst.y + (dst.h - h) / 2, dst.w, h};
+        }
+    }
+
+    const float fill = image.fillMethod == FillMethod::None ? 1.f : Clamp01(image.fillAmount);
+    if (fill <= 0.f) return;
+    const SDL_Color vc{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+
+    if (image.fillMethod == FillMethod::Radial360 && fill < 1.f) {
+        // A fan from the centre, starting at twelve o'clock, counter-clockwise unless fillFromEnd.
+        const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
+        const float hw = dst.w / 2, hh = dst.h / 2;
+        const int steps = std::max(2, static_cast<int>(std::ceil(fill * 72.f)));
+        const float sweep = fill * 2.f * kPi * (image.fillFromEnd ? 1.f : -1.f);
+        std::vector<SDL_Vertex> vertices;
+        auto vertex = [&](float x, float y) {
+            vertices.push_back({{x, y}, vc, {(x - dst.x) / dst.w, (y - dst.y) / dst.h}});
+        };
+        vertex(cx, cy);
+        for (int k = 0; k <= steps; ++k) {
+            const float a = sweep * static_cast<float>(k) / static_cast<float>(steps);
+            const float dx = std::sin(a), dy = -std::cos(a);
+            // Out from the centre to the rectangle's edge.
+            const float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f,
+                                     std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
+            vertex(cx + dx * t, cy + dy * t);
+        }
+        std::vector<int> indices;
+        for (int k = 1; k <= steps; ++k) indices.insert(indices.end(), {0, k, k + 1});
+        if (texture) {
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+        }
+        SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size()));
+        return;
+    }
+
+    SDL_Rect src{0, 0, tw, th};
+    if (image.fillMethod == FillMethod::Horizontal && fill < 1.f) {
+        const float cut = dst.w * (1.f - fill);
+        if (image.fillFromEnd) dst.x += cut;
+        dst.w -= cut;
+        const int keep = static_cast<int>(std::lround(static_cast<float>(tw) * fill));
+        if (image.fillFromEnd) src.x = tw - keep;
+        src.w = keep;
+    } else if (image.fillMethod == FillMethod::Vertical && fill < 1.f) {
+        const float cut = dst.h * (1.f - fill);
+        if (!image.fillFromEnd) dst.y += cut;  // from the bottom: the top is cut away
+        dst.h -= cut;
+        const int keep = static_cast<int>(std::lround(static_cast<float>(th) * fill));
+        if (!image.fillFromEnd) src.y = th - keep;
+        src.h = keep;
+    }
+    if (!texture) {
+        SDL_SetRenderDrawColor(renderer_, vc.r, vc.g, vc.b, vc.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
+    SDL_SetTextureColorMod(texture, vc.r, vc.g, vc.b);
+    SDL_SetTextureAlphaMod(texture, vc.a);
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+}
+
+void SdlRenderer::DrawLabel(const Label& label, const Space& space) {
+    const RichText text = label.VisibleText();
+    if (text.Runs().empty()) return;
+    const GameObject* o = label.gameObject();
+    const UIRect* rect = space.camera ? nullptr : o->GetComponent<UIRect>();
+    const float scale = rect ? rect->CanvasScale().y : std::fabs(o->LossyScale().y);
+    const int px = std::min(400, static_cast<int>(std::lround(label.fontSize * scale * space.UnitPixels())));
+    if (px < 2) return;
+    const FontScript script = label.Script();
+
+    // Pieces of text or icons, line by line.
+    struct Piece {
+        std::string text;
+        int icon = -1;
+        Color color;
+        float width = 0;
+    };
+    std::vector<std::vector<Piece>> lines(1);
+    for (const RichTextRun& run : text.Runs()) {
+        const Color c = run.hasColor ? run.color.WithAlpha(run.color.a * label.color.a) : label.color;
+        if (run.icon >= 0) {
+            lines.back().push_back({"", run.icon, c, static_cast<float>(px)});
+            continue;
+        }
+        size_t start = 0;
+        while (start <= run.text.size()) {
+            const size_t nl = run.text.find('\n', start);
+            const std::string part = run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+            if (!part.empty()) {
+                lines.back().push_back({part, -1, c, static_cast<float>(fonts_->Measure(script, px, part))});
+            }
+            if (nl == std::string::npos) break;
+            lines.emplace_back();
+            start = nl + 1;
+        }
+    }
+    const float lineHeight = static_cast<float>(px) * label.lineSpacing;
+    float blockW = 0;
+    std::vector<float> widths;
+    for (const auto& line : lines) {
+        float w = 0;
+        for (const Piece& p : line) w += p.width;
+        widths.push_back(w);
+        blockW = std::max(blockW, w);
+    }
+    const float blockH = lineHeight * static_cast<float>(lines.size());
+
+    float left = 0, top = 0;
+    if (rect) {
+        const SDL_FRect area = ToOutput(box_, rect->CanvasRect());
+        left = label.alignment == TextAlign::Left     ? area.x
+               : label.alignment == TextAlign::Center ? area.x + (area.w - blockW) / 2
+                                                      : area.x + area.w - blockW;
+        top = label.verticalAlignment == TextVAlign::Top      ? area.y
+              : label.verticalAlignment == TextVAlign::Middle ? area.y + (area.h - blockH) / 2
+                                                              : area.y + area.h - blockH;
+    } else {
+        const Vec2 p = space.ToOutput(o->Position());
+        left = p.x - blockW * label.pivot.x;
+        top = p.y - blockH * (1.f - label.pivot.y);
+    }
+
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const float spare = blockW - widths[i];
+        float x = left + (label.alignment == TextAlign::Left     ? 0
+                          : label.alignment == TextAlign::Center ? spare / 2
+                                                                 : spare);
+        const float lineTop = top + lineHeight * static_cast<float>(i);
+        for (const Piece& piece : lines[i]) {
+            const Color c = space.Final(piece.color);
+            if (piece.icon >= 0) {
+                const size_t index = static_cast<size_t>(piece.icon);
+                SDL_Texture* icon =
+                    index < label.iconSprites.size() ? atlas_->Texture(label.iconSprites[index]) : nullptr;
+                if (icon) {
+                    // Icons keep their own colours; only the alpha follows the text.
+                    const float size = static_cast<float>(px);
+                    DrawTexture(icon, x, lineTop + (lineHeight - size) / 2, size, size, 0.f, {0.5f, 0.5f}, false,
+                                false, Color::White().WithAlpha(c.a));
+                }
+            } else {
+                int w = 0, h = 0;
+                if (SDL_Texture* t = fonts_->Text(script, px, piece.text, &w, &h)) {
+                    DrawTexture(t, x, lineTop + (lineHeight - static_cast<float>(h)) / 2, static_cast<float>(w),
+                                static_cast<float>(h), 0.f, {0.5f, 0.5f}, false, false, c);
+                }
+            }
+            x += piece.width;
+        }
+    }
+}
+
+}  // namespace mw

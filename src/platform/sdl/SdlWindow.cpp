@@ -1,0 +1,177 @@
+// The SDL window backend and the desktop frame loop.
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace mw {
+namespace {
+
+Key ToKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_DELETE: return Key::Delete;
+        default: return Key::None;
+    }
+}
+
+int ToButton(Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1; }
+
+}  // namespace
+
+SdlWindow::SdlWindow(Platform& platform, const std::string& title) : platform_(platform) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("Window: SDL video did not start: ") + SDL_GetError() + "; try --headless");
+        return;
+    }
+    // Touch and mouse arrive separately; the game wants each once.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        Log::Error(std::string("Window: none was made: ") + SDL_GetError() + "; try --headless");
+        return;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        Log::Error(std::string("Window: no renderer: ") + SDL_GetError());
+        return;
+    }
+    drawing_ = std::make_unique<SdlRenderer>(renderer_, platform_.GetFiles().AssetsFolder());
+    fullScreen_ = false;
+    ApplyFullScreen();
+}
+
+SdlWindow::~SdlWindow() {
+    drawing_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::ApplyFullScreen() {
+    if (!window_ || platform_.FullScreen() == fullScreen_) return;
+    fullScreen_ = platform_.FullScreen();
+    SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SdlWindow::Handle(const SDL_Event& e) {
+    Input& input = platform_.GetEngine().GetInput();
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    const Letterbox box = Letterbox::Fit(w, h);
+    switch (e.type) {
+        case SDL_QUIT: closed_ = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.Reset();
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                input.MouseMove(box.WindowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int button = ToButton(e.button.button);
+            if (e.button.which == SDL_TOUCH_MOUSEID || button < 0) break;
+            const Vec2 p = box.WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                input.MouseDown(button, p);
+            } else {
+                input.MouseUp(button, p);
+            }
+            break;
+        }
+        case SDL_MOUSEWHEEL: input.MouseWheel({e.wheel.preciseX, e.wheel.preciseY}); break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions are fractions of the window.
+            const Vec2 p = box.WindowToCanvas(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+            auto it = fingers_.find(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) {
+                if (it == fingers_.end()) it = fingers_.emplace(e.tfinger.fingerId, nextFinger_++).first;
+                input.TouchBegin(it->second, p);
+            } else if (it != fingers_.end()) {
+                if (e.type == SDL_FINGERMOTION) {
+                    input.TouchMove(it->second, p);
+                } else {
+                    input.TouchEnd(it->second, p);
+                    fingers_.erase(it);
+                }
+            }
+            if (fingers_.empty()) nextFinger_ = 0;
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            const Key key = ToKey(e.key.keysym.sym);
+            if (key == Key::None) break;
+            if (e.type == SDL_KEYDOWN) {
+                if (key == Key::F11) platform_.SetFullScreen(!platform_.FullScreen());
+                input.KeyDown(key);
+            } else {
+                input.KeyUp(key);
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+bool SdlWindow::Frame(double dt) {
+    if (!Ok()) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+    if (closed_) return false;
+    platform_.Step(dt);
+    ApplyFullScreen();
+    drawing_->Draw(platform_.GetEngine());
+    SDL_RenderPresent(renderer_);
+    return !closed_ && !platform_.QuitRequested();
+}
+
+int SdlWindow::Run(int frames) {
+    if (!Ok()) return 1;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double dt = 1.0 / 60.0;
+    for (int i = 0; frames < 0 || i < frames; ++i) {
+        if (!Frame(dt)) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        double elapsed = static_cast<double>(now - last) / frequency;
+        // Without vsync the loop would spin; hold it near 60 frames a second.
+        if (elapsed < 1.0 / 60.0) {
+            SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - elapsed) * 1000.0));
+            elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
+        }
+        last = SDL_GetPerformanceCounter();
+        // A hitch (a dragged window, a breakpoint) must not arrive as one huge step.
+        dt = std::min(elapsed, 0.1);
+    }
+    return 0;
+}
+
+}  // namespace mw

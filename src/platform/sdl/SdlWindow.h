@@ -1,0 +1,46 @@
+// The game's window: SDL events into the engine's input, the frame drawn letterboxed, F11 full screen.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace mw {
+
+class Platform;
+class SdlRenderer;
+
+class SdlWindow {
+public:
+    SdlWindow(Platform& platform, const std::string& title);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    bool Ok() const { return renderer_ != nullptr; }
+    // One frame: events, Platform::Step(dt), drawing. False once the window was closed or the game quit.
+    // The desktop loop calls it until false; the browser calls it from its frame callback.
+    bool Frame(double dt);
+    // The desktop loop: frames until closed, or `frames` frames when that is not negative.
+    int Run(int frames);
+
+private:
+    void Handle(const SDL_Event& e);
+    void ApplyFullScreen();
+
+    Platform& platform_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> drawing_;
+    std::map<int64_t, int> fingers_;  // SDL finger ids to small ids
+    int nextFinger_ = 0;
+    bool fullScreen_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace mw

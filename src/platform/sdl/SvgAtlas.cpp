@@ -1,0 +1,77 @@
+// Rasterises the SVG sprites with SDL2_image.
+#include "platform/sdl/SvgAtlas.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+namespace mw {
+
+SvgAtlas::SvgAtlas(SDL_Renderer* renderer, const std::string& folder) {
+    std::string error;
+    auto names = Files::List(folder, &error);
+    if (!names) {
+        Log::Error("Sprites: " + error + "; every sprite draws nothing");
+        return;
+    }
+    for (const std::string& file : *names) {
+        if (file.size() < 5 || file.compare(file.size() - 4, 4, ".svg") != 0) continue;
+        const std::string name = file.substr(0, file.size() - 4);
+        const std::string path = Files::Join(folder, file);
+        auto text = Files::Read(path, &error);
+        if (!text) {
+            Log::Error("Sprites: " + error + "; sprite skipped");
+            continue;
+        }
+        // First at the SVG's own size, which gives the sprite's size in world units ...
+        SDL_Surface* natural = IMG_Load_RW(SDL_RWFromConstMem(text->data(), static_cast<int>(text->size())), 1);
+        if (!natural) {
+            Log::Error("Sprites: " + path + " did not load (" + IMG_GetError() + "); sprite skipped");
+            continue;
+        }
+        const Vec2 size{static_cast<float>(natural->w), static_cast<float>(natural->h)};
+        SDL_FreeSurface(natural);
+        // ... then at the raster scale for the texture.
+        // (This loader does not close its source, unlike IMG_Load_RW with freesrc.)
+        SDL_RWops* source = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
+        SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, static_cast<int>(size.x) * kRasterScale,
+                                                   static_cast<int>(size.y) * kRasterScale);
+        SDL_RWclose(source);
+        if (!surface) {
+            Log::Error("Sprites: " + path + " did not rasterise (" + IMG_GetError() + "); sprite skipped");
+            continue;
+        }
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+        SDL_FreeSurface(surface);
+        if (!texture) {
+            Log::Error("Sprites: no texture for " + path + " (" + SDL_GetError() + "); sprite skipped");
+            continue;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        sprites_[name] = {texture, size};
+    }
+}
+
+SvgAtlas::~SvgAtlas() {
+    if (SpriteAtlas::Current() == this) SpriteAtlas::SetCurrent(nullptr);
+    for (auto& [name, entry] : sprites_) SDL_DestroyTexture(entry.texture);
+}
+
+std::optional<Vec2> SvgAtlas::NaturalSize(const std::string& name) const {
+    auto it = sprites_.find(name);
+    if (it == sprites_.end()) return std::nullopt;
+    return it->second.size;
+}
+
+SDL_Texture* SvgAtlas::Texture(const std::string& name) const {
+    auto it = sprites_.find(name);
+    if (it != sprites_.end()) return it->second.texture;
+    if (!name.empty() && reported_.insert(name).second) {
+        Log::Warning("Sprites: no sprite named '" + name + "' in the atlas; it draws nothing");
+    }
+    return nullptr;
+}
+
+}  // namespace mw

@@ -1,0 +1,27 @@
+// A clickable interface control: click actions, an interactable flag, tints for its states.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/ui/Selectable.h"
+
+namespace mw {
+
+class Button : public Selectable {
+public:
+    using Action = std::function<void()>;
+
+    void AddListener(Action action) { onClick_.push_back(std::move(action)); }
+    void RemoveAllListeners() { onClick_.clear(); }
+    // Runs the click actions as a pointer click would (nothing when not interactable).
+    void Click();
+
+protected:
+    void OnPointerClick(const PointerEvent& e) override;
+
+private:
+    std::vector<Action> onClick_;
+};
+
+}  // namespace mw

@@ -1,0 +1,66 @@
+// Drawing order and pointer hits of a canvas.
+#include "platform/ui/Canvas.h"
+
+#include <functional>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Graphic.h"
+#include "platform/Label.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIRect.h"
+
+namespace mw {
+namespace {
+
+void Collect(const GameObject* o, std::vector<Graphic*>& out) {
+    if (!o->ActiveSelf()) return;
+    for (const auto& c : o->Components()) {
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled()) out.push_back(g);
+    }
+    for (const GameObject* child : o->Children()) Collect(child, out);
+}
+
+bool TakesPointer(const Graphic* g) {
+    if (auto* image = dynamic_cast<const Image*>(g)) return image->raycastTarget;
+    if (auto* label = dynamic_cast<const Label*>(g)) return label->raycastTarget;
+    return false;
+}
+
+}  // namespace
+
+std::vector<Graphic*> Canvas::DrawOrder() const {
+    std::vector<Graphic*> out;
+    if (gameObject()->ActiveInHierarchy()) Collect(gameObject(), out);
+    return out;
+}
+
+GameObject* Canvas::Raycast(Vec2 canvasPoint) const {
+    const std::vector<Graphic*> order = DrawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const Graphic* g = *it;
+        if (!TakesPointer(g)) continue;
+        const GameObject* o = g->gameObject();
+        const UIRect* rect = o->GetComponent<UIRect>();
+        if (!rect || !rect->Contains(canvasPoint)) continue;
+        // A branch that lets the pointer through hides its hits, but what lies below may still answer.
+        if (!CanvasGroup::BlocksRaycastsAt(o)) continue;
+        return const_cast<GameObject*>(o);
+    }
+    return nullptr;
+}
+
+void Canvas::OnEnable() {
+    // Ascending priority is asked first: a canvas with a higher sortingOrder answers before a lower one,
+    // and every canvas before the cameras (1000).
+    raycaster_ = engine().GetInput().AddRaycaster(-1 - sortingOrder, true,
+                                                  [this](Vec2 screen) { return Raycast(screen); });
+}
+
+void Canvas::OnDisable() {
+    if (raycaster_ != 0) engine().GetInput().RemoveRaycaster(raycaster_);
+    raycaster_ = 0;
+}
+
+}  // namespace mw

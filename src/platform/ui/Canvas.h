@@ -1,0 +1,34 @@
+// The root of an interface: a 1024 x 768 reference canvas drawn over the world, letterboxed to the window.
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace mw {
+
+class Graphic;
+
+// Every UIRect below the Canvas's object lays out in canvas pixels (origin bottom-left, y up). Canvases
+// draw after the world, lower sortingOrder first; within one canvas, in tree order (a parent before its
+// children, earlier siblings first), so what is drawn last is on top and takes the pointer first.
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+
+    // The active and enabled graphics of this canvas in drawing order.
+    std::vector<Graphic*> DrawOrder() const;
+    // The topmost object under a canvas point that takes the pointer, or nullptr.
+    GameObject* Raycast(Vec2 canvasPoint) const;
+
+protected:
+    // The canvas answers the engine's pointer routing while it is enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    int raycaster_ = 0;
+};
+
+}  // namespace mw

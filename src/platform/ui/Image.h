@@ -1,0 +1,27 @@
+// A picture (or a plain coloured box) filling its UIRect, with a fill amount for bars and timers.
+#pragma once
+
+#include <string>
+
+#include "platform/Graphic.h"
+
+namespace mw {
+
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+
+class Image : public Graphic {
+public:
+    std::string sprite;  // name in the atlas; empty draws a box of `color`
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1.f;   // 0..1 of the picture shown
+    bool fillFromEnd = false; // horizontal: from the right; vertical: from the top; radial: clockwise
+    bool raycastTarget = true;
+    bool preserveAspect = false;  // fit the sprite's proportions inside the rectangle
+
+    Image() = default;
+    explicit Image(std::string spriteName, Color tint = Color::White()) : sprite(std::move(spriteName)) {
+        color = tint;
+    }
+};
+
+}  // namespace mw

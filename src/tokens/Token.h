@@ -1,0 +1,161 @@
+// One board piece: kind, pictures, motion, swapping, matching and removal of a pooled "Token".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "board/TabObstacle.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "tokens/TokenInfo.h"
+
+namespace mw {
+
+class Board;
+class BoardTab;
+class GameObject;
+class Sprite;
+class Label;
+struct BoardObjective;
+
+class Token : public Component {
+public:
+    // ---- fields (the board and the other token rules read and write them directly) ----
+    TokenInfo Info;
+    Sprite* tokenSprite = nullptr;         // main picture
+    Sprite* tokenSpriteUpLayer = nullptr;  // PowerUp01 explosion overlay, hidden otherwise
+    Sprite* ItemSprite = nullptr;          // level item picture
+    GameObject* LevelItemParticle = nullptr;
+    GameObject* FocoPoder = nullptr;
+    GameObject* FocoPoderTop = nullptr;
+    GameObject* NotValid = nullptr;
+    Label* EditorLabel = nullptr;
+    Label* LabelDebug = nullptr;
+    Sprite* LockMask = nullptr;
+    Sprite* Rock = nullptr;  // big-rock section, or the centre while trapped by BigRock
+    Sprite* LockGlow = nullptr;
+    Sprite* Key = nullptr;  // has one child sprite sharing its sorting order
+    bool TokenFixo = false;
+    Sprite* Obstacle = nullptr;  // ice or chain overlay
+    bool Aparecendo = true;
+    bool AnimandoTween = false;
+    bool Caindo = false;
+    bool Morrendo = false;
+    bool Blocked = false;
+    int BlockedID = 0;
+    std::string BlockedReason;
+    float Alpha = 1.0f;
+    int EmMovimento = 0;  // 5 on attach, 2 on spawn, 1 while moving; counts down per frame
+    float DesanexadoTickCount = 0.0f;
+    std::vector<Token*> CombinandoComHintColuna;
+    std::vector<Token*> CombinandoComHintLinha;
+    std::vector<Token*> CombinandoCom;
+    std::vector<Token*> CombinandoComColuna;  // run along the row: left (nearest first), then right
+    std::vector<Token*> CombinandoComLinha;   // run along the column: above, then below
+    float FadeOutMultiplier = 1.0f;
+    Token* FazendoShuffleCom = nullptr;
+    Token* FazendoSwapCom = nullptr;
+    int NeedCheckPrecisaQuicar = 0;  // frames until the landing bounce
+    Token* TokenForCheckHint = nullptr;
+    int TokenID = -1;  // colour number of a plain token, -1 for every other kind
+    std::string tokenname;
+    float MovimentoTime = 0.0f;
+    std::string SpawnAoMorrer;  // created in the last cell when despawned
+    float TempoParado = 0.0f;
+    bool JaChecouLaterais = false;
+    bool Combinando = false;
+    bool Quicando = false;
+
+    // ---- creation, kind and attachment ----
+    // Sets a freshly spawned token up in `_startat`. `LevelItemSprite` is the item picture's
+    // sprite name for a LevelItem ("" = none).
+    void Init(BoardTab* _startat, bool FadeIn, TipoToken _tipo,
+              const std::string& LevelItemSprite = "");
+    // Sets the picture from a sprite name; "" draws one of the level's available colours.
+    void TrocaTipo(std::string _tokenname = "");
+    static Token* RandomToken();
+
+    BoardTab* Anexasdoem() const { return _anexasdoem; }
+    BoardTab* LastAnexasdoem() const { return _lastanexasdoem; }
+    void SetAnexasdoem(BoardTab* c);
+    void Desanexa();
+    bool NaPosicaoAnexado() const;
+    void SetBlocked(const std::string& Reason);
+    void ConfigureKeySortingOrder();
+    void ConfigureLevelItemSortingOrder();
+    void ShowAndAnimateKey();
+
+    // ---- removal ----
+    void BeforeDespawn(bool criaPowerUp = true, bool quebraLaterais = true);
+    void Despawn();
+    void CheckObjectiveParticle();
+    void SpawnParticleIfCan(BoardObjective& _objective);
+
+    // ---- predicates ----
+    bool PodeSerMorto() const;
+    bool PodeCair() const;
+    bool TemAlgumaTravaParaCair() const;
+    bool PodeFocar(bool _ChecagemCompleta = true) const;
+    bool PodeCombinar() const;
+    static bool TemPreso(const std::vector<Token*>& tokensAMatar);
+    bool PodePularLinhasEmBranco() const;
+
+    // ---- motion and swapping ----
+    void Derruba(int Col, int Row);
+    void OnTokenTouch(Token*& lastTokenTouched);
+    void OnTokenTouchEnter(Token*& lastTokenTouched);
+    bool EstaDoLadinho(const Token* tokenSelecionado) const;
+    void TrocaPosicoes(Token* trocaCom, bool Voltando = false);
+    void AcabouSwap();
+    void FazShuffleCom(Token* token2);
+    void EndShuffle();
+    void TrocaPosicaoCom(Token* _token);
+    void Treme(float _speed = 1.0f);
+
+    // ---- matching and clearing ----
+    void CheckCombinandoCom();
+    int CheckCombinandoComSeEstiverNessaPosicao(BoardTab* _boardTab);
+    bool CombinaCom(const std::vector<Token*>& boardTokens) const;
+    void FazCombinacao();
+    void KillMatch();
+    bool Mata(float _fadeOutMultiplier = 1.0f, bool PlaySound = true, bool IgnoreIfMoving = true);
+    void Extermina(bool GeraScore = false);
+    void QuebraAnexadoLaterais();
+    int CombinandoComTotal() const { return static_cast<int>(CombinandoCom.size()); }
+
+    // ---- traps and imps (the rest of the obstacle rules come later) ----
+    TabObstacle PresoPattern() const { return _presoPattern; }
+    void SetPresoPattern(TabObstacle v);
+    // The trap takes a hit; true when there was one (the token then stays in its cell).
+    bool CheckPreso();
+    bool CheckGrowImp();
+    bool GrowImp();
+
+    // Firing an on-board power-up; for now it only reports the request (firing comes later).
+    void ExplodePowerUp();
+
+    // The "Token" template's children: builds the pictures on a pooled object.
+    static void BuildTemplate(GameObject& o);
+
+protected:
+    void OnSpawned() override;
+    void OnDespawned() override;
+    void OnDisable() override;
+    void Update(float dt) override;
+    void FixedUpdate(float dt) override;
+
+private:
+    BoardTab* _anexasdoem = nullptr;
+    BoardTab* _lastanexasdoem = nullptr;
+    TabObstacle _presoPattern = TabObstacle::None;
+    bool _inTokenList = false;   // guards the board's list against double add/remove
+    bool _vivo = false;          // spawned and not yet returned to the pool
+    bool _contadoLivre = false;  // counted once in Board::TotalTokensLivres while free
+    bool _chainQuebrando = false;  // the chain's break is under way
+
+    void AtualizaLivre();  // keeps TotalTokensLivres in step with this token's freedom
+    void CheckHover(float dt);
+    void Glide(float dt);
+};
+
+}  // namespace mw

@@ -1,0 +1,131 @@
+// Language conversions, clock texts and shuffling.
+#include "app/GameUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <set>
+#include <vector>
+
+namespace mw {
+namespace {
+
+struct LanguageRow {
+    GameLanguage language;
+    const char* name;
+    const char* code;
+    const char* flag;
+};
+
+class GameUtilsLanguageTable : public ::testing::TestWithParam<LanguageRow> {};
+
+TEST_P(GameUtilsLanguageTable, NameCodeAndFlagAgree) {
+    const LanguageRow& row = GetParam();
+    EXPECT_EQ(GameUtils::AsLanguageName(row.language), row.name);
+    EXPECT_EQ(GameUtils::AsLanguageCode(row.language), row.code);
+    EXPECT_EQ(GameUtils::AsFlagSprite(row.name), row.flag);
+    // Every name maps back to its language (AutoDetect's empty name falls to English).
+    const GameLanguage back = row.language == GameLanguage::AutoDetect ? GameLanguage::English : row.language;
+    EXPECT_EQ(GameUtils::AsGameLanguage(row.name), back);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GameUtilsLanguageTable,
+                         ::testing::Values(LanguageRow{GameLanguage::AutoDetect, "", "lang", "Usa"},
+                                           LanguageRow{GameLanguage::English, "English", "en", "Usa"},
+                                           LanguageRow{GameLanguage::French, "French", "fr", "France"},
+                                           LanguageRow{GameLanguage::German, "German", "de", "Germany"},
+                                           LanguageRow{GameLanguage::Portuguese, "Portuguese", "ptbr",
+                                                       "Brazil"},
+                                           LanguageRow{GameLanguage::Spanish, "Spanish", "es", "Spain"},
+                                           LanguageRow{GameLanguage::Italian, "Italian", "it", "Italy"},
+                                           LanguageRow{GameLanguage::Dutch, "Dutch", "nl", "Netherlands"},
+                                           LanguageRow{GameLanguage::Polish, "Polish", "pl", "Poland"},
+                                           LanguageRow{GameLanguage::Czech, "Czech", "cz", "Czech-Republic"},
+                                           LanguageRow{GameLanguage::Russian, "Russian", "ru", "Russia"},
+                                           LanguageRow{GameLanguage::Japanese, "Japanese", "ja", "Japan"}));
+
+TEST(GameUtils, ValueOutsideTheTableHasNoNameOrCode) {
+    EXPECT_EQ(GameUtils::AsLanguageName(static_cast<GameLanguage>(12)), "");
+    EXPECT_EQ(GameUtils::AsLanguageCode(static_cast<GameLanguage>(-1)), "");
+}
+
+struct NameCase {
+    const char* name;
+    GameLanguage expected;
+    const char* flag;
+};
+
+class GameUtilsAsGameLanguage : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(GameUtilsAsGameLanguage, SubstringInFixedOrder) {
+    EXPECT_EQ(GameUtils::AsGameLanguage(GetParam().name), GetParam().expected) << GetParam().name;
+    EXPECT_EQ(GameUtils::AsFlagSprite(GetParam().name), GetParam().flag) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameUtilsAsGameLanguage,
+    ::testing::Values(NameCase{"", GameLanguage::English, "Usa"},
+                      NameCase{"Klingon", GameLanguage::English, "Usa"},
+                      NameCase{"FRENCH", GameLanguage::French, "France"},
+                      NameCase{"Brazilian Portuguese", GameLanguage::Portuguese, "Brazil"},
+                      NameCase{"German-Portuguese", GameLanguage::Portuguese, "Brazil"},
+                      NameCase{"French (English subtitles)", GameLanguage::English, "Usa"},
+                      NameCase{"Swiss German", GameLanguage::German, "Germany"}));
+
+struct TimeCase {
+    int seconds;
+    const char* short_;
+    const char* withoutLabels;
+};
+
+class GameUtilsTimeText : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(GameUtilsTimeText, Forms) {
+    EXPECT_EQ(GameUtils::SecondsToTimeText(GetParam().seconds), GetParam().short_);
+    EXPECT_EQ(GameUtils::SecondsToTimeTextWithOutLabels(GetParam().seconds), GetParam().withoutLabels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameUtilsTimeText,
+                         ::testing::Values(TimeCase{0, "0:00", "00:00"}, TimeCase{59, "0:59", "00:59"},
+                                           TimeCase{75, "1:15", "01:15"}, TimeCase{3599, "59:59", "59:59"},
+                                           TimeCase{3600, "0:00", "01:00:00"},
+                                           TimeCase{3630, "0:30", "01:00:30"},
+                                           TimeCase{3725, "2:05", "01:02:05"},
+                                           TimeCase{-4, "0:00", "00:00"}));
+
+TEST(GameUtilsShuffle, ShortListsDrawNothing) {
+    Random random(7);
+    Random untouched = random;
+    std::vector<int> empty;
+    std::deque<int> one{5};
+    GameUtils::Shuffle(empty, random);
+    GameUtils::Shuffle(one, random);
+    EXPECT_TRUE(empty.empty());
+    EXPECT_EQ(one, std::deque<int>{5});
+    EXPECT_EQ(random.Next(), untouched.Next());
+}
+
+TEST(GameUtilsShuffle, PermutesReproduciblyAndReachesEveryOrder) {
+    const std::vector<int> original{1, 2, 3};
+    std::set<std::vector<int>> orders;
+    for (uint64_t seed = 0; seed < 200; ++seed) {
+        std::vector<int> list = original;
+        Random random(seed);
+        GameUtils::Shuffle(list, random);
+        std::vector<int> again = original;
+        Random same(seed);
+        GameUtils::Shuffle(again, same);
+        ASSERT_EQ(list, again) << "seed " << seed;
+        ASSERT_TRUE(std::is_permutation(list.begin(), list.end(), original.begin()));
+        orders.insert(list);
+    }
+    EXPECT_EQ(orders.size(), 6u);  // all 3! orders occur
+}
+
+TEST(GameUtils, TranslateAddsToEachCoordinate) {
+    EXPECT_EQ(GameUtils::Translate({1.5f, 2.f, 0.f}, 1, -2, 3), Vec3(2.5f, 0.f, 3.f));
+}
+
+}  // namespace
+}  // namespace mw

@@ -1,0 +1,220 @@
+// Loading and saving "save.sav": log lines, hooks, preferences, and surviving broken files.
+#include "app/SaveGame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/TempFolder.h"
+
+namespace mw {
+namespace {
+
+using testing_support::TempFolder;
+
+// A save folder of its own, the controller's hooks recorded as text.
+class SaveGameTest : public ::testing::Test {
+  protected:
+    SaveGameTest()
+        : files(dir / "save", dir / "assets"),
+          prefs(files.SavePath("prefs.json")),
+          save(files, prefs, config) {
+        save.Hooks.SetFullScreen = [this](bool f) { calls.push_back(f ? "full screen" : "window"); };
+        save.Hooks.SetMusicVolume = [this](float v) { calls.push_back("music " + std::to_string(v)); };
+        save.Hooks.SetSFXVolume = [this](float v) { calls.push_back("sfx " + std::to_string(v)); };
+        save.Hooks.CheckExternalTranslation = [this] {
+            calls.push_back("external");
+            return externalTranslation;
+        };
+        save.Hooks.ConfiguraGameLanguage = [this] { calls.push_back("language"); };
+    }
+
+    std::string SavePath(const char* name = SaveGame::kSaveFile) const { return files.SavePath(name); }
+
+    // Two profiles with something to lose, saved with Bob active.
+    SaveData Profiles(int gold = 50) {
+        SaveData data;
+        data.MusicVolume = 0.25f;
+        data.SfxVolume = 0.5f;
+        data.FullScreen = false;
+        data.GameLanguage = "German";
+        data.playerList.emplace_back("Ann").SaveData.AddGold(gold);
+        data.playerList.emplace_back("Bob").SaveData.LevelInfo(4).SetCompleted();
+        return data;
+    }
+
+    TempFolder dir;
+    GameConfig config;
+    Files files;
+    Prefs prefs;
+    SaveGame save;
+    std::vector<std::string> calls;
+    bool externalTranslation = false;
+};
+
+TEST_F(SaveGameTest, NoProfilesWritesNothingAtAll) {
+    SaveData data;
+    EXPECT_FALSE(save.Save(data, nullptr));
+    EXPECT_FALSE(Files::Exists(files.SaveFolder()));  // not even the folder, let alone prefs.json
+    EXPECT_FALSE(prefs.HasKey("MusicVolume"));
+}
+
+TEST_F(SaveGameTest, SaveThenLoadRestoresProfilesAndAppliesSettings) {
+    SaveData data = Profiles();
+    ASSERT_TRUE(save.Save(data, &data.playerList[1]));
+    EXPECT_EQ(data.ActivePlayerIndex, 1);
+    EXPECT_EQ(prefs.GetFloat("MusicVolume"), 0.25f);
+    EXPECT_EQ(prefs.GetFloat("SfxVolume"), 0.5f);
+    EXPECT_EQ(prefs.GetString("Language"), "German");
+    EXPECT_EQ(Prefs(files.SavePath("prefs.json")).GetString("Language"), "German");  // on disk too
+
+    SaveData loaded;
+    LogCapture log;
+    save.Load(loaded);
+    EXPECT_EQ(ToJson(loaded), ToJson(data));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "info: Load Game",
+                               "info: Persistent Data Path = " + files.SaveFolder(),
+                               "info: Loading Previous Saved Game",
+                           }));
+    EXPECT_EQ(calls, (std::vector<std::string>{"window", "music " + std::to_string(0.25f),
+                                               "sfx " + std::to_string(0.5f), "external", "language"}));
+}
+
+TEST_F(SaveGameTest, ActivePlayerOutsideTheListSavesMinusOne) {
+    SaveData data = Profiles();
+    data.ActivePlayerIndex = 0;
+    const Player editorPlayer("Editor");
+    ASSERT_TRUE(save.Save(data, &editorPlayer));
+    EXPECT_EQ(data.ActivePlayerIndex, -1);
+    ASSERT_TRUE(save.Save(data, nullptr));
+    EXPECT_EQ(data.ActivePlayerIndex, -1);
+}
+
+TEST_F(SaveGameTest, WindowsStoreKeepsItsScreenModeOnLoad) {
+    SaveData data = Profiles();
+    ASSERT_TRUE(save.Save(data, nullptr));
+    config.Publisher = Publisher::WindowsStore;
+    SaveData loaded;
+    save.Load(loaded);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "window"), 0);
+    EXPECT_EQ(calls.front(), "music " + std::to_string(0.25f));
+}
+
+class SaveGameFirstStart : public SaveGameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SaveGameFirstStart, NoFileSetsCursorFromConfigAndAppliesFullScreen) {
+    config.NoCustomCursor = GetParam();
+    SaveData data;
+    LogCapture log;
+    save.Load(data);
+    EXPECT_TRUE(log.Contains("No Previous Game Found..."));
+    EXPECT_EQ(data.CustomCursor, !GetParam());
+    EXPECT_EQ(calls, (std::vector<std::string>{"full screen", "external", "language"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(NoCustomCursor, SaveGameFirstStart, ::testing::Bool());
+
+TEST_F(SaveGameTest, ImportedExternalTranslationSkipsTheConfiguredLanguage) {
+    externalTranslation = true;
+    SaveData data;
+    save.Load(data);
+    EXPECT_EQ(calls.back(), "external");
+}
+
+// Ways "save.sav" arrives broken.
+struct BrokenCase {
+    const char* name;
+    std::string contents;
+};
+
+class SaveGameBrokenFile : public SaveGameTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(SaveGameBrokenFile, IsLoggedMovedAsideAndNeverOverwritten) {
+    ASSERT_TRUE(Files::CreateFolder(files.SaveFolder()));
+    ASSERT_TRUE(Files::Write(SavePath(), GetParam().contents));
+    SaveData data;
+    LogCapture log;
+    save.Load(data);
+
+    ASSERT_EQ(log.Count(LogLevel::Error), 1) << ::testing::PrintToString(log.Lines());
+    EXPECT_TRUE(log.Contains("error: Error Loading Game - "));
+    EXPECT_TRUE(log.Contains(" - Load Data = "));
+    EXPECT_TRUE(log.Contains(SaveGame::kBadFile));
+    EXPECT_EQ(ToJson(data), ToJson(SaveData{}));  // nothing half-read
+    EXPECT_EQ(calls, (std::vector<std::string>{"external", "language"}));
+
+    // The damaged file is kept aside, so the next save cannot destroy the profiles in it.
+    EXPECT_EQ(Files::Read(SavePath(SaveGame::kBadFile)), GetParam().contents);
+    data.playerList.emplace_back("New");
+    ASSERT_TRUE(save.Save(data, nullptr));
+    EXPECT_EQ(Files::Read(SavePath(SaveGame::kBadFile)), GetParam().contents);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveGameBrokenFile,
+    ::testing::Values(BrokenCase{"Empty", ""},
+                      BrokenCase{"CutShort", R"({"playerList":[{"SaveData":{"Name":"Ann")"},
+                      BrokenCase{"WrongType",
+                                 R"({"FullScreen":false,"playerList":[{"SaveData":{"Gold":"lots"}}]})"},
+                      BrokenCase{"NotUtf8", "{\"GameLanguage\":\"\xFF\xFE\"}"},
+                      BrokenCase{"Binary", std::string("\0\x01\x02\x03", 4)}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SaveGameTest, BrokenFileFallsBackToThePreviousGoodSave) {
+    SaveData first = Profiles(10);
+    ASSERT_TRUE(save.Save(first, nullptr));
+    SaveData second = Profiles(20);
+    ASSERT_TRUE(save.Save(second, nullptr));
+    EXPECT_EQ(Files::Read(SavePath(SaveGame::kBackupFile)), ToJson(first));
+
+    ASSERT_TRUE(Files::Write(SavePath(), "{\"playerList\":[{\"Sa"));  // torn by a crash elsewhere
+    SaveData loaded;
+    LogCapture log;
+    save.Load(loaded);
+    EXPECT_TRUE(log.Contains("Error Loading Game - "));
+    EXPECT_TRUE(log.Contains(SaveGame::kBackupFile));
+    EXPECT_EQ(ToJson(loaded), ToJson(first));
+    EXPECT_EQ(calls.front(), "window");  // the backup's settings are applied
+}
+
+TEST_F(SaveGameTest, DamagedFileDoesNotReplaceTheBackup) {
+    SaveData good = Profiles(10);
+    ASSERT_TRUE(save.Save(good, nullptr));
+    ASSERT_TRUE(save.Save(good, nullptr));
+    ASSERT_TRUE(Files::Write(SavePath(), "{broken"));
+    SaveData other = Profiles(99);
+    ASSERT_TRUE(save.Save(other, nullptr));
+    EXPECT_EQ(Files::Read(SavePath(SaveGame::kBackupFile)), ToJson(good));
+}
+
+TEST_F(SaveGameTest, FailedWriteKeepsTheOldFileAndIsLogged) {
+    SaveData data = Profiles(10);
+    ASSERT_TRUE(save.Save(data, nullptr));
+    const auto before = Files::Read(SavePath());
+    std::filesystem::create_directory(SavePath() + ".tmp");  // the replace cannot be written
+
+    data.playerList[0].SaveData.AddGold(1000);
+    LogCapture log;
+    EXPECT_FALSE(save.Save(data, nullptr));
+    EXPECT_TRUE(log.Contains("error: Error Saving Game : "));
+    EXPECT_EQ(Files::Read(SavePath()), before);
+    SaveData loaded;
+    save.Load(loaded);
+    EXPECT_EQ(loaded.playerList[0].SaveData.Gold, 10);
+}
+
+TEST_F(SaveGameTest, LoadedCountersAreClamped) {
+    ASSERT_TRUE(Files::CreateFolder(files.SaveFolder()));
+    ASSERT_TRUE(
+        Files::Write(SavePath(), R"({"playerList":[{"SaveData":{"Gold":-7,"Diamond":99999999999}}]})"));
+    SaveData data;
+    save.Load(data);
+    EXPECT_EQ(data.playerList[0].SaveData.Gold, 0);
+    EXPECT_EQ(data.playerList[0].SaveData.Diamond, INT_MAX);
+}
+
+}  // namespace
+}  // namespace mw

@@ -1,0 +1,183 @@
+// Building a board from a level: the fixed grid, spawn cells, the fill without lines, borders, save/load.
+#include <gtest/gtest.h>
+
+#include "TestWorld.h"
+#include "board/BoardSaveLoad.h"
+#include "platform/Log.h"
+
+namespace mw {
+namespace {
+
+using test::LevelFixture;
+using test::TestWorld;
+
+bool HasLineOfThree(const std::vector<std::string>& pic) {
+    for (size_t r = 0; r < pic.size(); ++r) {
+        for (size_t c = 0; c < pic[r].size(); ++c) {
+            const char ch = pic[r][c];
+            if (ch < '0' || ch > '9') continue;
+            if (c + 2 < pic[r].size() && pic[r][c + 1] == ch && pic[r][c + 2] == ch) return true;
+            if (r + 2 < pic.size() && pic[r + 1][c] == ch && pic[r + 2][c] == ch) return true;
+        }
+    }
+    return false;
+}
+
+TEST(BoardBuild, GridIsFourteenByElevenOfSeventyFiveWhateverTheFileSays) {
+    TestWorld w;
+    ASSERT_TRUE(w.Load(R"({"Info": {"AvailableTokens": ["token1","token2","token3"], "TotalColunas": 5,
+        "TotalLinhas": 30, "TabWidth": 10, "TabHeight": 99}, "Objetives": {"Token1": {"Qtde": 5}},
+        "BoardTabs": [{"Coluna": 1, "Linha": 1}, {"Coluna": 12, "Linha": 9}]})"));
+    Board& b = *w.board();
+    EXPECT_EQ(b.Tabs.Colunas(), 14);
+    EXPECT_EQ(b.Tabs.Linhas(), 11);
+    EXPECT_EQ(b.Info.TabWidth, 75);
+    EXPECT_EQ(b.Info.TabHeight, 75);
+    EXPECT_EQ(w.Cell(3, 4)->gameObject()->localPosition, Vec3(225, 675, 1));
+    EXPECT_TRUE(w.Cell(1, 1)->Visible());
+    EXPECT_TRUE(w.Cell(12, 9)->Visible());
+    EXPECT_FALSE(w.Cell(5, 5)->Visible());
+}
+
+TEST(BoardBuild, OuterRingNeverBecomesVisibleEvenThroughSpawnToken) {
+    TestWorld w;
+    ASSERT_TRUE(w.Load(LevelFixture{{"..."}}));
+    for (auto [c, r] : {std::pair{0, 0}, std::pair{13, 4}, std::pair{5, 10}, std::pair{0, 5}}) {
+        BoardTab* t = w.Cell(c, r);
+        t->SpawnToken(false, TipoToken::Token);
+        EXPECT_FALSE(t->Visible()) << c << "," << r;
+        EXPECT_FALSE(t->CanBeEdited());
+    }
+}
+
+struct FillCase {
+    const char* name;
+    LevelFixture level;
+};
+
+class FillWithoutLines : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(FillWithoutLines, NoThreeOfAColourAfterTheStart) {
+    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        TestWorld w(seed);
+        ASSERT_TRUE(w.Load(GetParam().level));
+        EXPECT_FALSE(HasLineOfThree(w.Picture())) << "seed " << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FillWithoutLines,
+    ::testing::Values(
+        FillCase{"FullBoardThreeColours",
+                 LevelFixture{{"............", "............", "............", "............", "............",
+                               "............", "............", "............", "............"},
+                              {"token1", "token2", "token3"}}},
+        FillCase{"StoredLinesAreBrokenToo",
+                 LevelFixture{{"111222333...", "1.........1.", "1.........1.", "444.....555."}}},
+        FillCase{"TwoColoursOnly", LevelFixture{{"........", "........", "........"}, {"token1", "token2"}}}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(BoardBuild, OneColourLevelStartsWithoutHangingAndSaysWhy) {
+    LogCapture log;
+    TestWorld w;
+    ASSERT_TRUE(w.Load(LevelFixture{{"......", "......"}, {"token4"}}));
+    EXPECT_EQ(w.board()->Status, BoardStatus::bsPlaying);
+    EXPECT_TRUE(log.Contains("too few colours"));
+}
+
+TEST(BoardBuild, EmptyAtStartCellStaysEmptyUntilTheRefillReachesIt) {
+    TestWorld w;
+    ASSERT_TRUE(w.Load(LevelFixture{{"1e3", "213", "321"}}));
+    EXPECT_FALSE(w.Cell(2, 1)->TemAlgo());
+    EXPECT_TRUE(w.Cell(2, 1)->Spawn);
+    w.Frames(2);
+    EXPECT_TRUE(w.Cell(2, 1)->TemAlgo()) << "the spawn cell refills in the first fixed step";
+}
+
+struct SpawnCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::vector<std::pair<int, int>> spawns;  // the spawn cells expected
+};
+
+class SpawnChoice : public ::testing::TestWithParam<SpawnCase> {};
+
+TEST_P(SpawnChoice, TopmostVisibleCellOfEachColumnUnlessNoSpawn) {
+    TestWorld w;
+    ASSERT_TRUE(w.Load(LevelFixture{GetParam().rows}));
+    std::vector<std::pair<int, int>> found;
+    for (int c = 0; c < 14; ++c)
+        for (int r = 0; r < 11; ++r)
+            if (w.Cell(c, r)->Spawn) found.emplace_back(c, r);
+    EXPECT_EQ(found, GetParam().spawns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpawnChoice,
+    ::testing::Values(SpawnCase{"TopRow", {"...", "..."}, {{1, 1}, {2, 1}, {3, 1}}},
+                      SpawnCase{"LowerStart", {"#.#", "...", "..."}, {{1, 2}, {2, 1}, {3, 2}}},
+                      SpawnCase{"NoSpawnOnTopLeavesColumnWithout", {"n..", "...", "..."}, {{2, 1}, {3, 1}}},
+                      SpawnCase{"NoSpawnBelowTopIsIrrelevant", {"...", "n..", "..."}, {{1, 1}, {2, 1}, {3, 1}}}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+struct BorderCase {
+    const char* name;
+    std::vector<std::string> rows;
+    int c, r;  // the empty cell looked at
+    const char* border1;
+    const char* border2;
+};
+
+class Borders : public ::testing::TestWithParam<BorderCase> {};
+
+TEST_P(Borders, EmptyCellTakesItsEdgePieces) {
+    TestWorld w;
+    ASSERT_TRUE(w.Load(LevelFixture{GetParam().rows}));
+    const BoardTab* t = w.Cell(GetParam().c, GetParam().r);
+    EXPECT_EQ(t->Border1(), GetParam().border1);
+    EXPECT_EQ(t->Border2(), GetParam().border2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Borders,
+    ::testing::Values(BorderCase{"HoleInTheMiddle", {"...", ".#.", "..."}, 2, 2, "b9", ""},
+                      BorderCase{"AboveAndBelowOnly", {"#.#", "###", "#.#"}, 2, 2, "b1", "b2"},
+                      BorderCase{"AboveOnly", {".", "#"}, 1, 2, "b1", ""},
+                      BorderCase{"BelowOnly", {"#", "."}, 1, 1, "b2", ""},
+                      BorderCase{"LeftAndRightOnly", {".#."}, 2, 1, "b4", "b3"},
+                      BorderCase{"RightOnly", {"#."}, 1, 1, "b3", ""},
+                      BorderCase{"LeftAndBelow", {".#", ".."}, 2, 1, "b12", ""},
+                      BorderCase{"RingAboveTheTopRow", {"."}, 1, 0, "b2", ""},
+                      BorderCase{"DiagonalOnlyGetsNoEdge", {".#", "##"}, 2, 2, "", ""}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(BoardBuild, OuterCornerOfASingleCellBoard) {
+    TestWorld w;
+    ASSERT_TRUE(w.Load(LevelFixture{{"."}}));
+    // The cell below-left of the lone cell (0, 2) sees "b4"? No: its corner is where the left edge
+    // (0, 1) "b3" and the bottom edge (1, 2) "b1" meet.
+    EXPECT_EQ(w.Cell(0, 1)->Border1(), "b3");
+    EXPECT_EQ(w.Cell(1, 2)->Border1(), "b1");
+    EXPECT_TRUE(w.Cell(0, 2)->Quina2() || w.Cell(0, 2)->Quina1() || w.Cell(0, 2)->Quina3() ||
+                w.Cell(0, 2)->Quina4());
+}
+
+TEST(BoardBuild, SavingAndLoadingAgainGivesTheSameCellRecords) {
+    TestWorld w;
+    LevelFixture f{{"1.R.", "eGn.", "#.c.", "..iL"}};
+    ASSERT_TRUE(w.Load(f));
+    const BoardSaveLoad first(*w.board());
+    TestWorld w2;
+    ASSERT_TRUE(w2.Load(first.ToJsonText()));
+    const BoardSaveLoad second(*w2.board());
+    ASSERT_EQ(first.BoardTabs.size(), second.BoardTabs.size());
+    EXPECT_EQ(first.ToJsonText(), second.ToJsonText());
+    // Only Visible cells, column by column.
+    EXPECT_EQ(first.BoardTabs.size(), 15u);
+    EXPECT_EQ(first.BoardTabs[0].Coluna, 1);
+    EXPECT_EQ(first.BoardTabs[0].Linha, 1);
+    EXPECT_EQ(first.BoardTabs[1].Linha, 2);
+}
+
+}  // namespace
+}  // namespace mw

@@ -1,0 +1,214 @@
+// Object tree, component lifecycle order, the step, and structural changes during updates.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "EngineTestKit.h"
+#include "platform/Log.h"
+
+namespace mw {
+namespace {
+
+using testkit::Frames;
+using testkit::Recorder;
+using Journal = std::vector<std::string>;
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    Engine engine;
+    Journal journal;
+};
+
+TEST_F(LifecycleTest, HooksRunInTheDocumentedOrder) {
+    GameObject* o = engine.CreateObject("A");
+    o->AddComponent<Recorder>(&journal, "a");
+    EXPECT_EQ(journal, (Journal{"a:OnCreate", "a:OnEnable"}));
+    engine.Advance(0.02);
+    EXPECT_EQ(journal, (Journal{"a:OnCreate", "a:OnEnable", "a:Start", "a:FixedUpdate", "a:Update"}));
+    journal.clear();
+    o->SetActive(false);
+    o->SetActive(true);
+    engine.Destroy(o);
+    EXPECT_EQ(journal, (Journal{"a:OnDisable", "a:OnEnable", "a:OnDisable"}));
+    journal.clear();
+    engine.Advance(0.02);
+    EXPECT_EQ(journal, (Journal{"a:OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectGetsCreateButNoEnableOrStartUntilActivated) {
+    GameObject* parent = engine.CreateObject("P");
+    GameObject* child = engine.CreateObject("C", parent);
+    parent->SetActive(false);
+    auto* r = child->AddComponent<Recorder>(&journal, "c");
+    Frames(engine, 3);
+    EXPECT_EQ(journal, (Journal{"c:OnCreate"}));
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    parent->SetActive(true);
+    engine.Advance(0.01);
+    EXPECT_EQ(journal, (Journal{"c:OnCreate", "c:OnEnable", "c:Start", "c:Update"}));
+    EXPECT_EQ(r->fixedUpdates, 0);
+}
+
+TEST_F(LifecycleTest, DestroyIsInactiveAtOnceAndFreedAtEndOfStepChildrenFirst) {
+    GameObject* p = engine.CreateObject("P");
+    GameObject* c = engine.CreateObject("C", p);
+    p->AddComponent<Recorder>(&journal, "p");
+    c->AddComponent<Recorder>(&journal, "c");
+    const ObjectId pid = p->Id(), cid = c->Id();
+    journal.clear();
+    engine.Destroy(p);
+    EXPECT_EQ(engine.Resolve(pid), nullptr);
+    EXPECT_EQ(engine.Resolve(cid), nullptr);
+    EXPECT_EQ(engine.ObjectCount(), 2u);  // still there until the step ends
+    engine.Advance(0.01);
+    EXPECT_EQ(engine.ObjectCount(), 0u);
+    EXPECT_EQ(journal, (Journal{"p:OnDisable", "c:OnDisable", "c:OnDestroy", "p:OnDestroy"}));
+    // The slot is reused with a new generation; the old id stays dead.
+    GameObject* n = engine.CreateObject("N");
+    EXPECT_EQ(engine.Resolve(pid), nullptr);
+    EXPECT_EQ(engine.Resolve(n->Id()), n);
+}
+
+// A component that runs an action in its Update.
+class Doer : public Component {
+public:
+    explicit Doer(std::function<void(Doer&)> f) : f_(std::move(f)) {}
+    int updates = 0;
+
+protected:
+    void Update(float) override {
+        ++updates;
+        if (f_) f_(*this);
+    }
+
+private:
+    std::function<void(Doer&)> f_;
+};
+
+TEST_F(LifecycleTest, StructuralChangesDuringUpdateAreSafe) {
+    std::vector<Doer*> spawned;
+    GameObject* victim = engine.CreateObject("Victim");
+    auto* victimDoer = victim->AddComponent<Doer>(nullptr);
+    GameObject* maker = engine.CreateObject("Maker");
+    maker->AddComponent<Doer>([&](Doer& self) {
+        if (self.updates > 3) return;
+        // Create objects, add components, destroy a later-updated object and itself, all mid-iteration.
+        GameObject* o = engine.CreateObject("New");
+        spawned.push_back(o->AddComponent<Doer>(nullptr));
+        self.gameObject()->AddComponent<Doer>(nullptr);
+        if (self.updates == 2) engine.Destroy(victim);
+    });
+    engine.Advance(0.01);
+    ASSERT_EQ(spawned.size(), 1u);
+    EXPECT_EQ(spawned[0]->updates, 0);  // made during the update: updated from the next frame
+    engine.Advance(0.01);
+    EXPECT_EQ(spawned[0]->updates, 1);
+    EXPECT_EQ(engine.Find("Victim"), nullptr);
+    Frames(engine, 3);
+    EXPECT_EQ(spawned.size(), 3u);
+    (void)victimDoer;
+}
+
+TEST_F(LifecycleTest, UpdatesRunInTheOrderComponentsWereAdded) {
+    std::string order;
+    GameObject* b = engine.CreateObject("B");
+    GameObject* a = engine.CreateObject("A");
+    b->AddComponent<Doer>([&](Doer&) { order += "b1"; });
+    a->AddComponent<Doer>([&](Doer&) { order += "a"; });
+    b->AddComponent<Doer>([&](Doer&) { order += "b2"; });
+    engine.Advance(0.01);
+    EXPECT_EQ(order, "b1ab2");
+}
+
+struct StepCase {
+    const char* name;
+    double dt;
+    int advances;
+    float timeScale;
+    int expectedFixedSteps;
+};
+
+class FixedStepCount : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(FixedStepCount, AccumulatesScaledTime) {
+    const StepCase& c = GetParam();
+    Engine engine;
+    engine.GetClock().timeScale = c.timeScale;
+    Journal j;
+    auto* r = engine.CreateObject("R")->AddComponent<Recorder>(&j, "r");
+    for (int i = 0; i < c.advances; ++i) engine.Advance(c.dt);
+    EXPECT_EQ(r->fixedUpdates, c.expectedFixedSteps);
+    EXPECT_EQ(r->updates, c.advances);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, FixedStepCount,
+                         ::testing::Values(StepCase{"ExactSteps", 0.02, 50, 1.f, 50},
+                                           StepCase{"SixtyHertz", 1.0 / 60.0, 60, 1.f, 50},
+                                           StepCase{"HalfSpeed", 0.02, 10, 0.5f, 5},
+                                           StepCase{"Paused", 0.02, 10, 0.f, 0},
+                                           StepCase{"HitchIsCapped", 5.0, 1, 1.f, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LifecycleTest, ClockTracksScaledAndUnscaledTime) {
+    engine.GetClock().timeScale = 0.5f;
+    Frames(engine, 4, 0.25);
+    const Clock& c = engine.GetClock();
+    EXPECT_FLOAT_EQ(c.time, 0.5f);
+    EXPECT_FLOAT_EQ(c.unscaledTime, 1.f);
+    EXPECT_FLOAT_EQ(c.deltaTime, 0.125f);
+    EXPECT_EQ(c.frameCount, 4u);
+}
+
+TEST_F(LifecycleTest, WorldTransformsComposeAndInvert) {
+    GameObject* p = engine.CreateObject("P");
+    p->localPosition = {10, 0, 0};
+    p->localRotation = 90.f;
+    p->localScale = {2, 2, 1};
+    GameObject* c = engine.CreateObject("C", p);
+    c->localPosition = {1, 0, 0};
+    const Vec3 w = c->Position();
+    EXPECT_NEAR(w.x, 10.f, 1e-4f);
+    EXPECT_NEAR(w.y, 2.f, 1e-4f);
+    EXPECT_NEAR(c->Rotation(), 90.f, 1e-4f);
+    c->SetPosition({13, 5, 0});
+    EXPECT_NEAR(c->Position().x, 13.f, 1e-4f);
+    EXPECT_NEAR(c->Position().y, 5.f, 1e-4f);
+    // Reparenting keeps the world place by default.
+    c->SetParent(nullptr);
+    EXPECT_NEAR(c->localPosition.x, 13.f, 1e-4f);
+    EXPECT_NEAR(c->localScale.x, 2.f, 1e-4f);
+    EXPECT_EQ(engine.Roots().size(), 2u);
+}
+
+TEST_F(LifecycleTest, ReparentingUnderInactiveParentDisablesAndCyclesAreRefused) {
+    GameObject* off = engine.CreateObject("Off");
+    off->SetActive(false);
+    GameObject* o = engine.CreateObject("O");
+    o->AddComponent<Recorder>(&journal, "o");
+    journal.clear();
+    o->SetParent(off);
+    EXPECT_EQ(journal, (Journal{"o:OnDisable"}));
+    LogCapture log;
+    off->SetParent(o);
+    EXPECT_EQ(off->Parent(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(off->Find("O"), o);
+}
+
+TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButItsObjectStaysActive) {
+    GameObject* o = engine.CreateObject("O");
+    auto* r = o->AddComponent<Recorder>(&journal, "o");
+    engine.Advance(0.02);
+    r->SetEnabled(false);
+    engine.Advance(0.02);
+    EXPECT_EQ(r->updates, 1);
+    EXPECT_TRUE(o->ActiveInHierarchy());
+    r->SetEnabled(true);
+    engine.Advance(0.02);
+    EXPECT_EQ(r->updates, 2);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "o:Start"), 1);
+}
+
+}  // namespace
+}  // namespace mw

@@ -1,0 +1,53 @@
+// Which power-up a match's shape leaves, and what a match scores.
+#include <gtest/gtest.h>
+
+#include "tokens/MatchShape.h"
+#include "tokens/ScoreEffect.h"
+
+namespace mw {
+namespace {
+
+struct ShapeCase {
+    const char* name;
+    std::vector<MatchCell> cells;  // in gathering order: the starting token first
+    const char* powerUp;
+};
+
+class PowerUpShape : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(PowerUpShape, LeavesThePowerUpOfItsShape) {
+    EXPECT_EQ(PowerUpForMatch(GetParam().cells), GetParam().powerUp);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PowerUpShape,
+    ::testing::Values(
+        ShapeCase{"Three", {{3, 3}, {2, 3}, {4, 3}}, ""},
+        ShapeCase{"FourInARow", {{3, 3}, {2, 3}, {4, 3}, {5, 3}}, "PowerUp01"},
+        ShapeCase{"FourInAColumn", {{3, 3}, {3, 2}, {3, 4}, {3, 5}}, "PowerUp01"},
+        ShapeCase{"FiveInARow", {{3, 3}, {2, 3}, {1, 3}, {4, 3}, {5, 3}}, "PowerUp03B"},
+        ShapeCase{"SixInARow", {{6, 9}, {5, 9}, {4, 9}, {3, 9}, {2, 9}, {1, 9}}, "PowerUp03B"},
+        ShapeCase{"FiveInAColumn", {{3, 3}, {3, 2}, {3, 1}, {3, 4}, {3, 5}}, "PowerUp03A"},
+        ShapeCase{"LOfFive", {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {1, 3}}, "PowerUp02"},
+        ShapeCase{"TOfFive", {{2, 1}, {1, 1}, {3, 1}, {2, 2}, {2, 3}}, "PowerUp02"},
+        ShapeCase{"CrossOfFive", {{2, 2}, {1, 2}, {3, 2}, {2, 1}, {2, 3}}, "PowerUp02"},
+        // A crossing found from a token at the end of the vertical run still crosses.
+        ShapeCase{"LFromTheFoot", {{1, 3}, {1, 2}, {1, 1}, {2, 1}, {3, 1}}, "PowerUp02"}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(MatchScore, ThirtyPerTokenAboveTwo) {
+    EXPECT_EQ(MatchScore(3), 30);
+    EXPECT_EQ(MatchScore(4), 60);
+    EXPECT_EQ(MatchScore(5), 90);
+    EXPECT_EQ(MatchScore(6), 120);
+}
+
+TEST(ShortNumber, WritesTheShortestGeneralForm) {
+    EXPECT_EQ(ShortNumber(60), "60");
+    EXPECT_EQ(ShortNumber(1.5f), "1.5");
+    EXPECT_EQ(ShortNumber(5000), "5000");
+    EXPECT_EQ(ShortNumber(3), "3");
+}
+
+}  // namespace
+}  // namespace mw

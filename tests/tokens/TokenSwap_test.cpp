@@ -1,0 +1,128 @@
+// Selecting and swapping tokens by taps and drags, and the swap back of a move that makes no line.
+#include <gtest/gtest.h>
+
+#include "TokenBoards.h"
+
+namespace mw::test {
+namespace {
+
+// No line anywhere; (2,2)-(2,3) swapped makes none either; (2,1)<->(2,2) brings a 1 between two 1s.
+const std::vector<std::string> kBoard = {
+    "131456",
+    "414563",
+    "345634",
+    "456345",
+};
+
+struct Cell {
+    int c, r;
+};
+
+struct TapCase {
+    const char* name;
+    std::vector<Cell> taps;
+    bool selected;  // TokenTouch1 is the token of `expect`
+    Cell expect;
+};
+
+class TokenTaps : public ::testing::TestWithParam<TapCase> {};
+
+TEST_P(TokenTaps, SelectDeselectAndMoveTheSelection) {
+    TestWorld w;
+    Board* b = LoadPainted(w, kBoard);
+    ASSERT_NE(b, nullptr);
+    for (const Cell& t : GetParam().taps) w.Tap(t.c, t.r);
+    if (GetParam().selected)
+        EXPECT_EQ(b->TokenTouch1, w.TokenAt(GetParam().expect.c, GetParam().expect.r));
+    else
+        EXPECT_EQ(b->TokenTouch1, nullptr);
+    EXPECT_EQ(b->Statistics.Movements, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Taps, TokenTaps,
+                         ::testing::Values(TapCase{"TapSelects", {{3, 3}}, true, {3, 3}},
+                                           TapCase{"SecondTapDeselects", {{3, 3}, {3, 3}}, false, {}},
+                                           TapCase{"FarTapMovesTheSelection", {{3, 3}, {6, 1}}, true, {6, 1}}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+// Both gestures swap neighbours; a swap that makes a line counts one move and clears it.
+TEST(TokenSwap, TapTapAndDragBothSwapIntoALine) {
+    for (bool drag : {false, true}) {
+        SCOPED_TRACE(drag ? "drag" : "tap-tap");
+        TestWorld w;
+        Board* b = LoadPainted(w, kBoard);
+        ASSERT_NE(b, nullptr);
+        Token* down = w.TokenAt(2, 1);  // the 3 that goes down
+        Token* up = w.TokenAt(2, 2);    // the 1 that completes 1 1 1 in row 1
+        if (drag) {
+            w.Drag(2, 2, 2, 1);
+        } else {
+            w.Tap(2, 2);
+            w.Tap(2, 1);
+        }
+        EXPECT_EQ(w.TokenAt(2, 2), down);
+        EXPECT_EQ(up->Anexasdoem(), w.Cell(2, 1));
+        w.Seconds(1.0);
+        EXPECT_EQ(b->Statistics.Movements, 1);
+        EXPECT_EQ(b->Statistics.Matchs, 1);
+        EXPECT_EQ(b->Statistics.Score, 30);
+        EXPECT_EQ(w.TokenAt(1, 1), nullptr);
+        EXPECT_EQ(w.TokenAt(2, 1), nullptr);
+        EXPECT_EQ(w.TokenAt(3, 1), nullptr);
+        EXPECT_TRUE(Played(w.Sounds(), "sfx-token-swap"));
+    }
+}
+
+// A swap that makes no line goes back, plays "sfx-wrong-move" and costs nothing. The way back must
+// also run when the last move or second was used up while the tokens were on their way.
+TEST(TokenSwap, NoLineSwapsBackEvenWhenMovesRanOutMeanwhile) {
+    for (bool runOut : {false, true}) {
+        SCOPED_TRACE(runOut ? "moves ran out during the swap" : "moves left");
+        TestWorld w;
+        Board* b = LoadPainted(w, kBoard);
+        ASSERT_NE(b, nullptr);
+        Token* a = w.TokenAt(3, 3);
+        Token* c = w.TokenAt(4, 3);
+        w.Tap(3, 3);
+        w.Tap(4, 3);
+        EXPECT_EQ(w.TokenAt(3, 3), c);  // exchanged at once, gliding for 0.2 s
+        if (runOut) b->Statistics.Movements = b->Info.MovementsLimit;
+        w.Seconds(0.6);
+        EXPECT_EQ(w.TokenAt(3, 3), a);
+        EXPECT_EQ(w.TokenAt(4, 3), c);
+        EXPECT_TRUE(a->NaPosicaoAnexado());
+        EXPECT_TRUE(c->NaPosicaoAnexado());
+        EXPECT_EQ(a->FazendoSwapCom, nullptr);
+        EXPECT_EQ(b->Statistics.Movements, runOut ? b->Info.MovementsLimit : 0);
+        EXPECT_EQ(b->Statistics.Matchs, 0);
+        EXPECT_TRUE(Played(w.Sounds(), "sfx-wrong-move"));
+    }
+}
+
+TEST(TokenSwap, NoSwapStartsOnceTheMovesAreUsedUp) {
+    TestWorld w;
+    Board* b = LoadPainted(w, kBoard);
+    ASSERT_NE(b, nullptr);
+    b->Statistics.Movements = b->Info.MovementsLimit;
+    Token* a = w.TokenAt(2, 2);
+    w.Tap(2, 2);
+    w.Tap(2, 1);
+    EXPECT_EQ(w.TokenAt(2, 2), a);
+    EXPECT_EQ(b->TokenTouch1, nullptr);
+}
+
+TEST(TokenSwap, TrappedTokensCannotBeSelected) {
+    TestWorld w;
+    LevelFixture f;
+    f.rows = {"....", ".i..", "...."};
+    Board* b = w.Load(f);
+    ASSERT_NE(b, nullptr);
+    w.Settle();
+    w.Tap(2, 2);
+    EXPECT_EQ(b->TokenTouch1, nullptr);
+    w.Tap(3, 2);
+    EXPECT_EQ(b->TokenTouch1, w.TokenAt(3, 2));
+}
+
+}  // namespace
+}  // namespace mw::test
