@@ -4,4 +4,8 @@ mergeInto(LibraryManager.library, {
     moonwick_persist_saves: function () {
         if (Module['moonwickPersist']) Module['moonwickPersist']();
     },
+    // The frame time the page asks for (?frame-dt=SECONDS, for repeatable checks); 0 for the real one.
+    moonwick_page_frame_dt: function () {
+        return Module['moonwickFrameDt'] || 0;
+    },
 });

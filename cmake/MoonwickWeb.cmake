@@ -63,13 +63,24 @@ function(moonwick_web_executable target)
         -sMINIFY_HTML=0
         -sENVIRONMENT=web
         -sMAX_WEBGL_VERSION=1
-        -sEXPORTED_RUNTIME_METHODS=FS
+        -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString
         "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${funcs}"
         -lidbfs.js
         "--shell-file=${MOONWICK_WEB_DIR}/shell.html"
         "--pre-js=${MOONWICK_WEB_DIR}/pre.js"
         "--js-library=${MOONWICK_WEB_DIR}/library.js"
         "--preload-file=${CMAKE_SOURCE_DIR}/assets@${MOONWICK_BUILT_IN_ASSETS}")
+    # The fonts the window looks for in assets/fonts/ first; Debian's files are packed there.
+    foreach(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf)
+        get_filename_component(name "${font}" NAME)
+        if(EXISTS "${font}")
+            target_link_options(${target} PRIVATE "--preload-file=${font}@${MOONWICK_BUILT_IN_ASSETS}/fonts/${name}")
+        else()
+            message(WARNING "${font} is missing (tools/deps.sh installs it); the page's texts in it draw nothing")
+        endif()
+    endforeach()
+    # The page's questions to the game (board dump, cell positions) for the browser check.
+    target_sources(${target} PRIVATE "${MOONWICK_WEB_DIR}/WebHooks.cpp")
     # Relink when the page's pieces or the assets change.
     file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS

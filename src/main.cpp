@@ -2,20 +2,52 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 
 #include "app/RunOptions.h"
 #include "app/demo/DemoScene.h"
+#include "board/HeadlessLevelPlay.h"
+#include "board/LevelScene.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/sdl/HeadlessScreen.h"
 #include "platform/sdl/SdlWindow.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <algorithm>
+
+// The page's wished frame time in seconds (0: the real one); browser/library.js.
+extern "C" double moonwick_page_frame_dt();
+#endif
 
 namespace {
 
 // Headless runs need an end; this is ten seconds of play.
 constexpr int kDefaultHeadlessFrames = 600;
 
-void RegisterScenes(mw::Engine& engine) { mw::RegisterDemoScene(engine); }
+void RegisterScenes(mw::Engine& engine, const mw::RunOptions& o) {
+    mw::RegisterDemoScene(engine);
+    // Until the school map exists the level scene plays the given file, else level 1.
+    mw::LevelSource level;
+    level.file = o.levelFile;
+    mw::RegisterLevelScene(engine, level);
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop: it calls this once per display frame.
+void BrowserFrame(void* arg) {
+    static double last = -1;
+    const double now = emscripten_get_now() / 1000.0;
+    // A hidden tab pauses the callbacks; the first frame after must not be one huge step.
+    double dt = last < 0 ? 1.0 / 60.0 : std::min(now - last, 0.1);
+    last = now;
+    if (const double fixed = moonwick_page_frame_dt(); fixed > 0) dt = fixed;
+    if (!static_cast<mw::SdlWindow*>(arg)->Frame(dt)) emscripten_cancel_main_loop();
+}
+#endif
 
 }  // namespace
 
@@ -31,7 +63,18 @@ int main(int argc, char** argv) {
         return 0;
     }
     mw::Log::SetVerbose(o.verbose);
+    // After main's objects are gone: SDL_Quit also closes what SDL opened on its own (D-Bus, drivers).
+    std::atexit(SDL_Quit);
     if (o.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (o.headless && !o.levelFile.empty()) {
+        mw::LevelPlayOptions play;
+        play.levelFile = o.levelFile;
+        play.scriptFile = o.script;
+        play.seed = o.seed;
+        play.saveDir = o.saveDir;
+        play.assetsDir = o.assetsDir;
+        return mw::RunLevelPlay(play, std::cout, std::cerr);
+    }
 
     mw::PlatformSettings settings;
     settings.headless = o.headless;
@@ -41,15 +84,22 @@ int main(int argc, char** argv) {
     settings.executablePath = argc > 0 ? argv[0] : "";
     mw::Platform platform(settings);
     mw::Engine& engine = platform.GetEngine();
-    RegisterScenes(engine);
+    RegisterScenes(engine, o);
     if (!engine.Scenes().Has(o.scene)) {
         std::fprintf(stderr, "moonwick: no scene named '%s'\n", o.scene.c_str());
         return 2;
     }
     engine.Scenes().Load(o.scene);
 
-    if (o.headless) return mw::RunHeadless(platform, o.frames < 0 ? kDefaultHeadlessFrames : o.frames, o.screenshot);
+    if (o.headless)
+        return mw::RunHeadless(platform, o.frames < 0 ? kDefaultHeadlessFrames : o.frames, o.screenshot);
     mw::SdlWindow window(platform, "Moonwick");
     if (!window.Ok()) return 1;
+#ifdef __EMSCRIPTEN__
+    // Never returns: main's objects stay alive for the frame callbacks.
+    emscripten_set_main_loop_arg(BrowserFrame, &window, 0, /*simulate_infinite_loop=*/1);
+    return 0;
+#else
     return window.Run(o.frames);
+#endif
 }

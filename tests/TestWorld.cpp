@@ -31,7 +31,7 @@ std::string LevelFixture::ToJson() const {
             if (ch == 'I') t["TipoToken"] = 4;
             if (ch == 'L') {
                 t["TipoToken"] = 5;
-                t["Token"] = "levelitem";
+                t["Token"] = "item_egg";
             }
             if (ch == 'K') t["TipoToken"] = 6;
             if (ch == 'P') t["TipoToken"] = 14;

@@ -18,7 +18,7 @@ namespace mw::test {
 //   ' ' or '#'  not part of the board        '.'  a cell filled with a random colour
 //   '1'..'9'    a plain token of "tokenN"    'e'  a cell left empty at the start
 //   'n'         a cell that may not spawn    'R' rock  'G' gate  'I' imp  'M' metal  'P' PowerUp01
-//   'L'         a level item ("levelitem")   'K'  key 1
+//   'L'         a level item ("item_egg")   'K'  key 1
 //   'c' / 'i'   a random token under a chain / under ice
 struct LevelFixture {
     LevelFixture() = default;

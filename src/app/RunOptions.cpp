@@ -37,6 +37,8 @@ RunOptionsResult ParseRunOptions(const std::vector<std::string>& args) {
         {"--assets", [&](const std::string& v) { return o.assetsDir = v, !v.empty(); }},
         {"--screenshot", [&](const std::string& v) { return o.screenshot = v, !v.empty(); }},
         {"--scene", [&](const std::string& v) { return o.scene = v, !v.empty(); }},
+        {"--level-file", [&](const std::string& v) { return o.levelFile = v, !v.empty(); }},
+        {"--script", [&](const std::string& v) { return o.script = v, !v.empty(); }},
     };
     const std::map<std::string, bool*> flags = {
         {"--headless", &o.headless}, {"--verbose", &o.verbose}, {"--help", &o.help}, {"-h", &o.help}};
@@ -86,7 +88,9 @@ std::string RunOptionsUsage() {
            "  --seed N            fix the random source\n"
            "  --save-dir DIR      save folder (default: the per-user folder)\n"
            "  --assets DIR        assets folder (default: the source tree's, then ./assets)\n"
-           "  --scene NAME        first scene (default: demo)\n"
+           "  --scene NAME        first scene (default: level)\n"
+           "  --level-file PATH   play this level file (headless: run --script and print dumps)\n"
+           "  --script PATH       headless level play: tap C R, drag C1 R1 C2 R2, wait S, dump\n"
            "  --verbose           log info lines to stderr\n";
 }
 

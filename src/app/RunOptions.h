@@ -15,7 +15,9 @@ struct RunOptions {
     std::string assetsDir;         // empty: the compiled-in source assets, then ./assets by the binary
     int frames = -1;               // frames to run before quitting; -1 runs until closed
     std::string screenshot;        // PNG written after the last frame, when set
-    std::string scene = "demo";    // first scene to load
+    std::string scene = "level";   // first scene to load
+    std::string levelFile;         // a level file to play (headless: with --script, printing dumps)
+    std::string script;            // headless level play: the script of taps, drags, waits and dumps
     bool verbose = false;          // info lines of the log go to stderr too
     bool help = false;
 };

@@ -78,14 +78,17 @@ void SaveGame::Load(SaveData& data) {
 }
 
 void SaveGame::KeepBackup(const std::string& path) const {
-    // Only a file that still reads as JSON is worth keeping; a damaged one must not replace the
-    // last good backup.
+    // Only a file that still reads as JSON is worth keeping; a damaged one (spoilt since it was
+    // loaded) must not replace the last good backup, nor be lost under the new file.
     const auto current = Files::Read(path);
     if (!current) return;
     Json parsed;
     std::string error;
     if (!json_detail::Parse(*current, parsed, error)) {
-        Log::Warning("Save file \"" + path + "\" is damaged (" + error + "); the backup is left as it was");
+        const std::string bad = files_.SavePath(kBadFile);
+        Log::Warning("Save file \"" + path + "\" is damaged (" + error + "); moved to \"" + bad +
+                     "\", the backup is left as it was");
+        Files::Rename(path, bad);
         return;
     }
     if (!Files::WriteAtomic(files_.SavePath(kBackupFile), *current, &error)) {

@@ -91,7 +91,8 @@ void Audio::Update(float dt) {
     std::vector<Delayed> due;
     for (Delayed& d : delayed_) d.remaining -= dt;
     auto firstDue = std::stable_partition(delayed_.begin(), delayed_.end(),
-                                          [](const Delayed& d) { return d.remaining > 0; });
+                                          // A hair of slack: 0.3 - 0.2 - 0.1 is not 0 in float.
+                                          [](const Delayed& d) { return d.remaining > 1e-5f; });
     due.assign(firstDue, delayed_.end());
     delayed_.erase(firstDue, delayed_.end());
     for (const Delayed& d : due) PlayNow(d.name, d.volume, d.pitch);

@@ -8,7 +8,9 @@
 namespace mw {
 
 namespace {
-Vec3 CameraCenter(const Camera& c) { return c.gameObject() ? c.gameObject()->Position() : Vec3{}; }
+Vec3 CameraCenter(const Camera& c) {
+    return c.gameObject() ? c.gameObject()->Position() : Vec3{};
+}
 }  // namespace
 
 Vec3 Camera::WorldToViewport(Vec3 world) const {
@@ -23,10 +25,18 @@ Vec3 Camera::ViewportToWorld(Vec3 viewport) const {
     return {c.x + (viewport.x - 0.5f) * w, c.y + (viewport.y - 0.5f) * h, c.z + viewport.z};
 }
 
-Vec3 Camera::ViewportToScreen(Vec3 v) const { return {v.x * kCanvasWidth, v.y * kCanvasHeight, v.z}; }
-Vec3 Camera::ScreenToViewport(Vec3 s) const { return {s.x / kCanvasWidth, s.y / kCanvasHeight, s.z}; }
-Vec3 Camera::WorldToScreen(Vec3 world) const { return ViewportToScreen(WorldToViewport(world)); }
-Vec3 Camera::ScreenToWorld(Vec3 screen) const { return ViewportToWorld(ScreenToViewport(screen)); }
+Vec3 Camera::ViewportToScreen(Vec3 v) const {
+    return {v.x * kCanvasWidth, v.y * kCanvasHeight, v.z};
+}
+Vec3 Camera::ScreenToViewport(Vec3 s) const {
+    return {s.x / kCanvasWidth, s.y / kCanvasHeight, s.z};
+}
+Vec3 Camera::WorldToScreen(Vec3 world) const {
+    return ViewportToScreen(WorldToViewport(world));
+}
+Vec3 Camera::ScreenToWorld(Vec3 screen) const {
+    return ViewportToWorld(ScreenToViewport(screen));
+}
 
 Rect Camera::WorldRect() const {
     const Vec3 c = CameraCenter(*this);

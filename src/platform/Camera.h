@@ -15,10 +15,10 @@ inline constexpr float kCanvasHeight = 768.f;
 
 // Looks along -z from its object's world position (rotation is ignored). Viewport is [0,1]² over the canvas.
 class Camera : public Component {
-public:
-    float orthographicSize = 5.f;                // half the visible height, world units
+  public:
+    float orthographicSize = 5.f;                 // half the visible height, world units
     float aspect = kCanvasWidth / kCanvasHeight;  // width / height
-    int depth = 0;                               // higher draws later and is asked first by picking
+    int depth = 0;                                // higher draws later and is asked first by picking
     Color backgroundColor = Color::Black();
     bool clearBackground = true;
     std::vector<std::string> layers;  // drawing layers it shows; empty shows every layer

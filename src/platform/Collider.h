@@ -11,7 +11,7 @@ namespace mw {
 
 // An axis-aligned box in the object's local space (so it turns and scales with the object).
 class BoxCollider : public Component {
-public:
+  public:
     Vec2 size{1.f, 1.f};
     Vec2 offset;
 
@@ -20,7 +20,8 @@ public:
 
     bool ContainsWorld(Vec2 world) const {
         const Vec3 local = gameObject()->InverseTransformPoint(Vec3(world));
-        return std::fabs(local.x - offset.x) <= size.x * 0.5f && std::fabs(local.y - offset.y) <= size.y * 0.5f;
+        return std::fabs(local.x - offset.x) <= size.x * 0.5f &&
+               std::fabs(local.y - offset.y) <= size.y * 0.5f;
     }
 };
 

@@ -6,7 +6,9 @@
 
 namespace mw {
 
-Engine& Component::engine() const { return object_->GetEngine(); }
+Engine& Component::engine() const {
+    return object_->GetEngine();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && !destroyed_ && object_ && object_->ActiveInHierarchy();
@@ -38,10 +40,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return h;
 }
 
-void Component::StopRoutine(RoutineHandle handle) { engine().Routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    engine().Routines().Stop(handle);
+}
 
 void Component::StopAllRoutines() {
-    for (const RoutineHandle& h : routines_) engine().Routines().Stop(h);
+    for (const RoutineHandle& h : routines_)
+        engine().Routines().Stop(h);
     routines_.clear();
 }
 

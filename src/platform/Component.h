@@ -24,7 +24,7 @@ struct PointerEvent;
 // Activation runs parents before children, both when enabling and when disabling.
 // Pointer hooks are called during the frame step, before Start and Update (see Input.h for the routing).
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -46,7 +46,7 @@ public:
     // with a component that returns true here; when none does they go to the object under the pointer.
     virtual bool HandlesPointer() const { return false; }
 
-protected:
+  protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -64,7 +64,7 @@ protected:
     // While a pressed pointer moves: sent to the object that took the press.
     virtual void OnPointerDrag(const PointerEvent& /*e*/) {}
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     friend class Input;

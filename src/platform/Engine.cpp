@@ -30,13 +30,16 @@ Engine::~Engine() {
     tearingDown_ = true;
     routines_->StopEverything();
     tweens_->KillAll(false);
-    while (!roots_.empty()) Free(roots_.back());
+    while (!roots_.empty())
+        Free(roots_.back());
     routines_->StopEverything();
     tweens_->KillAll(false);
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-Engine* Engine::Current() { return gCurrent; }
+Engine* Engine::Current() {
+    return gCurrent;
+}
 
 GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
     uint32_t slot;
@@ -69,13 +72,16 @@ void Engine::Destroy(GameObject* obj) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->destroyed_ = true;
-        for (GameObject* ch : o->children_) stack.push_back(ch);
+        for (GameObject* ch : o->children_)
+            stack.push_back(ch);
     }
     pendingDestroy_.push_back(obj);
     obj->SyncActivity();
 }
 
-void Engine::Destroy(ObjectId id) { Destroy(Resolve(id)); }
+void Engine::Destroy(ObjectId id) {
+    Destroy(Resolve(id));
+}
 
 GameObject* Engine::Resolve(ObjectId id) const {
     if (!id.Valid() || id.slot >= slots_.size()) return nullptr;
@@ -104,13 +110,15 @@ GameObject* FindDepthFirst(GameObject* o, const Pred& pred) {
 
 GameObject* Engine::Find(const std::string& name) const {
     for (GameObject* r : roots_)
-        if (GameObject* hit = FindDepthFirst(r, [&](const GameObject& o) { return o.name == name; })) return hit;
+        if (GameObject* hit = FindDepthFirst(r, [&](const GameObject& o) { return o.name == name; }))
+            return hit;
     return nullptr;
 }
 
 GameObject* Engine::FindWithTag(const std::string& tag) const {
     for (GameObject* r : roots_)
-        if (GameObject* hit = FindDepthFirst(r, [&](const GameObject& o) { return o.tag == tag; })) return hit;
+        if (GameObject* hit = FindDepthFirst(r, [&](const GameObject& o) { return o.tag == tag; }))
+            return hit;
     return nullptr;
 }
 
@@ -254,7 +262,8 @@ void Engine::EndOfStep() {
     FlushDestroys();
     if (componentsDirty_) {
         std::erase(components_, nullptr);
-        for (size_t i = 0; i < components_.size(); ++i) components_[i]->regIndex_ = i;
+        for (size_t i = 0; i < components_.size(); ++i)
+            components_[i]->regIndex_ = i;
         componentsDirty_ = false;
     }
 }
@@ -268,13 +277,15 @@ void Engine::FlushDestroys() {
         std::vector<GameObject*> tops;
         for (GameObject* o : batch)
             if (!(o->parent_ && o->parent_->destroyed_)) tops.push_back(o);
-        for (GameObject* o : tops) Free(o);
+        for (GameObject* o : tops)
+            Free(o);
     }
 }
 
 void Engine::Free(GameObject* obj) {
     obj->destroyed_ = true;
-    while (!obj->children_.empty()) Free(obj->children_.back());
+    while (!obj->children_.empty())
+        Free(obj->children_.back());
     for (size_t i = 0; i < obj->components_.size(); ++i) {
         Component* c = obj->components_[i].get();
         if (c->destroyed_) continue;
@@ -286,7 +297,8 @@ void Engine::Free(GameObject* obj) {
         c->OnDestroy();
     }
     // An OnDestroy may have parented something new here.
-    while (!obj->children_.empty()) Free(obj->children_.back());
+    while (!obj->children_.empty())
+        Free(obj->children_.back());
     routines_->StopAll(obj->id_);
     if (obj->pool_) pools_->Forget(obj);
     for (auto& c : obj->components_) {
@@ -308,7 +320,9 @@ void Engine::Renew(GameObject* obj) {
     Slot& s = slots_[obj->id_.slot];
     if (++s.gen == 0) s.gen = 1;
     obj->id_.gen = s.gen;
-    for (GameObject* ch : obj->children_) Renew(ch);
+    // A spawned instance of a pool riding along as a child keeps its own life.
+    for (GameObject* ch : obj->children_)
+        if (!(ch->pool_ && ch->spawned_)) Renew(ch);
 }
 
 void Engine::ClearForLoad() {

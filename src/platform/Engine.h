@@ -30,7 +30,7 @@ class Component;
 //  3. end of step: queued destroys, delayed despawns, scene changes.
 // Objects and components made during a step are updated from the next pass; destroys wait for the end.
 class Engine {
-public:
+  public:
     explicit Engine(uint64_t seed = 0);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -92,7 +92,7 @@ public:
     // Through every camera, highest depth first (the raycaster the engine registers with Input).
     GameObject* PickAll(Vec2 screenPoint) const;
 
-private:
+  private:
     friend class GameObject;
     friend class Pool;
     friend class Scenes;
@@ -109,7 +109,7 @@ private:
     void EndOfStep();
     void FlushDestroys();
     void Free(GameObject* obj);
-    // A new life for a pooled object: its id's generation moves on.
+    // A new life for a pooled object and its plain descendants: their ids' generations move on.
     void Renew(GameObject* obj);
     // Scene change: pooled instances home, every root not kept destroyed and freed.
     void ClearForLoad();

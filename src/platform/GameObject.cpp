@@ -16,7 +16,9 @@ Vec3 ApplyLocal(const GameObject& o, Vec3 p) {
     return {c * x - s * y + o.localPosition.x, s * x + c * y + o.localPosition.y,
             p.z * o.localScale.z + o.localPosition.z};
 }
-float SafeDiv(float a, float b) { return b == 0.f ? 0.f : a / b; }
+float SafeDiv(float a, float b) {
+    return b == 0.f ? 0.f : a / b;
+}
 Vec3 InvertLocal(const GameObject& o, Vec3 p) {
     const Vec3 d = p - o.localPosition;
     const float r = -o.localRotation * kDegToRad;
@@ -32,18 +34,23 @@ GameObject::GameObject(Engine& engine, ObjectId id, uint64_t order, std::string 
 GameObject::~GameObject() = default;
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {
-    for (const GameObject* o = this; o; o = o->parent_) local = ApplyLocal(*o, local);
+    for (const GameObject* o = this; o; o = o->parent_)
+        local = ApplyLocal(*o, local);
     return local;
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
     std::vector<const GameObject*> chain;
-    for (const GameObject* o = this; o; o = o->parent_) chain.push_back(o);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) world = InvertLocal(**it, world);
+    for (const GameObject* o = this; o; o = o->parent_)
+        chain.push_back(o);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        world = InvertLocal(**it, world);
     return world;
 }
 
-Vec3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+Vec3 GameObject::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
 
 void GameObject::SetPosition(Vec3 world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
@@ -51,7 +58,8 @@ void GameObject::SetPosition(Vec3 world) {
 
 float GameObject::Rotation() const {
     float r = 0.f;
-    for (const GameObject* o = this; o; o = o->parent_) r += o->localRotation;
+    for (const GameObject* o = this; o; o = o->parent_)
+        r += o->localRotation;
     return r;
 }
 
@@ -61,7 +69,8 @@ void GameObject::SetRotation(float worldDegrees) {
 
 Vec3 GameObject::LossyScale() const {
     Vec3 s{1.f, 1.f, 1.f};
-    for (const GameObject* o = this; o; o = o->parent_) s = Vec3::Scale(s, o->localScale);
+    for (const GameObject* o = this; o; o = o->parent_)
+        s = Vec3::Scale(s, o->localScale);
     return s;
 }
 
@@ -81,8 +90,10 @@ void GameObject::SyncActivity() {
     // Copies: a hook may add components or children, or move this object.
     std::vector<Component*> comps;
     comps.reserve(components_.size());
-    for (auto& c : components_) comps.push_back(c.get());
-    for (Component* c : comps) c->Sync();
+    for (auto& c : components_)
+        comps.push_back(c.get());
+    for (Component* c : comps)
+        c->Sync();
     if (!ActiveInHierarchy()) engine_->Routines().StopAll(id_);
     const std::vector<GameObject*> kids = children_;
     for (GameObject* k : kids)
@@ -98,8 +109,8 @@ void GameObject::DetachFromParent() {
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     if (parent == parent_) return;
     if (parent && (parent == this || parent->IsDescendantOf(this))) {
-        Log::Error("SetParent: \"" + name + "\" cannot become a child of its own descendant \"" + parent->name +
-                   "\"; the parent stays");
+        Log::Error("SetParent: \"" + name + "\" cannot become a child of its own descendant \"" +
+                   parent->name + "\"; the parent stays");
         return;
     }
     const Vec3 pos = Position();
@@ -122,7 +133,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
 
 GameObject* GameObject::Root() {
     GameObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return o;
 }
 
@@ -137,7 +149,8 @@ GameObject* GameObject::Find(const std::string& path) const {
     size_t start = 0;
     while (at && start <= path.size()) {
         const size_t end = path.find('/', start);
-        const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string part =
+            path.substr(start, end == std::string::npos ? std::string::npos : end - start);
         const GameObject* next = nullptr;
         for (const GameObject* ch : at->children_)
             if (ch->name == part && !ch->destroyed_) {

@@ -20,7 +20,7 @@ class Pool;
 // long as the object is known to be alive. Transforms are 2D: position in world units, rotation in degrees
 // about z, scale; z of positions orders nothing (drawing order is layer, then sortingOrder).
 class GameObject {
-public:
+  public:
     std::string name;
     std::string layer = "Default";  // drawing layer by name ("Board", "UIGlobal")
     std::string tag;                // free text; picking can filter by it
@@ -104,7 +104,7 @@ public:
     const std::string& PoolTemplate() const { return poolTemplate_; }
     bool KeptAcrossLoads() const { return keep_; }
 
-private:
+  private:
     friend class Engine;
     friend class Pool;
     GameObject(Engine& engine, ObjectId id, uint64_t order, std::string objectName);

@@ -9,7 +9,7 @@ namespace mw {
 // The object's `layer` names the drawing layer; within a layer higher sortingOrder draws on top, then the
 // later-created object. Sprite, Label and Image derive from this.
 class Graphic : public Component {
-public:
+  public:
     Color color;
     int sortingOrder = 0;
 

@@ -15,15 +15,33 @@ enum Which { kDown, kUp, kEnter, kExit, kClick, kDrag };
 
 Input::Input(Engine& engine) : engine_(engine) {}
 
-void Input::MouseDown(int button, Vec2 screen) { queue_.push_back({EventType::MouseDown, button, screen}); }
-void Input::MouseMove(Vec2 screen) { queue_.push_back({EventType::MouseMove, 0, screen}); }
-void Input::MouseUp(int button, Vec2 screen) { queue_.push_back({EventType::MouseUp, button, screen}); }
-void Input::MouseWheel(Vec2 delta) { queue_.push_back({EventType::Wheel, 0, delta}); }
-void Input::TouchBegin(int finger, Vec2 screen) { queue_.push_back({EventType::TouchBegin, finger, screen}); }
-void Input::TouchMove(int finger, Vec2 screen) { queue_.push_back({EventType::TouchMove, finger, screen}); }
-void Input::TouchEnd(int finger, Vec2 screen) { queue_.push_back({EventType::TouchEnd, finger, screen}); }
-void Input::KeyDown(Key key) { queue_.push_back({EventType::KeyDown, static_cast<int>(key), {}}); }
-void Input::KeyUp(Key key) { queue_.push_back({EventType::KeyUp, static_cast<int>(key), {}}); }
+void Input::MouseDown(int button, Vec2 screen) {
+    queue_.push_back({EventType::MouseDown, button, screen});
+}
+void Input::MouseMove(Vec2 screen) {
+    queue_.push_back({EventType::MouseMove, 0, screen});
+}
+void Input::MouseUp(int button, Vec2 screen) {
+    queue_.push_back({EventType::MouseUp, button, screen});
+}
+void Input::MouseWheel(Vec2 delta) {
+    queue_.push_back({EventType::Wheel, 0, delta});
+}
+void Input::TouchBegin(int finger, Vec2 screen) {
+    queue_.push_back({EventType::TouchBegin, finger, screen});
+}
+void Input::TouchMove(int finger, Vec2 screen) {
+    queue_.push_back({EventType::TouchMove, finger, screen});
+}
+void Input::TouchEnd(int finger, Vec2 screen) {
+    queue_.push_back({EventType::TouchEnd, finger, screen});
+}
+void Input::KeyDown(Key key) {
+    queue_.push_back({EventType::KeyDown, static_cast<int>(key), {}});
+}
+void Input::KeyUp(Key key) {
+    queue_.push_back({EventType::KeyUp, static_cast<int>(key), {}});
+}
 
 void Input::Reset() {
     queue_.clear();
@@ -35,16 +53,32 @@ void Input::Reset() {
 }
 
 namespace {
-bool InButtons(int b) { return b >= 0 && b < Input::kMouseButtons; }
-bool InKeys(int k) { return k > 0 && k < static_cast<int>(Key::Count); }
+bool InButtons(int b) {
+    return b >= 0 && b < Input::kMouseButtons;
+}
+bool InKeys(int k) {
+    return k > 0 && k < static_cast<int>(Key::Count);
+}
 }  // namespace
 
-bool Input::GetMouseButton(int b) const { return InButtons(b) && buttons_[static_cast<size_t>(b)]; }
-bool Input::GetMouseButtonDown(int b) const { return InButtons(b) && buttonsDown_[static_cast<size_t>(b)]; }
-bool Input::GetMouseButtonUp(int b) const { return InButtons(b) && buttonsUp_[static_cast<size_t>(b)]; }
-bool Input::GetKey(Key k) const { return InKeys(static_cast<int>(k)) && keys_[static_cast<size_t>(k)]; }
-bool Input::GetKeyDown(Key k) const { return InKeys(static_cast<int>(k)) && keysDown_[static_cast<size_t>(k)]; }
-bool Input::GetKeyUp(Key k) const { return InKeys(static_cast<int>(k)) && keysUp_[static_cast<size_t>(k)]; }
+bool Input::GetMouseButton(int b) const {
+    return InButtons(b) && buttons_[static_cast<size_t>(b)];
+}
+bool Input::GetMouseButtonDown(int b) const {
+    return InButtons(b) && buttonsDown_[static_cast<size_t>(b)];
+}
+bool Input::GetMouseButtonUp(int b) const {
+    return InButtons(b) && buttonsUp_[static_cast<size_t>(b)];
+}
+bool Input::GetKey(Key k) const {
+    return InKeys(static_cast<int>(k)) && keys_[static_cast<size_t>(k)];
+}
+bool Input::GetKeyDown(Key k) const {
+    return InKeys(static_cast<int>(k)) && keysDown_[static_cast<size_t>(k)];
+}
+bool Input::GetKeyUp(Key k) const {
+    return InKeys(static_cast<int>(k)) && keysUp_[static_cast<size_t>(k)];
+}
 bool Input::AnyKeyDown() const {
     return std::any_of(keysDown_.begin(), keysDown_.end(), [](bool b) { return b; }) ||
            std::any_of(buttonsDown_.begin(), buttonsDown_.end(), [](bool b) { return b; });
@@ -70,14 +104,26 @@ void Input::BeginFrame() {
         bool transition = false;
         switch (e.type) {
             case EventType::MouseDown:
-            case EventType::MouseUp: ch = {0, e.code}; transition = true; break;
+            case EventType::MouseUp:
+                ch = {0, e.code};
+                transition = true;
+                break;
             case EventType::KeyDown:
-            case EventType::KeyUp: ch = {1, e.code}; transition = true; break;
+            case EventType::KeyUp:
+                ch = {1, e.code};
+                transition = true;
+                break;
             case EventType::TouchBegin:
-            case EventType::TouchEnd: ch = {2, e.code}; transition = true; break;
-            case EventType::TouchMove: ch = {2, e.code}; break;
+            case EventType::TouchEnd:
+                ch = {2, e.code};
+                transition = true;
+                break;
+            case EventType::TouchMove:
+                ch = {2, e.code};
+                break;
             case EventType::MouseMove:
-            case EventType::Wheel: break;
+            case EventType::Wheel:
+                break;
         }
         if (ch.first >= 0 && blocked.count(ch)) {
             later.push_back(e);
@@ -121,7 +167,9 @@ void Input::Apply(const Event& e) {
             mouseSeen_ = true;
             mouse_ = e.pos;
             break;
-        case EventType::Wheel: scroll_ += e.pos; break;
+        case EventType::Wheel:
+            scroll_ += e.pos;
+            break;
         case EventType::TouchBegin:
             if (Touch* t = findTouch(e.code)) {
                 t->deltaPosition += e.pos - t->position;
@@ -162,8 +210,9 @@ void Input::Apply(const Event& e) {
 int Input::AddRaycaster(int priority, bool isInterface, Raycaster raycaster) {
     const int handle = nextRaycaster_++;
     raycasters_.push_back({handle, priority, isInterface, std::move(raycaster)});
-    std::stable_sort(raycasters_.begin(), raycasters_.end(),
-                     [](const RaycasterEntry& a, const RaycasterEntry& b) { return a.priority < b.priority; });
+    std::stable_sort(
+        raycasters_.begin(), raycasters_.end(),
+        [](const RaycasterEntry& a, const RaycasterEntry& b) { return a.priority < b.priority; });
     return handle;
 }
 
@@ -206,16 +255,29 @@ void Input::Send(ObjectId target, ObjectId hit, int which, const PointerEvent& b
     PointerEvent e = base;
     e.target = hit;
     std::vector<Component*> comps;
-    for (const auto& c : o->Components()) comps.push_back(c.get());
+    for (const auto& c : o->Components())
+        comps.push_back(c.get());
     for (Component* c : comps) {
         if (!c->IsActiveAndEnabled()) continue;
         switch (which) {
-            case kDown: c->OnPointerDown(e); break;
-            case kUp: c->OnPointerUp(e); break;
-            case kEnter: c->OnPointerEnter(e); break;
-            case kExit: c->OnPointerExit(e); break;
-            case kClick: c->OnPointerClick(e); break;
-            case kDrag: c->OnPointerDrag(e); break;
+            case kDown:
+                c->OnPointerDown(e);
+                break;
+            case kUp:
+                c->OnPointerUp(e);
+                break;
+            case kEnter:
+                c->OnPointerEnter(e);
+                break;
+            case kExit:
+                c->OnPointerExit(e);
+                break;
+            case kClick:
+                c->OnPointerClick(e);
+                break;
+            case kDrag:
+                c->OnPointerDrag(e);
+                break;
         }
     }
 }

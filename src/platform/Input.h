@@ -17,10 +17,64 @@ class GameObject;
 
 enum class Key : uint8_t {
     None,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Escape, Return, Space, Left, Right, Up, Down, Backspace, Tab, Delete,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Escape,
+    Return,
+    Space,
+    Left,
+    Right,
+    Up,
+    Down,
+    Backspace,
+    Tab,
+    Delete,
     Count
 };
 
@@ -49,7 +103,7 @@ struct PointerEvent {
 // the rest wait for following frames, so a press and release fed together give Down in one frame and Up in
 // the next.
 class Input {
-public:
+  public:
     static constexpr int kMouseButtons = 3;
 
     explicit Input(Engine& engine);
@@ -100,8 +154,18 @@ public:
     void BeginFrame();
     void RoutePointers();
 
-private:
-    enum class EventType { MouseDown, MouseUp, MouseMove, Wheel, TouchBegin, TouchMove, TouchEnd, KeyDown, KeyUp };
+  private:
+    enum class EventType {
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        Wheel,
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        KeyDown,
+        KeyUp
+    };
     struct Event {
         EventType type;
         int code;  // button, finger or key

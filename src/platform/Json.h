@@ -35,6 +35,7 @@ using Json = nlohmann::ordered_json;
 // specialising JsonCodec<T> with
 //   static Json Write(const T&);
 //   static bool Read(const Json&, T&, const std::string& path, std::string& error);
+// declared before the first record that uses T is read or written.
 template <class T>
 struct JsonCodec;
 

@@ -13,31 +13,47 @@ std::vector<LogCapture*>& Captures() {
 }
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info: ";
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
+        case LogLevel::Info:
+            return "info: ";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
     }
     return "";
 }
 }  // namespace
 
-void Log::Info(const std::string& text) { Write(LogLevel::Info, text); }
-void Log::Warning(const std::string& text) { Write(LogLevel::Warning, text); }
-void Log::Error(const std::string& text) { Write(LogLevel::Error, text); }
+void Log::Info(const std::string& text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(const std::string& text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(const std::string& text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, const std::string& text) {
     const std::string line = Prefix(level) + text;
-    for (LogCapture* c : Captures()) c->lines_.push_back(line);
+    for (LogCapture* c : Captures())
+        c->lines_.push_back(line);
     // Tests capture; a captured run stays quiet unless verbose, errors included, so expected errors do not
     // look like failures in the test output.
     const bool captured = !Captures().empty();
     if (gVerbose || (level == LogLevel::Error && !captured)) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-void Log::SetVerbose(bool verbose) { gVerbose = verbose; }
-bool Log::Verbose() { return gVerbose; }
+void Log::SetVerbose(bool verbose) {
+    gVerbose = verbose;
+}
+bool Log::Verbose() {
+    return gVerbose;
+}
 
-LogCapture::LogCapture() { Captures().push_back(this); }
+LogCapture::LogCapture() {
+    Captures().push_back(this);
+}
 LogCapture::~LogCapture() {
     auto& v = Captures();
     for (auto it = v.begin(); it != v.end(); ++it)

@@ -9,7 +9,7 @@ namespace mw {
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
-public:
+  public:
     static void Info(const std::string& text);
     static void Warning(const std::string& text);
     static void Error(const std::string& text);
@@ -23,7 +23,7 @@ public:
 // While alive, every log line is also recorded here (lines read "info: …", "warning: …", "error: …").
 // Captures nest; each records the lines written during its own lifetime.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -34,7 +34,7 @@ public:
     int Count(LogLevel level) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     friend class Log;
     std::vector<std::string> lines_;
 };

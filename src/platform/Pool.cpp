@@ -12,20 +12,26 @@ namespace {
 // Parents first, like activation.
 void Broadcast(GameObject* o, bool spawned, void (*call)(Component*, bool)) {
     std::vector<Component*> comps;
-    for (const auto& c : o->Components()) comps.push_back(c.get());
-    for (Component* c : comps) call(c, spawned);
+    for (const auto& c : o->Components())
+        comps.push_back(c.get());
+    for (Component* c : comps)
+        call(c, spawned);
     const std::vector<GameObject*> kids = o->Children();
-    for (GameObject* k : kids) Broadcast(k, spawned, call);
+    for (GameObject* k : kids)
+        Broadcast(k, spawned, call);
 }
 }  // namespace
 
-Pool::Pool(Engine& engine, std::string name, GameObject* root) : engine_(engine), name_(std::move(name)), root_(root) {}
+Pool::Pool(Engine& engine, std::string name, GameObject* root)
+    : engine_(engine), name_(std::move(name)), root_(root) {}
 
 void Pool::RegisterTemplate(const std::string& templateName, Builder build) {
     templates_[templateName] = std::move(build);
 }
 
-bool Pool::HasTemplate(const std::string& templateName) const { return templates_.count(templateName) != 0; }
+bool Pool::HasTemplate(const std::string& templateName) const {
+    return templates_.count(templateName) != 0;
+}
 
 GameObject* Pool::Build(const std::string& templateName) {
     GameObject* o = engine_.CreateObject(templateName, root_);
@@ -40,7 +46,8 @@ GameObject* Pool::Build(const std::string& templateName) {
 
 GameObject* Pool::Spawn(const std::string& templateName, Vec3 position, GameObject* parent) {
     if (!HasTemplate(templateName)) {
-        Log::Error("Pool \"" + name_ + "\": no template \"" + templateName + "\"; register it with RegisterTemplate");
+        Log::Error("Pool \"" + name_ + "\": no template \"" + templateName +
+                   "\"; register it with RegisterTemplate");
         return nullptr;
     }
     auto& idle = idle_[templateName];
@@ -61,7 +68,8 @@ GameObject* Pool::Spawn(const std::string& templateName, Vec3 position, GameObje
 void Pool::Despawn(GameObject* obj) {
     if (!obj || obj->destroyed_) return;
     if (obj->pool_ != this) {
-        Log::Warning("Pool \"" + name_ + "\": \"" + obj->name + "\" does not come from this pool; not despawned");
+        Log::Warning("Pool \"" + name_ + "\": \"" + obj->name +
+                     "\" does not come from this pool; not despawned");
         return;
     }
     if (!obj->spawned_) {
@@ -108,10 +116,13 @@ void Pool::Prewarm(const std::string& templateName, int count) {
 }
 
 int Pool::SpawnedCount() const {
-    return static_cast<int>(std::count_if(all_.begin(), all_.end(), [](const GameObject* o) { return o->spawned_; }));
+    return static_cast<int>(
+        std::count_if(all_.begin(), all_.end(), [](const GameObject* o) { return o->spawned_; }));
 }
 
-int Pool::InstanceCount() const { return static_cast<int>(all_.size()); }
+int Pool::InstanceCount() const {
+    return static_cast<int>(all_.size());
+}
 
 void Pool::ApplyDelayedDespawns(float dt) {
     if (delayed_.empty()) return;
@@ -135,7 +146,8 @@ void Pool::ApplyDelayedDespawns(float dt) {
 
 void Pool::Forget(GameObject* obj) {
     std::erase(all_, obj);
-    for (auto& [name, list] : idle_) std::erase(list, obj);
+    for (auto& [name, list] : idle_)
+        std::erase(list, obj);
 }
 
 GameObject* Pools::Root() {
@@ -159,11 +171,13 @@ Pool& Pools::Get(const std::string& name) {
 }
 
 void Pools::DespawnAll() {
-    for (auto& [name, p] : pools_) p->DespawnAll();
+    for (auto& [name, p] : pools_)
+        p->DespawnAll();
 }
 
 void Pools::ApplyDelayedDespawns(float dt) {
-    for (auto& [name, p] : pools_) p->ApplyDelayedDespawns(dt);
+    for (auto& [name, p] : pools_)
+        p->ApplyDelayedDespawns(dt);
 }
 
 void Pools::Forget(GameObject* obj) {

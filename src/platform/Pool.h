@@ -21,7 +21,7 @@ class GameObject;
 // Despawn: OnDespawned, deactivate (OnDisable, routines stopped), back under the root, and a new ObjectId so
 // old handles (tweens, routines, pending delayed despawns) stop resolving.
 class Pool {
-public:
+  public:
     using Builder = std::function<void(GameObject&)>;
 
     Pool(Engine& engine, std::string name, GameObject* root);
@@ -48,7 +48,7 @@ public:
     // The engine tells the pool an instance is being destroyed (by a scene load or Destroy).
     void Forget(GameObject* obj);
 
-private:
+  private:
     GameObject* Build(const std::string& templateName);
     struct Delayed {
         ObjectId id;
@@ -66,7 +66,7 @@ private:
 
 // The pools by name; their common root "Pools" is kept across scene loads.
 class Pools {
-public:
+  public:
     explicit Pools(Engine& engine) : engine_(engine) {}
     // Made on first use.
     Pool& Get(const std::string& name);
@@ -76,7 +76,7 @@ public:
     void ApplyDelayedDespawns(float dt);
     void Forget(GameObject* obj);
 
-private:
+  private:
     Engine& engine_;
     ObjectId root_;
     std::map<std::string, std::unique_ptr<Pool>> pools_;

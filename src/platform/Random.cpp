@@ -12,12 +12,15 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
     uint64_t x = seed;
-    for (auto& s : s_) s = SplitMix(x);
+    for (auto& s : s_)
+        s = SplitMix(x);
 }
 
 uint64_t Random::Next() {
@@ -38,7 +41,8 @@ int Random::Range(int min, int maxExclusive) {
     // Rejection keeps every value equally likely.
     const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     uint64_t v;
-    do v = Next();
+    do
+        v = Next();
     while (v >= limit);
     return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(v % span));
 }
@@ -48,7 +52,9 @@ float Random::Value() {
     return static_cast<float>(Next() >> 40) / static_cast<float>((1u << 24) - 1u);
 }
 
-float Random::Range(float min, float maxInclusive) { return min + (maxInclusive - min) * Value(); }
+float Random::Range(float min, float maxInclusive) {
+    return min + (maxInclusive - min) * Value();
+}
 
 void RandomSource::Seed(uint64_t seed) {
     seed_ = seed;

@@ -7,7 +7,7 @@ namespace mw {
 
 // xoshiro256** seeded through splitmix64. Integer ranges exclude the upper bound, float ranges include it.
 class Random {
-public:
+  public:
     Random() { Seed(0); }
     explicit Random(uint64_t seed) { Seed(seed); }
 
@@ -21,14 +21,14 @@ public:
     float Value();
     bool Chance(float probability) { return Value() < probability; }
 
-private:
+  private:
     uint64_t s_[4];
 };
 
 // One per engine. Rules draw from Game(); decoration (shakes, sparkles) from Looks(), so a change in looks
 // never shifts the rules' sequence. Derive(key) gives a generator of its own, fixed by seed and key.
 class RandomSource {
-public:
+  public:
     explicit RandomSource(uint64_t seed = 0) { Seed(seed); }
 
     void Seed(uint64_t seed);
@@ -40,7 +40,7 @@ public:
     // A seed from the wall clock, for play when no --seed is given; tests and replays use a fixed seed.
     static uint64_t ClockSeed();
 
-private:
+  private:
     uint64_t seed_ = 0;
     Random game_;
     Random looks_;

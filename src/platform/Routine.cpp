@@ -43,7 +43,8 @@ Routine::~Routine() {
     if (h_) h_.destroy();
 }
 
-std::coroutine_handle<> Routine::NestedAwaiter::Enter(std::coroutine_handle<> caller, RoutineState* state) noexcept {
+std::coroutine_handle<> Routine::NestedAwaiter::Enter(std::coroutine_handle<> caller,
+                                                      RoutineState* state) noexcept {
     child.promise().parent = caller;
     child.promise().state = state;
     if (state) state->current = child;
@@ -59,13 +60,15 @@ void detail::WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_t
     s->current = h;
 }
 
-Routines::~Routines() { StopEverything(); }
+Routines::~Routines() {
+    StopEverything();
+}
 
 RoutineHandle Routines::Start(ObjectId owner, Routine routine) {
     GameObject* o = engine_.Resolve(owner);
     if (!o || !o->ActiveInHierarchy()) {
-        Log::Warning(std::string("StartRoutine: the owner ") + (o ? "\"" + o->name + "\" is inactive" : "is gone") +
-                     "; the routine does not run");
+        Log::Warning(std::string("StartRoutine: the owner ") +
+                     (o ? "\"" + o->name + "\" is inactive" : "is gone") + "; the routine does not run");
         return {};
     }
     Routine::Handle h = routine.Release();
@@ -131,7 +134,8 @@ void Routines::StopAll(ObjectId owner) {
 
 void Routines::StopEverything() {
     std::vector<RoutineState*> all;
-    for (auto& p : states_) all.push_back(p.get());
+    for (auto& p : states_)
+        all.push_back(p.get());
     for (RoutineState* s : all)
         if (!s->done && !s->running) Finish(*s);
     if (!updating_) std::erase_if(states_, [](const auto& p) { return p->done && !p->running; });
@@ -144,7 +148,8 @@ bool Routines::IsRunning(RoutineHandle handle) const {
 }
 
 size_t Routines::Count() const {
-    return static_cast<size_t>(std::count_if(states_.begin(), states_.end(), [](const auto& p) { return !p->done; }));
+    return static_cast<size_t>(
+        std::count_if(states_.begin(), states_.end(), [](const auto& p) { return !p->done; }));
 }
 
 void Routines::Update(float dt, float unscaledDt) {
@@ -171,9 +176,13 @@ void Routines::Update(float dt, float unscaledDt) {
                 s.remaining -= unscaledDt;
                 go = s.remaining <= 1e-6f;
                 break;
-            case WaitKind::Until: go = !s.until || s.until(); break;
+            case WaitKind::Until:
+                go = !s.until || s.until();
+                break;
             case WaitKind::NextFrame:
-            case WaitKind::None: go = true; break;
+            case WaitKind::None:
+                go = true;
+                break;
         }
         if (go) Resume(s);
     }

@@ -21,7 +21,7 @@ struct RoutineState;
 //
 // Destroying a Routine that was never started destroys its frame; a started one belongs to the runner.
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -64,7 +64,7 @@ public:
     };
     NestedAwaiter operator co_await() && noexcept { return NestedAwaiter{h_}; }
 
-private:
+  private:
     friend class Routines;
     Handle Release() {
         Handle h = h_;
@@ -103,13 +103,21 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Resumes after `seconds` of scaled time have passed, at the earliest in the next frame.
-inline detail::WaitAwaiter Wait(float seconds) { return {WaitKind::Seconds, seconds, {}}; }
+inline detail::WaitAwaiter Wait(float seconds) {
+    return {WaitKind::Seconds, seconds, {}};
+}
 // Same with unscaled time (waits that must run while the game is paused).
-inline detail::WaitAwaiter WaitUnscaled(float seconds) { return {WaitKind::UnscaledSeconds, seconds, {}}; }
+inline detail::WaitAwaiter WaitUnscaled(float seconds) {
+    return {WaitKind::UnscaledSeconds, seconds, {}};
+}
 // Resumes in the next frame.
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.f, {}}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0.f, {}};
+}
 // Goes on at once when pred() holds already, otherwise checks it once per frame.
-inline detail::WaitAwaiter Until(std::function<bool()> pred) { return {WaitKind::Until, 0.f, std::move(pred)}; }
+inline detail::WaitAwaiter Until(std::function<bool()> pred) {
+    return {WaitKind::Until, 0.f, std::move(pred)};
+}
 
 // Names one started routine; stays harmless after the routine ended.
 struct RoutineHandle {
@@ -120,7 +128,7 @@ struct RoutineHandle {
 // The runner. Every routine has an owner object; it is stopped (its frames destroyed, never resumed) when
 // that object is deactivated, destroyed or returned to a pool.
 class Routines {
-public:
+  public:
     explicit Routines(Engine& engine) : engine_(engine) {}
     ~Routines();
     Routines(const Routines&) = delete;
@@ -138,7 +146,7 @@ public:
     // Called by the engine once per frame, after the updates and tweens.
     void Update(float dt, float unscaledDt);
 
-private:
+  private:
     void Resume(RoutineState& s);
     void Finish(RoutineState& s);
     Engine& engine_;

@@ -8,7 +8,9 @@
 
 namespace mw {
 
-void Scenes::Register(const std::string& name, Builder builder) { builders_[name] = std::move(builder); }
+void Scenes::Register(const std::string& name, Builder builder) {
+    builders_[name] = std::move(builder);
+}
 
 void Scenes::Load(const std::string& name) {
     if (!Has(name)) {

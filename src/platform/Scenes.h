@@ -21,7 +21,7 @@ struct AsyncLoad {
 };
 
 class Scenes {
-public:
+  public:
     using Builder = std::function<void(Engine&)>;
 
     explicit Scenes(Engine& engine) : engine_(engine) {}
@@ -42,7 +42,7 @@ public:
     void Tick();
     void ApplyPending();
 
-private:
+  private:
     void Build(const std::string& name);
     Engine& engine_;
     std::map<std::string, Builder> builders_;

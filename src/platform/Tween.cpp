@@ -63,9 +63,15 @@ struct SequenceData {
 
 namespace {
 
-float LerpValue(float a, float b, float t) { return a + (b - a) * t; }
-Vec3 LerpValue(Vec3 a, Vec3 b, float t) { return Vec3::Lerp(a, b, t); }
-Color LerpValue(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
+float LerpValue(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+Vec3 LerpValue(Vec3 a, Vec3 b, float t) {
+    return Vec3::Lerp(a, b, t);
+}
+Color LerpValue(Color a, Color b, float t) {
+    return Color::Lerp(a, b, t);
+}
 
 template <class T>
 struct ValueCore : TweenCore {
@@ -95,22 +101,26 @@ struct PathCore : TweenCore {
     std::vector<Vec3> given, pts;
     std::vector<float> cum;
     bool local;
-    PathCore(Engine& e, ObjectId o, std::vector<Vec3> p, bool l) : engine(e), id(o), given(std::move(p)), local(l) {}
+    PathCore(Engine& e, ObjectId o, std::vector<Vec3> p, bool l)
+        : engine(e), id(o), given(std::move(p)), local(l) {}
     void Begin(bool relative) override {
         GameObject* o = engine.Resolve(id);
         if (!o) return;
         const Vec3 start = local ? o->localPosition : o->Position();
         pts.assign(1, start);
-        for (const Vec3& p : given) pts.push_back(relative ? start + p : p);
+        for (const Vec3& p : given)
+            pts.push_back(relative ? start + p : p);
         cum.assign(1, 0.f);
-        for (size_t i = 1; i < pts.size(); ++i) cum.push_back(cum.back() + Vec3::Distance(pts[i - 1], pts[i]));
+        for (size_t i = 1; i < pts.size(); ++i)
+            cum.push_back(cum.back() + Vec3::Distance(pts[i - 1], pts[i]));
     }
     Vec3 At(float e) const {
         if (pts.size() < 2) return pts.empty() ? Vec3{} : pts[0];
         const float total = cum.back();
         const float want = Clamp01(e) * total;
         size_t i = 0;
-        while (i + 2 < pts.size() && cum[i + 1] < want) ++i;
+        while (i + 2 < pts.size() && cum[i + 1] < want)
+            ++i;
         const float len = cum[i + 1] - cum[i];
         const float u = len > 0.f ? (want - cum[i]) / len : (total > 0.f ? 1.f : Clamp01(e));
         const Vec3 p1 = pts[i], p2 = pts[i + 1];
@@ -177,9 +187,15 @@ struct ShakeCore : TweenCore {
         const size_t i = std::min(static_cast<size_t>(k), offsets.size() - 2);
         const Vec3 off = Vec3::Lerp(offsets[i], offsets[i + 1], k - static_cast<float>(i));
         switch (kind) {
-            case ShakeKind::Position: o->localPosition = start + off; break;
-            case ShakeKind::Scale: o->localScale = start + off; break;
-            case ShakeKind::Rotation: o->localRotation = startRot + off.z; break;
+            case ShakeKind::Position:
+                o->localPosition = start + off;
+                break;
+            case ShakeKind::Scale:
+                o->localScale = start + off;
+                break;
+            case ShakeKind::Rotation:
+                o->localRotation = startRot + off.z;
+                break;
         }
     }
 };
@@ -192,7 +208,9 @@ float FullDuration(const TweenData& t) {
 
 // ---- handles ----
 
-TweenData* TweenHandle::Data() const { return mgr_ ? mgr_->Get(slot_, gen_) : nullptr; }
+TweenData* TweenHandle::Data() const {
+    return mgr_ ? mgr_->Get(slot_, gen_) : nullptr;
+}
 
 TweenHandle TweenHandle::SetEase(Ease ease) const {
     if (TweenData* t = Data()) t->ease = ease;
@@ -241,7 +259,9 @@ void TweenHandle::Pause() const {
 void TweenHandle::Play() const {
     if (TweenData* t = Data()) t->paused = false;
 }
-bool TweenHandle::IsActive() const { return Data() != nullptr; }
+bool TweenHandle::IsActive() const {
+    return Data() != nullptr;
+}
 bool TweenHandle::IsPlaying() const {
     const TweenData* t = Data();
     return t && !t->paused && t->started;
@@ -255,7 +275,9 @@ ObjectId TweenHandle::Target() const {
     return t ? t->target : ObjectId{};
 }
 
-SequenceData* Sequence::Data() const { return mgr_ ? mgr_->GetSeq(slot_, gen_) : nullptr; }
+SequenceData* Sequence::Data() const {
+    return mgr_ ? mgr_->GetSeq(slot_, gen_) : nullptr;
+}
 
 namespace {
 void AddTween(SequenceData& s, TweenData& t, uint32_t slot, float at) {
@@ -322,7 +344,9 @@ Sequence Sequence::OnComplete(std::function<void()> fn) const {
 void Sequence::Kill(bool complete) const {
     if (SequenceData* s = Data()) mgr_->FinishSequence(*s, complete);
 }
-bool Sequence::IsActive() const { return Data() != nullptr; }
+bool Sequence::IsActive() const {
+    return Data() != nullptr;
+}
 float Sequence::Duration() const {
     const SequenceData* s = Data();
     return s ? s->duration : 0.f;
@@ -366,22 +390,26 @@ TweenHandle TweenManager::Make(ObjectId target, std::unique_ptr<TweenCore> core,
     running_.push_back(slot);
     if (++liveTweens_ > tweenCapacity_ && !warnedTweens_) {
         warnedTweens_ = true;
-        Log::Warning("More than " + std::to_string(tweenCapacity_) + " tweens at once; growing past the capacity");
+        Log::Warning("More than " + std::to_string(tweenCapacity_) +
+                     " tweens at once; growing past the capacity");
     }
     return TweenHandle(this, slot, gen);
 }
 
-TweenHandle TweenManager::To(ObjectId target, std::function<float()> getter, std::function<void(float)> setter,
-                             float to, float duration) {
-    return Make(target, std::make_unique<ValueCore<float>>(std::move(getter), std::move(setter), to), duration);
+TweenHandle TweenManager::To(ObjectId target, std::function<float()> getter,
+                             std::function<void(float)> setter, float to, float duration) {
+    return Make(target, std::make_unique<ValueCore<float>>(std::move(getter), std::move(setter), to),
+                duration);
 }
-TweenHandle TweenManager::To(ObjectId target, std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 to,
-                             float duration) {
-    return Make(target, std::make_unique<ValueCore<Vec3>>(std::move(getter), std::move(setter), to), duration);
+TweenHandle TweenManager::To(ObjectId target, std::function<Vec3()> getter, std::function<void(Vec3)> setter,
+                             Vec3 to, float duration) {
+    return Make(target, std::make_unique<ValueCore<Vec3>>(std::move(getter), std::move(setter), to),
+                duration);
 }
-TweenHandle TweenManager::To(ObjectId target, std::function<Color()> getter, std::function<void(Color)> setter,
-                             Color to, float duration) {
-    return Make(target, std::make_unique<ValueCore<Color>>(std::move(getter), std::move(setter), to), duration);
+TweenHandle TweenManager::To(ObjectId target, std::function<Color()> getter,
+                             std::function<void(Color)> setter, Color to, float duration) {
+    return Make(target, std::make_unique<ValueCore<Color>>(std::move(getter), std::move(setter), to),
+                duration);
 }
 
 namespace {
@@ -393,18 +421,35 @@ bool Missing(const GameObject* obj, const char* what) {
 }  // namespace
 
 // The getters and setters below run only while the target resolves (Step checks first).
-#define MW_OBJ_FLOAT(NAME, GET, SET)                                                       \
-    TweenHandle TweenManager::NAME(GameObject* obj, float to, float duration) {           \
-        if (Missing(obj, #NAME)) return {};                                                \
-        Engine* e = &engine_;                                                              \
-        const ObjectId id = obj->Id();                                                     \
-        return To(                                                                         \
-            id, [e, id] { GameObject* o = e->Resolve(id); return o ? (GET) : 0.f; },       \
-            [e, id](float v) { if (GameObject* o = e->Resolve(id)) { SET; } }, to, duration); \
+#define MW_OBJ_FLOAT(NAME, GET, SET)                                            \
+    TweenHandle TweenManager::NAME(GameObject* obj, float to, float duration) { \
+        if (Missing(obj, #NAME)) return {};                                     \
+        Engine* e = &engine_;                                                   \
+        const ObjectId id = obj->Id();                                          \
+        return To(                                                              \
+            id,                                                                 \
+            [e, id] {                                                           \
+                GameObject* o = e->Resolve(id);                                 \
+                return o ? (GET) : 0.f;                                         \
+            },                                                                  \
+            [e, id](float v) {                                                  \
+                if (GameObject* o = e->Resolve(id)) {                           \
+                    SET;                                                        \
+                }                                                               \
+            },                                                                  \
+            to, duration);                                                      \
     }
 
-MW_OBJ_FLOAT(MoveX, o->Position().x, { Vec3 p = o->Position(); p.x = v; o->SetPosition(p); })
-MW_OBJ_FLOAT(MoveY, o->Position().y, { Vec3 p = o->Position(); p.y = v; o->SetPosition(p); })
+MW_OBJ_FLOAT(MoveX, o->Position().x, {
+    Vec3 p = o->Position();
+    p.x = v;
+    o->SetPosition(p);
+})
+MW_OBJ_FLOAT(MoveY, o->Position().y, {
+    Vec3 p = o->Position();
+    p.y = v;
+    o->SetPosition(p);
+})
 MW_OBJ_FLOAT(MoveLocalX, o->localPosition.x, o->localPosition.x = v)
 MW_OBJ_FLOAT(MoveLocalY, o->localPosition.y, o->localPosition.y = v)
 MW_OBJ_FLOAT(Rotate, o->localRotation, o->localRotation = v)
@@ -415,7 +460,11 @@ TweenHandle TweenManager::Move(GameObject* obj, Vec3 to, float duration) {
     Engine* e = &engine_;
     const ObjectId id = obj->Id();
     return To(
-        id, [e, id] { GameObject* o = e->Resolve(id); return o ? o->Position() : Vec3{}; },
+        id,
+        [e, id] {
+            GameObject* o = e->Resolve(id);
+            return o ? o->Position() : Vec3{};
+        },
         [e, id](Vec3 v) {
             if (GameObject* o = e->Resolve(id)) o->SetPosition(v);
         },
@@ -427,7 +476,11 @@ TweenHandle TweenManager::MoveLocal(GameObject* obj, Vec3 to, float duration) {
     Engine* e = &engine_;
     const ObjectId id = obj->Id();
     return To(
-        id, [e, id] { GameObject* o = e->Resolve(id); return o ? o->localPosition : Vec3{}; },
+        id,
+        [e, id] {
+            GameObject* o = e->Resolve(id);
+            return o ? o->localPosition : Vec3{};
+        },
         [e, id](Vec3 v) {
             if (GameObject* o = e->Resolve(id)) o->localPosition = v;
         },
@@ -439,7 +492,11 @@ TweenHandle TweenManager::Scale(GameObject* obj, Vec3 to, float duration) {
     Engine* e = &engine_;
     const ObjectId id = obj->Id();
     return To(
-        id, [e, id] { GameObject* o = e->Resolve(id); return o ? o->localScale : Vec3{}; },
+        id,
+        [e, id] {
+            GameObject* o = e->Resolve(id);
+            return o ? o->localScale : Vec3{};
+        },
         [e, id](Vec3 v) {
             if (GameObject* o = e->Resolve(id)) o->localScale = v;
         },
@@ -451,7 +508,11 @@ TweenHandle TweenManager::Scale(GameObject* obj, float to, float duration) {
     Engine* e = &engine_;
     const ObjectId id = obj->Id();
     return To(
-        id, [e, id] { GameObject* o = e->Resolve(id); return o ? o->localScale.x : 0.f; },
+        id,
+        [e, id] {
+            GameObject* o = e->Resolve(id);
+            return o ? o->localScale.x : 0.f;
+        },
         [e, id](float v) {
             if (GameObject* o = e->Resolve(id)) o->localScale = {v, v, o->localScale.z};
         },
@@ -466,7 +527,8 @@ TweenHandle TweenManager::Fade(GameObject* obj, float toAlpha, float duration) {
         return {};
     }
     // The Graphic lives as long as its object's life, which the tween checks before each call.
-    return To(obj->Id(), [g] { return g->Alpha(); }, [g](float a) { g->SetAlpha(a); }, toAlpha, duration);
+    return To(
+        obj->Id(), [g] { return g->Alpha(); }, [g](float a) { g->SetAlpha(a); }, toAlpha, duration);
 }
 
 TweenHandle TweenManager::ColorTo(GameObject* obj, Color to, float duration) {
@@ -476,7 +538,8 @@ TweenHandle TweenManager::ColorTo(GameObject* obj, Color to, float duration) {
         Log::Warning("ColorTo: \"" + obj->name + "\" has no drawn component to colour");
         return {};
     }
-    return To(obj->Id(), [g] { return g->color; }, [g](Color c) { g->color = c; }, to, duration);
+    return To(
+        obj->Id(), [g] { return g->color; }, [g](Color c) { g->color = c; }, to, duration);
 }
 
 TweenHandle TweenManager::Path(GameObject* obj, std::vector<Vec3> points, float duration, bool local) {
@@ -494,8 +557,8 @@ TweenHandle TweenManager::ShakePosition(GameObject* obj, float duration, Vec3 st
                                         float randomness, bool fadeOut) {
     if (Missing(obj, "ShakePosition")) return {};
     return Make(obj->Id(),
-                std::make_unique<ShakeCore>(engine_, obj->Id(), ShakeKind::Position, duration, strength, vibrato,
-                                            randomness, fadeOut),
+                std::make_unique<ShakeCore>(engine_, obj->Id(), ShakeKind::Position, duration, strength,
+                                            vibrato, randomness, fadeOut),
                 duration)
         .SetEase(Ease::Linear);
 }
@@ -510,8 +573,8 @@ TweenHandle TweenManager::ShakeRotation(GameObject* obj, float duration, float s
         .SetEase(Ease::Linear);
 }
 
-TweenHandle TweenManager::ShakeScale(GameObject* obj, float duration, float strength, int vibrato, float randomness,
-                                     bool fadeOut) {
+TweenHandle TweenManager::ShakeScale(GameObject* obj, float duration, float strength, int vibrato,
+                                     float randomness, bool fadeOut) {
     if (Missing(obj, "ShakeScale")) return {};
     return Make(obj->Id(),
                 std::make_unique<ShakeCore>(engine_, obj->Id(), ShakeKind::Scale, duration,
@@ -687,7 +750,9 @@ int TweenManager::Kill(ObjectId target, bool complete) {
     return n;
 }
 
-int TweenManager::Kill(const GameObject* obj, bool complete) { return obj ? Kill(obj->Id(), complete) : 0; }
+int TweenManager::Kill(const GameObject* obj, bool complete) {
+    return obj ? Kill(obj->Id(), complete) : 0;
+}
 
 void TweenManager::KillAll(bool complete) {
     for (uint32_t i = 0; i < sequences_.size(); ++i)
@@ -703,7 +768,9 @@ bool TweenManager::IsTweened(ObjectId target) const {
     return false;
 }
 
-bool TweenManager::IsTweened(const GameObject* obj) const { return obj && IsTweened(obj->Id()); }
+bool TweenManager::IsTweened(const GameObject* obj) const {
+    return obj && IsTweened(obj->Id());
+}
 
 void TweenManager::SetCapacity(int tweens, int sequences) {
     tweenCapacity_ = std::max(1, tweens);
@@ -713,8 +780,12 @@ void TweenManager::SetCapacity(int tweens, int sequences) {
     sequences_.reserve(static_cast<size_t>(sequenceCapacity_));
 }
 
-int TweenManager::ActiveTweens() const { return liveTweens_; }
-int TweenManager::ActiveSequences() const { return liveSequences_; }
+int TweenManager::ActiveTweens() const {
+    return liveTweens_;
+}
+int TweenManager::ActiveSequences() const {
+    return liveSequences_;
+}
 
 void TweenManager::Update(float dt, float unscaledDt) {
     const size_t n = running_.size();
@@ -733,7 +804,8 @@ void TweenManager::Update(float dt, float unscaledDt) {
 }
 
 void TweenManager::Compact() {
-    std::erase_if(running_, [&](uint32_t slot) { return tweens_[slot]->killed || tweens_[slot]->inSequence; });
+    std::erase_if(running_,
+                  [&](uint32_t slot) { return tweens_[slot]->killed || tweens_[slot]->inSequence; });
     std::erase_if(runningSeq_, [&](uint32_t slot) { return sequences_[slot]->killed; });
     for (uint32_t slot : deadTweens_) {
         TweenData& t = *tweens_[slot];

@@ -25,10 +25,11 @@ enum class LoopType {
     Incremental,  // each loop continues from where the last ended
 };
 
-// A handle to one tween. The default ease is OutQuad (shakes: Linear). Setters return a copy so calls chain; on a tween that ended they do nothing.
-// Set everything in the frame the tween is made: the start value is read when its delay is over.
+// A handle to one tween. The default ease is OutQuad (shakes: Linear). Setters return a copy so calls chain;
+// on a tween that ended they do nothing. Set everything in the frame the tween is made: the start value is
+// read when its delay is over.
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
 
     TweenHandle SetEase(Ease ease) const;
@@ -39,9 +40,9 @@ public:
     TweenHandle SetRelative(bool relative = true) const;
     // Advances with unscaled time (runs while the game is paused).
     TweenHandle SetIgnoreTimeScale(bool ignore = true) const;
-    TweenHandle OnStart(std::function<void()> fn) const;    // when the delay is over, before the first value
-    TweenHandle OnUpdate(std::function<void()> fn) const;   // after each applied value
-    TweenHandle OnComplete(std::function<void()> fn) const; // after the last value; not on a plain Kill
+    TweenHandle OnStart(std::function<void()> fn) const;     // when the delay is over, before the first value
+    TweenHandle OnUpdate(std::function<void()> fn) const;    // after each applied value
+    TweenHandle OnComplete(std::function<void()> fn) const;  // after the last value; not on a plain Kill
 
     void Kill(bool complete = false) const;
     void Complete() const { Kill(true); }
@@ -53,7 +54,7 @@ public:
     float Duration() const;
     ObjectId Target() const;
 
-private:
+  private:
     friend class TweenManager;
     friend class Sequence;
     TweenHandle(TweenManager* m, uint32_t slot, uint32_t gen) : mgr_(m), slot_(slot), gen_(gen) {}
@@ -65,7 +66,7 @@ private:
 
 // A timeline of tweens and callbacks. Tweens put in a sequence are run by it, not on their own.
 class Sequence {
-public:
+  public:
     Sequence() = default;
 
     // After everything appended so far.
@@ -85,7 +86,7 @@ public:
     bool IsActive() const;
     float Duration() const;
 
-private:
+  private:
     friend class TweenManager;
     Sequence(TweenManager* m, uint32_t slot, uint32_t gen) : mgr_(m), slot_(slot), gen_(gen) {}
     SequenceData* Data() const;
@@ -97,7 +98,7 @@ private:
 // Every tween holds its target's ObjectId: when that life ends (destroy, despawn) the tween is dropped
 // without acting. Tweens made during an update (also inside completion actions) start in the next frame.
 class TweenManager {
-public:
+  public:
     explicit TweenManager(Engine& engine);
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
@@ -110,20 +111,20 @@ public:
     TweenHandle MoveLocal(GameObject* obj, Vec3 to, float duration);
     TweenHandle MoveLocalX(GameObject* obj, float to, float duration);
     TweenHandle MoveLocalY(GameObject* obj, float to, float duration);
-    TweenHandle Scale(GameObject* obj, Vec3 to, float duration);  // local scale
-    TweenHandle Scale(GameObject* obj, float to, float duration); // uniform x and y (z stays)
+    TweenHandle Scale(GameObject* obj, Vec3 to, float duration);           // local scale
+    TweenHandle Scale(GameObject* obj, float to, float duration);          // uniform x and y (z stays)
     TweenHandle Rotate(GameObject* obj, float toDegrees, float duration);  // local rotation
     // On the object's Graphic (its first component deriving from Graphic).
     TweenHandle Fade(GameObject* obj, float toAlpha, float duration);
     TweenHandle ColorTo(GameObject* obj, Color to, float duration);
 
     // Any value through a getter and a setter; `target` ties the tween to that object's life (may be {}).
-    TweenHandle To(ObjectId target, std::function<float()> getter, std::function<void(float)> setter, float to,
-                   float duration);
+    TweenHandle To(ObjectId target, std::function<float()> getter, std::function<void(float)> setter,
+                   float to, float duration);
     TweenHandle To(ObjectId target, std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 to,
                    float duration);
-    TweenHandle To(ObjectId target, std::function<Color()> getter, std::function<void(Color)> setter, Color to,
-                   float duration);
+    TweenHandle To(ObjectId target, std::function<Color()> getter, std::function<void(Color)> setter,
+                   Color to, float duration);
 
     // Through the points (world positions, or local ones when `local`), Catmull-Rom from the current
     // position; each segment gets time in proportion to its length.
@@ -161,7 +162,7 @@ public:
     // Called by the engine in the frame step.
     void Update(float dt, float unscaledDt);
 
-private:
+  private:
     friend class TweenHandle;
     friend class Sequence;
     TweenHandle Make(ObjectId target, std::unique_ptr<TweenCore> core, float duration);

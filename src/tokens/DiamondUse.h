@@ -9,7 +9,7 @@ namespace mw {
 class Label;
 
 class DiamondUse : public Component {
-public:
+  public:
     Label* label = nullptr;
     float Diamonds = 0;
 
@@ -18,7 +18,7 @@ public:
 
     static void BuildTemplate(GameObject& o);
 
-protected:
+  protected:
     void OnSpawned() override;
 };
 

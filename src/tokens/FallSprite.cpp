@@ -11,7 +11,9 @@
 
 namespace mw {
 
-void FallSprite::OnCreate() { sprite = gameObject()->GetComponent<Sprite>(); }
+void FallSprite::OnCreate() {
+    sprite = gameObject()->GetComponent<Sprite>();
+}
 
 void FallSprite::OnSpawned() {
     if (!sprite) sprite = gameObject()->GetComponent<Sprite>();

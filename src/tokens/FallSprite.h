@@ -8,13 +8,13 @@ namespace mw {
 class Sprite;
 
 class FallSprite : public Component {
-public:
+  public:
     float AccelY = 1;  // vertical acceleration; the template sets it (negative pulls down)
     float SpeedX = 0, SpeedY = 0;
     float TickTime = 0;
     Sprite* sprite = nullptr;
 
-protected:
+  protected:
     void OnCreate() override;
     void OnSpawned() override;
     void Update(float dt) override;

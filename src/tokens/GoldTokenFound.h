@@ -11,7 +11,7 @@ namespace mw {
 class Sprite;
 
 class GoldTokenFound : public Component {
-public:
+  public:
     float Accel = 0;  // vertical speed, units per second
     float Lerp = 0;   // fade progress 0..1
     Vec3 OriginalPosition;
@@ -26,10 +26,10 @@ public:
     void SetDestino(bool _metal);
     static void BuildTemplate(GameObject& o);
 
-protected:
+  protected:
     void Update(float dt) override;
 
-private:
+  private:
     void Step(float dt);
     bool launched_ = false;
     float xAngle_ = 0, yAngle_ = 0;  // the spin about x and y, drawn as a squash of the picture

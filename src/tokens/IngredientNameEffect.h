@@ -8,10 +8,10 @@ namespace mw {
 class Label;
 
 class IngredientNameEffect : public Component {
-public:
+  public:
     Label* label = nullptr;  // found on the same object when not set
 
-protected:
+  protected:
     void OnEnable() override;
 };
 

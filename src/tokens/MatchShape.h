@@ -12,7 +12,9 @@ struct MatchCell {
 };
 
 // 30 × n − 60: 30 for three, 60 for four, 90 for five …
-inline int MatchScore(int n) { return 30 * n - 60; }
+inline int MatchScore(int n) {
+    return 30 * n - 60;
+}
 
 // The power-up a free match leaves in its chosen cell, "" below four tokens. `m` is in gathering
 // order (the starting token first): two crossing runs give "PowerUp02", four in a line "PowerUp01",

@@ -18,7 +18,9 @@ namespace mw {
 
 std::function<ActiveProfile()> ActiveProfileSeam;
 
-ActiveProfile CurrentActiveProfile() { return ActiveProfileSeam ? ActiveProfileSeam() : ActiveProfile{}; }
+ActiveProfile CurrentActiveProfile() {
+    return ActiveProfileSeam ? ActiveProfileSeam() : ActiveProfile{};
+}
 
 std::string ShortNumber(float value) {
     std::ostringstream s;
@@ -29,7 +31,8 @@ std::string ShortNumber(float value) {
 void SetLayerRecursive(GameObject* o, const std::string& layer) {
     if (!o) return;
     o->layer = layer;
-    for (GameObject* c : o->Children()) SetLayerRecursive(c, layer);
+    for (GameObject* c : o->Children())
+        SetLayerRecursive(c, layer);
 }
 
 void ScoreEffect::BuildTemplate(GameObject& o) {

@@ -11,7 +11,7 @@ namespace mw {
 class Label;
 
 class ScoreEffect : public Component {
-public:
+  public:
     Label* label = nullptr;            // "+90"
     Label* labelMultiplier = nullptr;  // "x 3"
 
@@ -22,7 +22,7 @@ public:
 
     static void BuildTemplate(GameObject& o);
 
-protected:
+  protected:
     void OnSpawned() override;
 };
 

@@ -8,16 +8,20 @@ namespace mw {
 namespace {
 
 constexpr std::array<const char*, TipoTokenCount> kNames = {
-    "NoToken",       "Token",         "Rock",          "Gate",          "Imp",
-    "LevelItem",     "Key1",          "Key2",          "Key3",          "Key4",
-    "Lock1",         "Lock2",         "Lock3",         "Lock4",         "PowerUp01",
-    "PowerUp02",     "PowerUp03A",    "PowerUp03B",    "Bigrock_01",    "Bigrock_02",
-    "Bigrock_03",    "Bigrock_04",    "Bigrock_05",    "Bigrock_06",    "Bigrock_07",
-    "Bigrock_08",    "PowerUpHammer", "PowerUpLightning", "PowerUpStake", "PowerUpTorch",
-    "PowerUpWand",   "PowerUpWhirlwind", "Metal",
+    "NoToken",      "Token",        "Rock",          "Gate",
+    "Imp",          "LevelItem",    "Key1",          "Key2",
+    "Key3",         "Key4",         "Lock1",         "Lock2",
+    "Lock3",        "Lock4",        "PowerUp01",     "PowerUp02",
+    "PowerUp03A",   "PowerUp03B",   "Bigrock_01",    "Bigrock_02",
+    "Bigrock_03",   "Bigrock_04",   "Bigrock_05",    "Bigrock_06",
+    "Bigrock_07",   "Bigrock_08",   "PowerUpHammer", "PowerUpLightning",
+    "PowerUpStake", "PowerUpTorch", "PowerUpWand",   "PowerUpWhirlwind",
+    "Metal",
 };
 
-int N(TipoToken t) { return static_cast<int>(t); }
+int N(TipoToken t) {
+    return static_cast<int>(t);
+}
 
 }  // namespace
 
@@ -42,8 +46,12 @@ bool TipoTokenFromName(const std::string& name, TipoToken& out) {
     return false;
 }
 
-bool IsKey(TipoToken t) { return N(t) >= N(TipoToken::Key1) && N(t) <= N(TipoToken::Key4); }
-bool IsLock(TipoToken t) { return N(t) >= N(TipoToken::Lock1) && N(t) <= N(TipoToken::Lock4); }
+bool IsKey(TipoToken t) {
+    return N(t) >= N(TipoToken::Key1) && N(t) <= N(TipoToken::Key4);
+}
+bool IsLock(TipoToken t) {
+    return N(t) >= N(TipoToken::Lock1) && N(t) <= N(TipoToken::Lock4);
+}
 bool IsBigRockSection(TipoToken t) {
     return N(t) >= N(TipoToken::Bigrock_01) && N(t) <= N(TipoToken::Bigrock_08);
 }

@@ -20,19 +20,27 @@ namespace {
 
 Token*& KeySlot(Board& b, int n) {
     switch (n) {
-        case 1: return b.Key1;
-        case 2: return b.Key2;
-        case 3: return b.Key3;
-        default: return b.Key4;
+        case 1:
+            return b.Key1;
+        case 2:
+            return b.Key2;
+        case 3:
+            return b.Key3;
+        default:
+            return b.Key4;
     }
 }
 
 Token*& LockSlot(Board& b, int n) {
     switch (n) {
-        case 1: return b.Lock1;
-        case 2: return b.Lock2;
-        case 3: return b.Lock3;
-        default: return b.Lock4;
+        case 1:
+            return b.Lock1;
+        case 2:
+            return b.Lock2;
+        case 3:
+            return b.Lock3;
+        default:
+            return b.Lock4;
     }
 }
 
@@ -102,7 +110,11 @@ void Token::Init(BoardTab* _startat, bool FadeIn, TipoToken _tipo, const std::st
         if (GameObject* item = PictureObject(ItemSprite)) {
             item->localRotation = -8;
             engine().Tweens().Rotate(item, 8, 3).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
-            engine().Tweens().Scale(item, {0.85f, 0.85f, 0.85f}, 4).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+            engine()
+                .Tweens()
+                .Scale(item, {0.85f, 0.85f, 0.85f}, 4)
+                .SetEase(Ease::InOutSine)
+                .SetLoops(-1, LoopType::Yoyo);
         }
     } else if (_tipo == TipoToken::Imp) {
         AnimandoTween = true;
@@ -202,7 +214,11 @@ void Token::ShowAndAnimateKey() {
     if (GameObject* k = PictureObject(Key)) {
         k->localRotation = -8;
         engine().Tweens().Rotate(k, 8, 3).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
-        engine().Tweens().Scale(k, {0.85f, 0.85f, 0.85f}, 4).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+        engine()
+            .Tweens()
+            .Scale(k, {0.85f, 0.85f, 0.85f}, 4)
+            .SetEase(Ease::InOutSine)
+            .SetLoops(-1, LoopType::Yoyo);
     }
     ShowPicture(tokenSprite, false);
     ConfigureKeySortingOrder();
@@ -244,6 +260,7 @@ void Token::OnSpawned() {
     JaChecouLaterais = false;
     _presoPattern = TabObstacle::None;
     _chainQuebrando = false;
+    _subindo = false;
     BlockedID = 0;
     Info = TokenInfo{};
     gameObject()->localRotation = 0;
@@ -281,7 +298,8 @@ void Token::OnSpawned() {
 }
 
 void Token::OnDisable() {
-    ShowPicture(Key, false);
+    // At engine teardown the children go before their parent is disabled.
+    if (Key && engine().Resolve(_keyObject)) ShowPicture(Key, false);
     if (Board* b = Board::board; b && _inTokenList) {
         Remove(b->TokenList, this);
         _inTokenList = false;
@@ -293,8 +311,10 @@ void Token::OnDespawned() {
     BoardTab* cell = _lastanexasdoem ? _lastanexasdoem : _anexasdoem;
     const std::string spawn = SpawnAoMorrer;
     SpawnAoMorrer.clear();
-    if (b && cell && !spawn.empty()) {
-        if (BoardTab* tab = b->BoardTabinColunaLinha(cell->Coluna, cell->Linha)) {
+    // Nothing is left behind while the board itself is being taken down (a scene change).
+    if (b && cell && !spawn.empty() && b->gameObject()->ActiveInHierarchy()) {
+        BoardTab* tab = b->BoardTabinColunaLinha(cell->Coluna, cell->Linha);
+        if (tab && BoardItems().IsSpawned(tab->gameObject())) {
             TipoToken kind = TipoToken::NoToken;
             if (TipoTokenFromName(spawn, kind) && (IsOnboardPowerUpKind(kind) || kind == TipoToken::Imp)) {
                 tab->SpawnToken(true, kind);
@@ -393,7 +413,9 @@ bool Token::PodeFocar(bool _ChecagemCompleta) const {
     return true;
 }
 
-bool Token::PodeCombinar() const { return PodeFocar(false) && Info.TipoToken == TipoToken::Token; }
+bool Token::PodeCombinar() const {
+    return PodeFocar(false) && Info.TipoToken == TipoToken::Token;
+}
 
 bool Token::TemPreso(const std::vector<Token*>& tokensAMatar) {
     return std::any_of(tokensAMatar.begin(), tokensAMatar.end(),
@@ -437,6 +459,7 @@ void Token::BuildTemplate(GameObject& o) {
     t->Rock = picture("Rock", "bigrock_09", 7, false, {0, 0, -5});
     t->Obstacle = picture("Obstacle", "", 8, false);
     t->Key = picture("Key", "key", 52, false);
+    t->_keyObject = t->Key->gameObject()->Id();
     {
         GameObject* glint = e.CreateObject("KeyChild", t->Key->gameObject());
         glint->layer = "Board";

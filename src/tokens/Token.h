@@ -7,6 +7,7 @@
 #include "board/TabObstacle.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/ObjectId.h"
 #include "tokens/TokenInfo.h"
 
 namespace mw {
@@ -19,7 +20,7 @@ class Label;
 struct BoardObjective;
 
 class Token : public Component {
-public:
+  public:
     // ---- fields (the board and the other token rules read and write them directly) ----
     TokenInfo Info;
     Sprite* tokenSprite = nullptr;         // main picture
@@ -69,8 +70,7 @@ public:
     // ---- creation, kind and attachment ----
     // Sets a freshly spawned token up in `_startat`. `LevelItemSprite` is the item picture's
     // sprite name for a LevelItem ("" = none).
-    void Init(BoardTab* _startat, bool FadeIn, TipoToken _tipo,
-              const std::string& LevelItemSprite = "");
+    void Init(BoardTab* _startat, bool FadeIn, TipoToken _tipo, const std::string& LevelItemSprite = "");
     // Sets the picture from a sprite name; "" draws one of the level's available colours.
     void TrocaTipo(std::string _tokenname = "");
     static Token* RandomToken();
@@ -137,21 +137,23 @@ public:
     // The "Token" template's children: builds the pictures on a pooled object.
     static void BuildTemplate(GameObject& o);
 
-protected:
+  protected:
     void OnSpawned() override;
     void OnDespawned() override;
     void OnDisable() override;
     void Update(float dt) override;
     void FixedUpdate(float dt) override;
 
-private:
+  private:
     BoardTab* _anexasdoem = nullptr;
     BoardTab* _lastanexasdoem = nullptr;
     TabObstacle _presoPattern = TabObstacle::None;
-    bool _inTokenList = false;   // guards the board's list against double add/remove
-    bool _vivo = false;          // spawned and not yet returned to the pool
-    bool _contadoLivre = false;  // counted once in Board::TotalTokensLivres while free
+    bool _inTokenList = false;     // guards the board's list against double add/remove
+    bool _vivo = false;            // spawned and not yet returned to the pool
+    bool _contadoLivre = false;    // counted once in Board::TotalTokensLivres while free
     bool _chainQuebrando = false;  // the chain's break is under way
+    bool _subindo = false;         // rising towards the overshoot above the cell
+    ObjectId _keyObject;           // the Key picture's object, checked before use at teardown
 
     void AtualizaLivre();  // keeps TotalTokensLivres in step with this token's freedom
     void CheckHover(float dt);

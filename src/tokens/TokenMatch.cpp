@@ -20,14 +20,17 @@ namespace {
 
 constexpr int kKillScore = 30;
 
-bool Contains(const std::vector<Token*>& v, const Token* t) { return std::find(v.begin(), v.end(), t) != v.end(); }
+bool Contains(const std::vector<Token*>& v, const Token* t) {
+    return std::find(v.begin(), v.end(), t) != v.end();
+}
 
 // Walks from (c, r) one step at a time while `ok` accepts the cell; the ring is never entered.
 template <class Ok>
 void Walk(const Board& b, int c, int r, int dc, int dr, std::vector<Token*>& out, Ok ok) {
     const int cols = b.Tabs.Colunas();
     const int rows = b.Tabs.Linhas();
-    for (int cc = c + dc, rr = r + dr; cc > 0 && rr > 0 && cc < cols - 1 && rr < rows - 1; cc += dc, rr += dr) {
+    for (int cc = c + dc, rr = r + dr; cc > 0 && rr > 0 && cc < cols - 1 && rr < rows - 1;
+         cc += dc, rr += dr) {
         Token* t = ok(b.BoardTabinColunaLinha(cc, rr));
         if (!t) break;
         out.push_back(t);
@@ -102,7 +105,8 @@ void Token::FazCombinacao() {
     for (Token* t : partners) {
         visit(t);
         const std::vector<Token*> second = t->CombinandoCom;
-        for (Token* u : second) visit(u);
+        for (Token* u : second)
+            visit(u);
     }
     b->Statistics.Matchs += 1;
     CombinandoCom.clear();
@@ -155,7 +159,9 @@ void Token::KillMatch() {
     auto& tw = engine().Tweens();
     if (GameObject* pic = PictureObject(tokenSprite)) tw.Fade(pic, 0, 0.4f);
     QuebraAnexadoLaterais();
-    tw.Scale(gameObject(), {0, 0, 1}, 0.4f).SetEase(Ease::InBack).OnComplete([this] { Mata(1, false, true); });
+    tw.Scale(gameObject(), {0, 0, 1}, 0.4f).SetEase(Ease::InBack).OnComplete([this] {
+        Mata(1, false, true);
+    });
     if (_anexasdoem) {
         Pool& pool = BoardItems();
         if (pool.HasTemplate("TokenMatchEffect"))

@@ -14,12 +14,12 @@
 namespace mw {
 
 namespace {
-constexpr float kRiseSpeed = 300;      // units per second, a token below its cell
-constexpr float kRiseOvershoot = 30;   // the rise stops this far above the cell, then falls back
-constexpr float kHoverRate = 0.5f;     // scale per second
+constexpr float kRiseSpeed = 300;     // units per second, a token below its cell
+constexpr float kRiseOvershoot = 30;  // the rise stops this far above the cell, then falls back
+constexpr float kHoverRate = 0.5f;    // scale per second
 constexpr float kHoverMax = 1.1f;
 constexpr float kSwapSeconds = 0.2f;
-constexpr float kDetachedLimit = 3;    // seconds without a cell before the token is removed
+constexpr float kDetachedLimit = 3;  // seconds without a cell before the token is removed
 constexpr int kShuffleOrder = 1000;
 }  // namespace
 
@@ -51,7 +51,8 @@ void Token::Update(float dt) {
         const int was = NeedCheckPrecisaQuicar--;
         if (was == 1 && MovimentoTime > 0.05f) {
             const ObjectId id = gameObject()->Id();
-            engine().Tweens()
+            engine()
+                .Tweens()
                 .Scale(gameObject(), {1, 1.15f, 1}, 0.1f)
                 .SetEase(Ease::Linear)
                 .SetLoops(2, LoopType::Yoyo)
@@ -104,8 +105,8 @@ void Token::Glide(float dt) {
     const Vec3 c = _anexasdoem->gameObject()->Position();
     const float speed = static_cast<float>(b->Configuration.QuedaSpeed);
     bool moved = false;
-    if (p.y != c.y) {
-        if (p.y > c.y) {
+    if (p.y != c.y || _subindo) {
+        if (p.y > c.y && !_subindo) {
             p.y -= dt * speed;
             b->ParadoTickCount = 0;
             if (p.y < c.y) {
@@ -115,9 +116,11 @@ void Token::Glide(float dt) {
                 PlaySfx("sfx-token-move");
             }
         } else {
+            // A rising token carries on past its cell up to the overshoot, then falls back in.
             p.y += dt * kRiseSpeed;
             b->ParadoTickCount = 0;
-            if (p.y > c.y + kRiseOvershoot) p.y = c.y + kRiseOvershoot;
+            _subindo = p.y < c.y + kRiseOvershoot;
+            if (!_subindo) p.y = c.y + kRiseOvershoot;
         }
         if (!Blocked && !Combinando) TempoParado = 0;
         EmMovimento = 1;
@@ -244,7 +247,8 @@ void Token::TrocaPosicoes(Token* trocaCom, bool Voltando) {
     // Set at once too, so no frame can glide the pair between the start and the tween's first step.
     AnimandoTween = true;
     trocaCom->AnimandoTween = true;
-    engine().Tweens()
+    engine()
+        .Tweens()
         .Move(gameObject(), there, kSwapSeconds)
         .SetEase(Ease::OutSine)
         .OnStart([this] { AnimandoTween = true; })
@@ -252,7 +256,8 @@ void Token::TrocaPosicoes(Token* trocaCom, bool Voltando) {
             AnimandoTween = false;
             if (!Voltando) AcabouSwap();
         });
-    engine().Tweens()
+    engine()
+        .Tweens()
         .Move(trocaCom->gameObject(), here, kSwapSeconds)
         .SetEase(Ease::OutSine)
         .OnStart([trocaCom] { trocaCom->AnimandoTween = true; })
@@ -303,7 +308,8 @@ void Token::AcabouSwap() {
     for (Token* self : {this, p}) {
         if (self->CombinandoComTotal() > 1) {
             const std::vector<Token*> partners = self->CombinandoCom;
-            for (Token* t : partners) t->CheckCombinandoCom();
+            for (Token* t : partners)
+                t->CheckCombinandoCom();
             self->FazCombinacao();
         }
     }
@@ -325,9 +331,15 @@ void Token::FazShuffleCom(Token* token2) {
     const int coluna = _anexasdoem ? _anexasdoem->Coluna : 0;
     const float d = 1.0f + static_cast<float>(coluna / 25);
     auto& tw = engine().Tweens();
-    tw.Scale(gameObject(), {1.5f, 1.5f, 1.5f}, 1).SetEase(Ease::InOutSine).SetLoops(2, LoopType::Yoyo).SetDelay(d);
+    tw.Scale(gameObject(), {1.5f, 1.5f, 1.5f}, 1)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(2, LoopType::Yoyo)
+        .SetDelay(d);
     if (token2 != this)
-        tw.Scale(token2->gameObject(), {1.5f, 1.5f, 1.5f}, 1).SetEase(Ease::InOutSine).SetLoops(2, LoopType::Yoyo).SetDelay(d);
+        tw.Scale(token2->gameObject(), {1.5f, 1.5f, 1.5f}, 1)
+            .SetEase(Ease::InOutSine)
+            .SetLoops(2, LoopType::Yoyo)
+            .SetDelay(d);
 
     auto path = [](Vec3 from, Vec3 to) {
         std::vector<Vec3> pts{from};
@@ -339,7 +351,9 @@ void Token::FazShuffleCom(Token* token2) {
     };
     const Vec3 a = gameObject()->Position();
     const Vec3 z = token2->gameObject()->Position();
-    tw.Path(gameObject(), path(a, z), 2).SetEase(Ease::InSine).SetDelay(d).OnComplete([this] { EndShuffle(); });
+    tw.Path(gameObject(), path(a, z), 2).SetEase(Ease::InSine).SetDelay(d).OnComplete([this] {
+        EndShuffle();
+    });
     if (token2 != this) tw.Path(token2->gameObject(), path(z, a), 2).SetEase(Ease::InSine).SetDelay(d);
 }
 

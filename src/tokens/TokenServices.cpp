@@ -11,7 +11,9 @@ void PlaySfx(const std::string& name, float volume, float pitch, float delay) {
     if (Platform* p = Platform::Get()) p->GetAudio().Play(name, volume, pitch, delay);
 }
 
-int RuleRandomRange(int min, int maxExclusive) { return Engine::Current()->Random().Game().Range(min, maxExclusive); }
+int RuleRandomRange(int min, int maxExclusive) {
+    return Engine::Current()->Random().Game().Range(min, maxExclusive);
+}
 
 int LooksRandomRange(int min, int maxExclusive) {
     return Engine::Current()->Random().Looks().Range(min, maxExclusive);
@@ -21,7 +23,9 @@ float LooksRandomRange(float min, float maxInclusive) {
     return Engine::Current()->Random().Looks().Range(min, maxInclusive);
 }
 
-Pool& BoardItems() { return Engine::Current()->Pools().Get("BoardItems"); }
+Pool& BoardItems() {
+    return Engine::Current()->Pools().Get("BoardItems");
+}
 
 GameObject* SpawnEffect(const std::string& templateName, const Vec3& position) {
     Pool& pool = BoardItems();

@@ -17,7 +17,7 @@ namespace {
 
 // A short flash where a matched token was; it removes itself (the pool's delayed despawn).
 class TokenMatchEffect : public Component {
-protected:
+  protected:
     void OnSpawned() override {
         GameObject* o = gameObject();
         o->localScale = {0.6f, 0.6f, 1};

@@ -18,7 +18,8 @@ constexpr float kTrapScore = 150;
 
 void Token::SetPresoPattern(TabObstacle v) {
     Board* b = Board::board;
-    if (v == TabObstacle::None && _presoPattern == TabObstacle::Chain && b) b->Objectives.Chain.QtdeCompleted += 1;
+    if (v == TabObstacle::None && _presoPattern == TabObstacle::Chain && b)
+        b->Objectives.Chain.QtdeCompleted += 1;
     _presoPattern = v;
     if (v != TabObstacle::Chain) _chainQuebrando = false;
     if (v == TabObstacle::BigRock) {
@@ -60,7 +61,11 @@ bool Token::CheckPreso() {
                 ScoreEffect::Spawn(kTrapScore, p, 1);
             };
             if (ob)
-                engine().Tweens().Scale(ob, {1.1f, 1.1f, 1.1f}, 0.6f).SetEase(Ease::InOutBounce).OnComplete(quebra);
+                engine()
+                    .Tweens()
+                    .Scale(ob, {1.1f, 1.1f, 1.1f}, 0.6f)
+                    .SetEase(Ease::InOutBounce)
+                    .OnComplete(quebra);
             else
                 engine().Tweens().DelayedCall(0.6f, quebra, gameObject()->Id());
             break;
@@ -76,7 +81,8 @@ bool Token::CheckPreso() {
                 if (b) b->Objectives.Ice.QtdeCompleted += 1;
             }
             break;
-        default: break;  // a big rock opens only when its sections are gone
+        default:
+            break;  // a big rock opens only when its sections are gone
     }
     return true;
 }
@@ -94,7 +100,8 @@ bool Token::CheckGrowImp() {
 }
 
 bool Token::GrowImp() {
-    if (!_anexasdoem || _anexasdoem->IsInvisibleOrLocked() || Info.TipoToken != TipoToken::Token || !PodeFocar())
+    if (!_anexasdoem || _anexasdoem->IsInvisibleOrLocked() || Info.TipoToken != TipoToken::Token ||
+        !PodeFocar())
         return false;
     SpawnAoMorrer = "Imp";
     Despawn();

@@ -1,6 +1,8 @@
 // Language conversions, clock texts and shuffling.
 #include "app/GameUtils.h"
 
+#include "platform/Engine.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,6 +123,20 @@ TEST(GameUtilsShuffle, PermutesReproduciblyAndReachesEveryOrder) {
         orders.insert(list);
     }
     EXPECT_EQ(orders.size(), 6u);  // all 3! orders occur
+}
+
+TEST(GameUtilsShuffle, WithoutGeneratorDrawsFromTheLiveEngineLooksStream) {
+    Engine engine(11);
+    Random expectedLooks = engine.Random().Looks();
+    const Random gameBefore = engine.Random().Game();
+    std::vector<int> list{1, 2, 3, 4, 5, 6, 7, 8};
+    std::vector<int> expected = list;
+    GameUtils::Shuffle(list);
+    GameUtils::Shuffle(expected, expectedLooks);
+    EXPECT_EQ(list, expected);
+    Random gameAfter = engine.Random().Game();
+    Random gameCopy = gameBefore;
+    EXPECT_EQ(gameAfter.Next(), gameCopy.Next());  // the rules' stream is untouched
 }
 
 TEST(GameUtils, TranslateAddsToEachCoordinate) {

@@ -20,13 +20,13 @@ TEST(RunOptionsTest, ReadsEveryOptionInBothForms) {
     EXPECT_TRUE(r.options.verbose);
 }
 
-TEST(RunOptionsTest, DefaultsRunTheDemoInAWindowForever) {
+TEST(RunOptionsTest, DefaultsRunTheLevelSceneInAWindowForever) {
     RunOptionsResult r = ParseRunOptions(std::vector<std::string>{});
     ASSERT_TRUE(r.Ok());
     EXPECT_FALSE(r.options.headless);
     EXPECT_FALSE(r.options.seed.has_value());
     EXPECT_EQ(r.options.frames, -1);
-    EXPECT_EQ(r.options.scene, "demo");
+    EXPECT_EQ(r.options.scene, "level");
 }
 
 struct BadCase {
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunOptionsErrorTest,
                                          BadCase{"TrailingJunk", {"--seed", "7x"}, "bad value '7x'"},
                                          BadCase{"EmptyPath", {"--screenshot="}, "--screenshot"},
                                          BadCase{"FlagWithValue", {"--headless=yes"}, "unknown option"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace mw

@@ -180,7 +180,7 @@ TEST_F(SaveGameTest, BrokenFileFallsBackToThePreviousGoodSave) {
     EXPECT_EQ(calls.front(), "window");  // the backup's settings are applied
 }
 
-TEST_F(SaveGameTest, DamagedFileDoesNotReplaceTheBackup) {
+TEST_F(SaveGameTest, FileDamagedAfterLoadIsMovedAsideNotBackedUp) {
     SaveData good = Profiles(10);
     ASSERT_TRUE(save.Save(good, nullptr));
     ASSERT_TRUE(save.Save(good, nullptr));
@@ -188,6 +188,7 @@ TEST_F(SaveGameTest, DamagedFileDoesNotReplaceTheBackup) {
     SaveData other = Profiles(99);
     ASSERT_TRUE(save.Save(other, nullptr));
     EXPECT_EQ(Files::Read(SavePath(SaveGame::kBackupFile)), ToJson(good));
+    EXPECT_EQ(Files::Read(SavePath(SaveGame::kBadFile)), "{broken");
 }
 
 TEST_F(SaveGameTest, FailedWriteKeepsTheOldFileAndIsLogged) {

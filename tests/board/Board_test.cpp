@@ -61,20 +61,19 @@ TEST_P(FillWithoutLines, NoThreeOfAColourAfterTheStart) {
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
         TestWorld w(seed);
         ASSERT_TRUE(w.Load(GetParam().level));
-        EXPECT_FALSE(HasLineOfThree(w.Picture())) << "seed " << seed;
+        EXPECT_FALSE(HasLineOfThree(w.Picture())) << "seed " << seed << "\n" << ::testing::PrintToString(w.Picture());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FillWithoutLines,
     ::testing::Values(
-        FillCase{"FullBoardThreeColours",
+        FillCase{"FullBoard",
                  LevelFixture{{"............", "............", "............", "............", "............",
-                               "............", "............", "............", "............"},
-                              {"token1", "token2", "token3"}}},
+                               "............", "............", "............", "............"}}},
         FillCase{"StoredLinesAreBrokenToo",
                  LevelFixture{{"111222333...", "1.........1.", "1.........1.", "444.....555."}}},
-        FillCase{"TwoColoursOnly", LevelFixture{{"........", "........", "........"}, {"token1", "token2"}}}),
+        FillCase{"AroundHoles", LevelFixture{{"..#..#..", "........", "...##...", "........"}}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(BoardBuild, OneColourLevelStartsWithoutHangingAndSaysWhy) {
@@ -163,20 +162,25 @@ TEST(BoardBuild, OuterCornerOfASingleCellBoard) {
 }
 
 TEST(BoardBuild, SavingAndLoadingAgainGivesTheSameCellRecords) {
-    TestWorld w;
-    LevelFixture f{{"1.R.", "eGn.", "#.c.", "..iL"}};
-    ASSERT_TRUE(w.Load(f));
-    const BoardSaveLoad first(*w.board());
+    // Trapped tokens without TokenFixo take a random colour on loading, so the fixture has none.
+    std::string saved;
+    size_t cells = 0;
+    {
+        TestWorld w;
+        ASSERT_TRUE(w.Load(LevelFixture{{"1.R.", "eGn.", "#.3.", "..PL"}}));
+        const BoardSaveLoad first(*w.board());
+        saved = first.ToJsonText();
+        cells = first.BoardTabs.size();
+        // Only Visible cells, column by column, rows down each column.
+        ASSERT_EQ(cells, 15u);
+        EXPECT_EQ(first.BoardTabs[0].Coluna, 1);
+        EXPECT_EQ(first.BoardTabs[0].Linha, 1);
+        EXPECT_EQ(first.BoardTabs[1].Linha, 2);
+        EXPECT_EQ(first.BoardTabs[2].Linha, 4) << "the hidden cell (1, 3) is not written";
+    }
     TestWorld w2;
-    ASSERT_TRUE(w2.Load(first.ToJsonText()));
-    const BoardSaveLoad second(*w2.board());
-    ASSERT_EQ(first.BoardTabs.size(), second.BoardTabs.size());
-    EXPECT_EQ(first.ToJsonText(), second.ToJsonText());
-    // Only Visible cells, column by column.
-    EXPECT_EQ(first.BoardTabs.size(), 15u);
-    EXPECT_EQ(first.BoardTabs[0].Coluna, 1);
-    EXPECT_EQ(first.BoardTabs[0].Linha, 1);
-    EXPECT_EQ(first.BoardTabs[1].Linha, 2);
+    ASSERT_TRUE(w2.Load(saved));
+    EXPECT_EQ(BoardSaveLoad(*w2.board()).ToJsonText(), saved);
 }
 
 }  // namespace

@@ -40,9 +40,9 @@ const EaseCase kCases[] = {
     {"InCirc", 0.6f, 0.2f},
     {"OutCirc", 0.4f, 0.8f},
     {"InOutCirc", 0.3f, 0.1f},
-    {"InElastic", 0.5f, -0.015625f},     // -(2^-5) * sin(-5.75 * 2pi/3) = -(1/32) * 0.5
+    {"InElastic", 0.5f, -0.015625f},  // -(2^-5) * sin(-5.75 * 2pi/3) = -(1/32) * 0.5
     {"OutElastic", 0.5f, 1.015625f},
-    {"InOutElastic", 0.5f, 1.f},
+    {"InOutElastic", 0.5f, 0.5f},
     {"InBack", 0.5f, 0.5f * 0.5f * 0.5f * 2.70158f - 1.70158f * 0.25f},
     {"OutBack", 0.5f, 1.f - 0.125f * 2.70158f + 1.70158f * 0.25f},
     {"InOutBack", 0.5f, 0.5f},
@@ -61,12 +61,11 @@ TEST_P(EaseAtPoint, MatchesTheEquation) {
     EXPECT_NEAR(EaseValue(e, c.t), c.expected, 2e-4f) << c.name << " at " << c.t;
 }
 
-INSTANTIATE_TEST_SUITE_P(Penner, EaseAtPoint, ::testing::ValuesIn(kCases),
-                         [](const auto& param) {
-                             std::string n = std::string(param.param.name) + "_" +
-                                             std::to_string(static_cast<int>(std::lround(param.param.t * 100)));
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Penner, EaseAtPoint, ::testing::ValuesIn(kCases), [](const auto& param) {
+    std::string n = std::string(param.param.name) + "_" +
+                    std::to_string(static_cast<int>(std::lround(param.param.t * 100)));
+    return n;
+});
 
 TEST(Ease, EveryEaseStartsAtZeroEndsAtOneAndRoundTripsItsName) {
     for (int i = 0; i < static_cast<int>(Ease::Count); ++i) {

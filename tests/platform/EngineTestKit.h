@@ -12,12 +12,12 @@ namespace mw::testkit {
 
 // Records "name:Hook" lines into a shared journal.
 class Recorder : public Component {
-public:
+  public:
     Recorder(std::vector<std::string>* journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
     int updates = 0;
     int fixedUpdates = 0;
 
-protected:
+  protected:
     void OnCreate() override { Note("OnCreate"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -32,14 +32,15 @@ protected:
     void OnSpawned() override { Note("OnSpawned"); }
     void OnDespawned() override { Note("OnDespawned"); }
 
-private:
+  private:
     void Note(const char* hook) { journal_->push_back(tag_ + ":" + hook); }
     std::vector<std::string>* journal_;
     std::string tag_;
 };
 
 inline void Frames(Engine& e, int n, double dt = 1.0 / 60.0) {
-    for (int i = 0; i < n; ++i) e.Advance(dt);
+    for (int i = 0; i < n; ++i)
+        e.Advance(dt);
 }
 
 }  // namespace mw::testkit

@@ -76,6 +76,8 @@ struct AtomicFailure {
     std::function<void()> undo;
 };
 
+rlimit savedFileSizeLimit{};
+
 class FilesAtomicFailure : public ::testing::TestWithParam<AtomicFailure> {};
 
 TEST_P(FilesAtomicFailure, KeepsTheOldFile) {
@@ -102,16 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
         AtomicFailure{"DiskFullMidWrite",
                       [](const std::string&) {
                           std::signal(SIGXFSZ, SIG_IGN);
-                          rlimit limit{};
-                          getrlimit(RLIMIT_FSIZE, &limit);
+                          getrlimit(RLIMIT_FSIZE, &savedFileSizeLimit);
+                          rlimit limit = savedFileSizeLimit;
                           limit.rlim_cur = 4096;
                           setrlimit(RLIMIT_FSIZE, &limit);
                       },
                       [] {
-                          rlimit limit{};
-                          getrlimit(RLIMIT_FSIZE, &limit);
-                          limit.rlim_cur = limit.rlim_max;
-                          setrlimit(RLIMIT_FSIZE, &limit);
+                          setrlimit(RLIMIT_FSIZE, &savedFileSizeLimit);
                           std::signal(SIGXFSZ, SIG_DFL);
                       }}),
     [](const auto& row) { return std::string(row.param.name); });

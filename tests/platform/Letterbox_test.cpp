@@ -25,16 +25,17 @@ TEST_P(LetterboxTest, FitsTheCanvasAndMapsCornersAndCentre) {
     Vec2 topLeft = box.WindowToCanvas(c.offsetX, c.offsetY);
     EXPECT_NEAR(topLeft.x, 0, 1e-3);
     EXPECT_NEAR(topLeft.y, 768, 1e-3);
-    Vec2 bottomRight = box.WindowToCanvas(c.width - c.offsetX, c.height - c.offsetY);
+    const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+    Vec2 bottomRight = box.WindowToCanvas(w - c.offsetX, h - c.offsetY);
     EXPECT_NEAR(bottomRight.x, 1024, 1e-3);
     EXPECT_NEAR(bottomRight.y, 0, 1e-3);
-    Vec2 centre = box.WindowToCanvas(c.width / 2.0f, c.height / 2.0f);
+    Vec2 centre = box.WindowToCanvas(w / 2, h / 2);
     EXPECT_NEAR(centre.x, 512, 1e-3);
     EXPECT_NEAR(centre.y, 384, 1e-3);
 
     // And back again.
-    Vec2 w = box.CanvasToWindow({100, 700});
-    Vec2 round = box.WindowToCanvas(w.x, w.y);
+    Vec2 there = box.CanvasToWindow({100, 700});
+    Vec2 round = box.WindowToCanvas(there.x, there.y);
     EXPECT_NEAR(round.x, 100, 1e-3);
     EXPECT_NEAR(round.y, 700, 1e-3);
 }
@@ -45,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, LetterboxTest,
                                          WindowCase{"WideBarsLeftRight", 1920, 1080, 1.40625f, 240, 0},
                                          WindowCase{"TallBarsTopBottom", 768, 1024, 0.75f, 0, 224},
                                          WindowCase{"Small", 512, 300, 0.390625f, 56, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(LetterboxBarsTest, PointsOnTheBarsFallOutsideTheCanvas) {
     Letterbox box = Letterbox::Fit(1920, 1080);

@@ -14,9 +14,9 @@ using testkit::Recorder;
 using Journal = std::vector<std::string>;
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
+    Journal journal;  // before the engine: its teardown still reports OnDisable/OnDestroy
     Engine engine;
-    Journal journal;
 };
 
 TEST_F(LifecycleTest, HooksRunInTheDocumentedOrder) {
@@ -45,9 +45,9 @@ TEST_F(LifecycleTest, InactiveObjectGetsCreateButNoEnableOrStartUntilActivated) 
     EXPECT_FALSE(child->ActiveInHierarchy());
     EXPECT_TRUE(child->ActiveSelf());
     parent->SetActive(true);
-    engine.Advance(0.01);
-    EXPECT_EQ(journal, (Journal{"c:OnCreate", "c:OnEnable", "c:Start", "c:Update"}));
-    EXPECT_EQ(r->fixedUpdates, 0);
+    engine.Advance(0.02);
+    EXPECT_EQ(journal, (Journal{"c:OnCreate", "c:OnEnable", "c:Start", "c:FixedUpdate", "c:Update"}));
+    EXPECT_EQ(r->updates, 1);
 }
 
 TEST_F(LifecycleTest, DestroyIsInactiveAtOnceAndFreedAtEndOfStepChildrenFirst) {
@@ -72,17 +72,17 @@ TEST_F(LifecycleTest, DestroyIsInactiveAtOnceAndFreedAtEndOfStepChildrenFirst) {
 
 // A component that runs an action in its Update.
 class Doer : public Component {
-public:
+  public:
     explicit Doer(std::function<void(Doer&)> f) : f_(std::move(f)) {}
     int updates = 0;
 
-protected:
+  protected:
     void Update(float) override {
         ++updates;
         if (f_) f_(*this);
     }
 
-private:
+  private:
     std::function<void(Doer&)> f_;
 };
 
@@ -133,11 +133,12 @@ class FixedStepCount : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(FixedStepCount, AccumulatesScaledTime) {
     const StepCase& c = GetParam();
+    Journal j;
     Engine engine;
     engine.GetClock().timeScale = c.timeScale;
-    Journal j;
     auto* r = engine.CreateObject("R")->AddComponent<Recorder>(&j, "r");
-    for (int i = 0; i < c.advances; ++i) engine.Advance(c.dt);
+    for (int i = 0; i < c.advances; ++i)
+        engine.Advance(c.dt);
     EXPECT_EQ(r->fixedUpdates, c.expectedFixedSteps);
     EXPECT_EQ(r->updates, c.advances);
 }
@@ -148,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Clock, FixedStepCount,
                                            StepCase{"HalfSpeed", 0.02, 10, 0.5f, 5},
                                            StepCase{"Paused", 0.02, 10, 0.f, 0},
                                            StepCase{"HitchIsCapped", 5.0, 1, 1.f, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(LifecycleTest, ClockTracksScaledAndUnscaledTime) {
     engine.GetClock().timeScale = 0.5f;

@@ -12,16 +12,16 @@ using testkit::Recorder;
 using Journal = std::vector<std::string>;
 
 class PoolTest : public ::testing::Test {
-protected:
+  protected:
     PoolTest() {
         pool.RegisterTemplate("Token", [this](GameObject& o) {
             ++built;
             o.AddComponent<Recorder>(&journal, "t");
         });
     }
-    Engine engine;
     Journal journal;
     int built = 0;
+    Engine engine;
     Pool& pool = engine.Pools().Get("BoardItems");
 };
 

@@ -34,7 +34,8 @@ TEST(Random, IntegerRangeExcludesUpperFloatRangeIncludesIt) {
 TEST(RandomSource, StreamsAreIndependentAndDeriveIsReproducible) {
     RandomSource a(42), b(42);
     // Drawing looks must not move the game stream.
-    for (int i = 0; i < 10; ++i) a.Looks().Next();
+    for (int i = 0; i < 10; ++i)
+        a.Looks().Next();
     EXPECT_EQ(a.Game().Next(), b.Game().Next());
     EXPECT_NE(a.Derive(1).Next(), a.Derive(2).Next());
     EXPECT_EQ(a.Derive(3).Next(), b.Derive(3).Next());

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"StrayCloseIsDropped", "a</color>b", "ab", 1, 2},
                     ParseCase{"SameColourRunsMerge", "<color=#00FF00>a</color><color=#00FF00>b</color>", "ab", 1,
                               2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(RichTextTest, ColourTagsNestAndRestoreTheOuterColour) {
     RichText text = RichText::Parse("<color=#102030>a<color=#FFFFFF80>b</color>c</color>d");
@@ -72,7 +72,9 @@ TEST_P(RichTextVisibleTest, FirstCharactersCutsAcrossRunsAndIcons) {
     EXPECT_EQ(visible.PlainText(), GetParam().plain);
     EXPECT_EQ(visible.CharacterCount(), std::min(GetParam().count, 6));
     for (const RichTextRun& run : visible.Runs()) {
-        if (run.text == "г" || run.text == "где") EXPECT_TRUE(run.hasColor);
+        if (run.text == "г" || run.text == "где") {
+            EXPECT_TRUE(run.hasColor);
+        }
     }
 }
 

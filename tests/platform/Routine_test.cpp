@@ -12,7 +12,7 @@ using testkit::Frames;
 class Host : public Component {};
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     GameObject* obj = engine.CreateObject("Owner");
     Host* host = obj->AddComponent<Host>();
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    p->SetActive(false);
                                }},
                       StopCase{"Destroyed", [](Engine& e, GameObject* o) { e.Destroy(o); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(RoutineTest, ReactivatingDoesNotResumeAStoppedRoutine) {
     host->StartRoutine(Outer(steps));

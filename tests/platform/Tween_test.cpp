@@ -11,7 +11,7 @@ namespace {
 using testkit::Frames;
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     TweenManager& tw = engine.Tweens();
     GameObject* obj = engine.CreateObject("Target");
@@ -26,9 +26,9 @@ struct LoopCase {
     const char* name;
     int loops;
     LoopType type;
-    float runFor;      // seconds, with a run of 1 s from 0 to 10 (linear)
-    float expectedX;   // position then
-    bool expectActive; // still running then
+    float runFor;       // seconds, with a run of 1 s from 0 to 10 (linear)
+    float expectedX;    // position then
+    bool expectActive;  // still running then
 };
 
 class TweenLoops : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoopCase{"IncrementalEnd", 3, LoopType::Incremental, 3.5f, 30.f, false},
                       LoopCase{"EndlessRestart", -1, LoopType::Restart, 5.2f, 2.f, true},
                       LoopCase{"EndlessYoyo", -1, LoopType::Yoyo, 5.2f, 8.f, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(TweenTest, KillStopsWithoutCompletingUnlessAsked) {
     GameObject* other = engine.CreateObject("Other");
@@ -107,7 +107,8 @@ TEST_F(TweenTest, PathPassesThroughEveryPointAndEndsOnTheLast) {
         for (size_t k = 0; k < pts.size(); ++k)
             closest[k] = std::min(closest[k], Vec3::Distance(obj->Position(), pts[k]));
     }
-    for (size_t k = 0; k < pts.size(); ++k) EXPECT_LT(closest[k], 0.2f) << "point " << k;
+    for (size_t k = 0; k < pts.size(); ++k)
+        EXPECT_LT(closest[k], 0.2f) << "point " << k;
     EXPECT_NEAR(Vec3::Distance(obj->Position(), pts.back()), 0.f, 1e-3f);
 }
 
@@ -139,7 +140,8 @@ TEST_F(TweenTest, PooledTargetReusedIsNeverTouchedByTheOldTween) {
     GameObject* t = pool.Spawn("Token", {0, 0, 0});
     int completed = 0;
     tw.MoveX(t, 100.f, 1.f).OnComplete([&] { ++completed; });
-    tw.DelayedCall(0.5f, [&] { ++completed; }, t->Id());
+    tw.DelayedCall(
+        0.5f, [&] { ++completed; }, t->Id());
     Run(0.2f);
     pool.Despawn(t);
     GameObject* again = pool.Spawn("Token", {7, 0, 0});
@@ -197,7 +199,8 @@ TEST_F(TweenTest, SequenceRunsItemsInTimelineOrder) {
             events.push_back("callback");
             xAtCallback = other->Position().x;
         })
-        .Append(tw.MoveX(other, 4.f, 0.3f).SetEase(Ease::Linear).OnComplete([&] { events.push_back("other"); }))
+        .Append(
+            tw.MoveX(other, 4.f, 0.3f).SetEase(Ease::Linear).OnComplete([&] { events.push_back("other"); }))
         .Insert(0.1f, tw.Rotate(obj, 90.f, 0.2f).SetEase(Ease::Linear))
         .OnComplete([&] { events.push_back("done"); });
     EXPECT_NEAR(s.Duration(), 1.0f, 1e-4f);
@@ -217,7 +220,8 @@ TEST_F(TweenTest, SequenceRunsItemsInTimelineOrder) {
 TEST_F(TweenTest, CapacityIsExceededWithOneWarning) {
     tw.SetCapacity(3, 1);
     LogCapture log;
-    for (int i = 0; i < 6; ++i) tw.MoveX(obj, 1.f, 1.f);
+    for (int i = 0; i < 6; ++i)
+        tw.MoveX(obj, 1.f, 1.f);
     tw.CreateSequence();
     tw.CreateSequence();
     EXPECT_EQ(tw.ActiveTweens(), 6);

@@ -16,7 +16,8 @@ inline Board* LoadPainted(TestWorld& w, const std::vector<std::string>& rows, bo
     f.colours = {"token1", "token2", "token3", "token4", "token5", "token6"};
     for (const std::string& r : rows) {
         std::string shape;
-        for (char ch : r) shape += (ch == ' ' || ch == '#') ? ' ' : '.';
+        for (char ch : r)
+            shape += (ch == ' ' || ch == '#') ? ' ' : '.';
         f.rows.push_back(shape);
     }
     Board* b = w.Load(f);

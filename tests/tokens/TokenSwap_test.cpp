@@ -31,7 +31,8 @@ TEST_P(TokenTaps, SelectDeselectAndMoveTheSelection) {
     TestWorld w;
     Board* b = LoadPainted(w, kBoard);
     ASSERT_NE(b, nullptr);
-    for (const Cell& t : GetParam().taps) w.Tap(t.c, t.r);
+    for (const Cell& t : GetParam().taps)
+        w.Tap(t.c, t.r);
     if (GetParam().selected)
         EXPECT_EQ(b->TokenTouch1, w.TokenAt(GetParam().expect.c, GetParam().expect.r));
     else
@@ -42,7 +43,8 @@ TEST_P(TokenTaps, SelectDeselectAndMoveTheSelection) {
 INSTANTIATE_TEST_SUITE_P(Taps, TokenTaps,
                          ::testing::Values(TapCase{"TapSelects", {{3, 3}}, true, {3, 3}},
                                            TapCase{"SecondTapDeselects", {{3, 3}, {3, 3}}, false, {}},
-                                           TapCase{"FarTapMovesTheSelection", {{3, 3}, {6, 1}}, true, {6, 1}}),
+                                           TapCase{
+                                               "FarTapMovesTheSelection", {{3, 3}, {6, 1}}, true, {6, 1}}),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
 // Both gestures swap neighbours; a swap that makes a line counts one move and clears it.

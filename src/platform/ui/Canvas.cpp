@@ -1,6 +1,7 @@
 // Drawing order and pointer hits of a canvas.
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/Engine.h"
@@ -52,10 +53,20 @@ GameObject* Canvas::Raycast(Vec2 canvasPoint) const {
 }
 
 void Canvas::OnEnable() {
-    // Ascending priority is asked first: a canvas with a higher sortingOrder answers before a lower one,
-    // and every canvas before the cameras (1000).
-    raycaster_ = engine().GetInput().AddRaycaster(-1 - sortingOrder, true,
-                                                  [this](Vec2 screen) { return Raycast(screen); });
+    // Every canvas registers, but only the first enabled one answers, for all of them: sorting orders
+    // may change after registration, so the order is read at each question.
+    raycaster_ = engine().GetInput().AddRaycaster(-1, true, [this](Vec2 screen) -> GameObject* {
+        std::vector<Canvas*> canvases = engine().FindComponents<Canvas>();
+        if (canvases.empty() || canvases.front() != this) return nullptr;
+        // Topmost first: higher sorting order, and among equals the later canvas, which draws later.
+        std::reverse(canvases.begin(), canvases.end());
+        std::stable_sort(canvases.begin(), canvases.end(),
+                         [](const Canvas* a, const Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+        for (const Canvas* c : canvases) {
+            if (GameObject* hit = c->Raycast(screen)) return hit;
+        }
+        return nullptr;
+    });
 }
 
 void Canvas::OnDisable() {

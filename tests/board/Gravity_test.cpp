@@ -1,0 +1,74 @@
+// Gravity: straight falls, jumps over hidden cells, diagonal slides and which cells may receive them.
+#include <gtest/gtest.h>
+
+#include "TestWorld.h"
+
+namespace mw {
+namespace {
+
+using test::LevelFixture;
+using test::TestWorld;
+
+struct FallCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::vector<std::pair<int, int>> spawns;  // spawn cells kept (they do not refill)
+    std::vector<std::string> expected;        // TestWorld::Picture() cut to the fixture's width
+};
+
+class Falls : public ::testing::TestWithParam<FallCase> {};
+
+TEST_P(Falls, BoardSettlesAsTheRulesSay) {
+    const FallCase& f = GetParam();
+    TestWorld w;
+    LevelFixture level(f.rows);
+    level.colours = {"token1", "token2", "token3", "token4", "token5", "token6", "token7", "token8"};
+    ASSERT_TRUE(w.Load(level));
+    Board& b = *w.board();
+    b.SpawnActive = false;  // no refill: only the fixture's tokens move
+    for (BoardTab* t : b.Tabs.All()) t->Spawn = false;
+    for (auto [c, r] : f.spawns) w.Cell(c, r)->Spawn = true;
+    ASSERT_TRUE(w.Settle());
+    std::vector<std::string> got;
+    for (size_t r = 0; r < f.expected.size(); ++r) got.push_back(w.Picture()[r].substr(0, f.expected[r].size()));
+    EXPECT_EQ(got, f.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Falls,
+    ::testing::Values(
+        FallCase{"StraightDownAsFarAsItCan", {"1", "e", "e", "e"}, {}, {".", ".", ".", "1"}},
+        FallCase{"PlainTokenStopsAboveAHiddenCell", {"1", "#", "e"}, {}, {"1", " ", "."}},
+        FallCase{"LevelItemJumpsOneHiddenCell", {"L", "#", "e"}, {}, {".", " ", "L"}},
+        FallCase{"LevelItemJumpsFourHiddenCells", {"L", "#", "#", "#", "#", "e"}, {}, {".", " ", " ", " ", " ", "L"}},
+        FallCase{"FiveHiddenCellsStopALevelItem", {"L", "#", "#", "#", "#", "#", "e"}, {},
+                 {"L", " ", " ", " ", " ", " ", "."}},
+        FallCase{"KeyJumpsHiddenCells", {"K", "#", "#", "e"}, {}, {".", " ", " ", "K"}},
+        FallCase{"ObstaclesDoNotFall", {"RGIM", "eeee"}, {}, {"RGIM", "...."}},
+        FallCase{"SlidesLeftFirst", {"G1G", "eRe"}, {}, {"G.G", "1R."}},
+        FallCase{"SlidesRightWhenTheLeftCellIsFedBySpawn", {"e1G", "eRe"}, {{1, 1}}, {"..G", ".R1"}},
+        FallCase{"TopRowCellWithoutSpawnReceives", {"21G", "eRG", "eGG"}, {}, {"..G", "1RG", "2GG"}},
+        FallCase{"SlideIntoACellUnderAHiddenCell", {"#1#", "eRe"}, {}, {" . ", "1R."}},
+        FallCase{"SlidThenFallsOnAtTheNextTick", {"G1", "eR", "eG"}, {}, {"G.", ".R", "1G"}}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(Gravity, DiagonalReceiverRules) {
+    // Straight above the receiver decides: an obstacle, a hidden cell or nothing but a spawn cell.
+    // Checked before any frame, while the loaded tokens are still appearing.
+    TestWorld w;
+    ASSERT_TRUE(w.Load(LevelFixture{{"R#e1", "eeee"}}));
+    Board& b = *w.board();
+    for (BoardTab* t : b.Tabs.All()) t->Spawn = false;
+    EXPECT_TRUE(w.Cell(1, 2)->PodeReceberEscorrendoLaterais()) << "under a rock";
+    EXPECT_TRUE(w.Cell(2, 2)->PodeReceberEscorrendoLaterais()) << "under a hidden cell";
+    EXPECT_FALSE(w.Cell(4, 2)->PodeReceberEscorrendoLaterais()) << "under a free token, even one still appearing";
+    EXPECT_TRUE(w.Cell(3, 2)->PodeReceberEscorrendoLaterais()) << "nothing above: the hidden outer ring";
+    w.Cell(3, 1)->Spawn = true;
+    EXPECT_FALSE(w.Cell(3, 2)->PodeReceberEscorrendoLaterais()) << "a spawn cell feeds it";
+    EXPECT_FALSE(w.Cell(2, 1)->PodeReceberEscorrendoLaterais()) << "a hidden cell never receives";
+    w.TokenAt(4, 1)->SetBlocked("test");
+    EXPECT_FALSE(w.Cell(4, 2)->PodeReceberEscorrendoLaterais()) << "under a blocked token";
+}
+
+}  // namespace
+}  // namespace mw

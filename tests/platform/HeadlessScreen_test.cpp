@@ -1,0 +1,140 @@
+// Headless drawing: a tiny scene rendered with the software renderer, checked pixel by pixel and as PNG.
+#include "platform/sdl/HeadlessScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Sprite.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIRect.h"
+#include "platform/TempFolder.h"
+
+namespace mw {
+namespace {
+
+constexpr uint32_t kBackground = 0x204060;
+
+bool Near(Color c, uint32_t rgb) {
+    const Color want = Color::Hex(rgb);
+    auto close = [](float a, float b) { return std::fabs(a - b) < 3.f / 255.f; };
+    return close(c.r, want.r) && close(c.g, want.g) && close(c.b, want.b);
+}
+
+// Canvas (x, y) with y up, as the PNG's row from the top.
+Color At(const HeadlessScreen& screen, int x, int y) { return screen.Pixel(x, 767 - y); }
+
+class HeadlessScreenTest : public testing::Test {
+protected:
+    // One screen for the suite: rasterising the whole atlas is the slow part.
+    static void SetUpTestSuite() { shared = new HeadlessScreen(MOONWICK_SOURCE_ASSETS); }
+    static void TearDownTestSuite() {
+        delete shared;
+        shared = nullptr;
+    }
+
+    HeadlessScreenTest() : screen(*shared) {
+        GameObject* cam = engine.CreateObject("Camera");
+        auto* camera = cam->AddComponent<Camera>();
+        camera->orthographicSize = 384;  // world units are canvas pixels, origin at the centre
+        camera->backgroundColor = Color::Hex(kBackground);
+        canvas = engine.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+    }
+    Image* Box(Vec2 centre, Vec2 size, uint32_t rgb) {
+        GameObject* o = engine.CreateObject("Box", canvas);
+        auto* rect = o->AddComponent<UIRect>(centre, size);
+        rect->anchorMin = rect->anchorMax = {0, 0};  // centre in canvas pixels from the bottom left
+        auto* image = o->AddComponent<Image>();
+        image->color = Color::Hex(rgb);
+        return image;
+    }
+    static inline HeadlessScreen* shared = nullptr;
+    Engine engine{1};
+    HeadlessScreen& screen;
+    GameObject* canvas;
+};
+
+TEST_F(HeadlessScreenTest, DrawsWorldThenCanvasAtTheirPlaces) {
+    ASSERT_TRUE(screen.Ok());
+    // A tile in the world centred at canvas (300, 300), and a red box over its right half.
+    GameObject* tile = engine.CreateObject("Tile");
+    tile->localPosition = {300 - 512, 300 - 384, 0};
+    tile->AddComponent<Sprite>("tile1");
+    Box({325, 300}, {25, 75}, 0xFF0000);
+    // A blue bar filled to one half from the left.
+    Image* bar = Box({700, 600}, {200, 40}, 0x0000FF);
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->fillAmount = 0.5f;
+    // A green box hidden by its group.
+    Image* hidden = Box({100, 700}, {50, 50}, 0x00FF00);
+    hidden->gameObject()->AddComponent<CanvasGroup>(0.f);
+    engine.Advance(1.0 / 60.0);
+    screen.Render(engine);
+
+    EXPECT_TRUE(Near(At(screen, 5, 5), kBackground));
+    EXPECT_FALSE(Near(At(screen, 290, 300), kBackground));  // the tile
+    EXPECT_TRUE(Near(At(screen, 250, 300), kBackground));   // left of the tile (it is 75 wide)
+    EXPECT_TRUE(Near(At(screen, 330, 300), 0xFF0000));      // the box is drawn over the tile
+    EXPECT_TRUE(Near(At(screen, 620, 600), 0x0000FF));      // filled half
+    EXPECT_TRUE(Near(At(screen, 780, 600), kBackground));   // unfilled half
+    EXPECT_TRUE(Near(At(screen, 100, 700), kBackground));   // group alpha 0
+}
+
+TEST_F(HeadlessScreenTest, SortingOrderBeatsCreationOrder) {
+    // A ruby heart over an indigo tile; the tile is created later but sorted lower.
+    GameObject* heart = engine.CreateObject("Heart");
+    heart->AddComponent<Sprite>("token6", 5)->size = Vec2{300, 300};
+    GameObject* tile = engine.CreateObject("Tile");
+    tile->AddComponent<Sprite>("tile1", 0)->size = Vec2{400, 400};
+    engine.Advance(1.0 / 60.0);
+    screen.Render(engine);
+    Color c = At(screen, 512, 384);
+    EXPECT_GT(c.r, c.b) << "the heart is on top";
+
+    heart->GetComponent<Sprite>()->sortingOrder = -1;
+    screen.Render(engine);
+    c = At(screen, 512, 384);
+    EXPECT_GT(c.b, c.r) << "the tile is on top";
+}
+
+TEST_F(HeadlessScreenTest, UnknownSpriteDrawsNothingAndIsLoggedOnce) {
+    LogCapture log;
+    engine.CreateObject("Ghost")->AddComponent<Sprite>("no_such_sprite");
+    engine.Advance(1.0 / 60.0);
+    screen.Render(engine);
+    screen.Render(engine);
+    EXPECT_TRUE(Near(At(screen, 512, 384), kBackground));
+    int mentions = 0;
+    for (const std::string& line : log.Lines()) mentions += line.find("no_such_sprite") != std::string::npos;
+    EXPECT_EQ(mentions, 1);
+}
+
+TEST_F(HeadlessScreenTest, SavesA1024By768Png) {
+    testing_support::TempFolder folder;
+    engine.Advance(1.0 / 60.0);
+    screen.Render(engine);
+    const std::string path = folder / "shot.png";
+    std::string error;
+    ASSERT_TRUE(screen.SavePng(path, &error)) << error;
+    auto bytes = Files::Read(path);
+    ASSERT_TRUE(bytes && bytes->size() > 24);
+    EXPECT_EQ(bytes->substr(1, 3), "PNG");
+    auto be32 = [&](size_t at) {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes->data() + at);
+        return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+    };
+    EXPECT_EQ(be32(16), 1024u);  // IHDR width
+    EXPECT_EQ(be32(20), 768u);   // IHDR height
+
+    EXPECT_FALSE(screen.SavePng(folder / "missing/dir/shot.png", &error));
+    EXPECT_NE(error.find("missing/dir/shot.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mw

@@ -1,0 +1,238 @@
+// Interface widgets through the engine's pointer routing: buttons, toggles, sliders, groups and layout.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UIRect.h"
+
+namespace mw {
+namespace {
+
+// A canvas with a 200 x 100 button whose centre is at canvas (512, 384).
+class WidgetTest : public testing::Test {
+protected:
+    WidgetTest() {
+        canvas = engine.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        panel = engine.CreateObject("Panel", canvas);
+        panel->AddComponent<UIRect>()->Stretch();
+        buttonObject = Element("Button", panel, {0, 0}, {200, 100});
+        image = buttonObject->AddComponent<Image>();
+        button = buttonObject->AddComponent<Button>();
+        button->AddListener([this] { ++clicks; });
+    }
+
+    GameObject* Element(const std::string& name, GameObject* parent, Vec2 centre, Vec2 size) {
+        GameObject* o = engine.CreateObject(name, parent);
+        o->AddComponent<UIRect>(centre, size);
+        return o;
+    }
+
+    void Frame() { engine.Advance(1.0 / 60.0); }
+    // Press and release at one point; the release lands a frame after the press.
+    void Click(Vec2 p) {
+        engine.GetInput().MouseDown(0, p);
+        engine.GetInput().MouseUp(0, p);
+        Frame();
+        Frame();
+    }
+
+    Engine engine{1};
+    GameObject* canvas;
+    GameObject* panel;
+    GameObject* buttonObject;
+    Image* image;
+    Button* button;
+    int clicks = 0;
+};
+
+struct ClickCase {
+    const char* name;
+    Vec2 at;
+    bool interactable = true;
+    bool groupInteractable = true;
+    bool groupBlocks = true;
+    bool cover = false;            // an image drawn over the button
+    bool coverTakesPointer = true;
+    int clicks;
+};
+
+class ButtonRoutingTest : public WidgetTest, public testing::WithParamInterface<ClickCase> {};
+
+TEST_P(ButtonRoutingTest, ClickReachesTheButtonOnlyWhenItShould) {
+    const ClickCase& c = GetParam();
+    button->interactable = c.interactable;
+    auto* group = panel->AddComponent<CanvasGroup>();
+    group->interactable = c.groupInteractable;
+    group->blocksRaycasts = c.groupBlocks;
+    if (c.cover) {
+        // Later in the tree, so drawn over the button.
+        GameObject* cover = Element("Cover", canvas, {0, 0}, {400, 400});
+        cover->AddComponent<Image>()->raycastTarget = c.coverTakesPointer;
+    }
+    Click(c.at);
+    EXPECT_EQ(clicks, c.clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ButtonRoutingTest,
+    testing::Values(ClickCase{"Centre", {512, 384}, true, true, true, false, true, 1},
+                    ClickCase{"InsideCorner", {415, 337}, true, true, true, false, true, 1},
+                    ClickCase{"JustOutside", {611, 384 + 51}, true, true, true, false, true, 0},
+                    ClickCase{"NotInteractable", {512, 384}, false, true, true, false, true, 0},
+                    ClickCase{"GroupNotInteractable", {512, 384}, true, false, true, false, true, 0},
+                    ClickCase{"GroupLetsPointerThrough", {512, 384}, true, true, false, false, true, 0},
+                    ClickCase{"CoveredByImage", {512, 384}, true, true, true, true, true, 0},
+                    ClickCase{"CoverIgnoresPointer", {512, 384}, true, true, true, true, false, 1}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(WidgetTest, PointerOverInterfaceIsReportedToInput) {
+    engine.GetInput().MouseMove({512, 384});
+    Frame();
+    EXPECT_TRUE(engine.GetInput().PointerOverUI());
+    engine.GetInput().MouseMove({20, 20});
+    Frame();
+    EXPECT_FALSE(engine.GetInput().PointerOverUI());
+}
+
+TEST_F(WidgetTest, TintFollowsPressedAndDisabledStates) {
+    EXPECT_EQ(Selectable::TintFor(*image), button->normalColor);
+    engine.GetInput().MouseDown(0, {512, 384});
+    Frame();
+    EXPECT_EQ(Selectable::TintFor(*image), button->pressedColor);
+    engine.GetInput().MouseUp(0, {512, 384});
+    Frame();
+    EXPECT_NE(Selectable::TintFor(*image), button->pressedColor);
+    button->interactable = false;
+    EXPECT_EQ(Selectable::TintFor(*image), button->disabledColor);
+}
+
+TEST_F(WidgetTest, HigherCanvasAnswersFirst) {
+    GameObject* top = engine.CreateObject("Top canvas");
+    top->AddComponent<Canvas>()->sortingOrder = 5;
+    GameObject* topButton = Element("Top button", top, {0, 0}, {50, 50});
+    topButton->AddComponent<Image>();
+    int topClicks = 0;
+    topButton->AddComponent<Button>()->AddListener([&] { ++topClicks; });
+    Click({512, 384});
+    EXPECT_EQ(topClicks, 1);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(WidgetTest, ToggleFlipsOnClickAndShowsItsCheckmark) {
+    auto* toggle = buttonObject->AddComponent<Toggle>();
+    GameObject* mark = Element("Check", buttonObject, {0, 0}, {20, 20});
+    auto* markImage = mark->AddComponent<Image>();
+    markImage->raycastTarget = false;
+    toggle->checkmark = markImage;
+    std::vector<bool> heard;
+    toggle->AddListener([&](bool on) { heard.push_back(on); });
+
+    toggle->SetIsOn(false);  // no change, nothing heard
+    Click({512, 384});
+    EXPECT_TRUE(toggle->IsOn());
+    EXPECT_TRUE(markImage->Enabled());
+    Click({512, 384});
+    EXPECT_FALSE(toggle->IsOn());
+    EXPECT_FALSE(markImage->Enabled());
+    toggle->SetIsOn(true, false);  // silent
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+
+    toggle->interactable = false;
+    Click({512, 384});
+    EXPECT_TRUE(toggle->IsOn());
+}
+
+TEST_F(WidgetTest, SliderClampsRoundsAndTellsOnlyChanges) {
+    auto* slider = buttonObject->AddComponent<Slider>();
+    slider->minValue = 10;
+    slider->maxValue = 20;
+    std::vector<float> heard;
+    slider->AddListener([&](float v) { heard.push_back(v); });
+    slider->SetValue(15);
+    slider->SetValue(15);
+    slider->SetValue(99);
+    slider->SetValue(-5);
+    slider->wholeNumbers = true;
+    slider->SetValue(12.6f);
+    slider->SetValue(13.4f);  // rounds to 13
+    EXPECT_EQ(heard, (std::vector<float>{15, 20, 10, 13}));
+    EXPECT_FLOAT_EQ(slider->NormalizedValue(), 0.3f);
+}
+
+TEST_F(WidgetTest, SliderFollowsThePointerAndMovesFillAndHandle) {
+    auto* slider = buttonObject->AddComponent<Slider>();
+    GameObject* fill = Element("Fill", buttonObject, {0, 0}, {0, 0});
+    GameObject* handle = Element("Handle", buttonObject, {0, 0}, {10, 10});
+    slider->fillRect = fill->GetComponent<UIRect>();
+    slider->handleRect = handle->GetComponent<UIRect>();
+    // The track spans canvas x 412..612: press at a quarter, drag to three quarters.
+    engine.GetInput().MouseDown(0, {462, 384});
+    Frame();
+    EXPECT_FLOAT_EQ(slider->Value(), 0.25f);
+    engine.GetInput().MouseMove({562, 380});
+    Frame();
+    EXPECT_FLOAT_EQ(slider->Value(), 0.75f);
+    EXPECT_FLOAT_EQ(slider->fillRect->anchorMax.x, 0.75f);
+    EXPECT_NEAR(handle->GetComponent<UIRect>()->CanvasRect().Center().x, 562, 1e-3);
+    engine.GetInput().MouseMove({900, 380});  // past the end
+    Frame();
+    EXPECT_FLOAT_EQ(slider->Value(), 1.f);
+}
+
+TEST_F(WidgetTest, GroupAlphasMultiplyAndDisabledGroupsDoNot) {
+    panel->AddComponent<CanvasGroup>(0.5f);
+    auto* own = buttonObject->AddComponent<CanvasGroup>(0.4f);
+    EXPECT_FLOAT_EQ(CanvasGroup::AlphaOf(buttonObject), 0.2f);
+    EXPECT_FLOAT_EQ(CanvasGroup::AlphaOf(panel), 0.5f);
+    own->SetEnabled(false);
+    EXPECT_FLOAT_EQ(CanvasGroup::AlphaOf(buttonObject), 0.5f);
+}
+
+struct LayoutCase {
+    const char* name;
+    Vec2 anchorMin, anchorMax, pivot, position, size;
+    float parentScale;
+    Rect expected;
+};
+
+class UIRectLayoutTest : public WidgetTest, public testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(UIRectLayoutTest, PlacesTheRectangleInItsParent) {
+    const LayoutCase& c = GetParam();
+    // Parent: 400 x 200 centred on the canvas, i.e. canvas x 312..712, y 284..484.
+    GameObject* parent = Element("Parent", canvas, {0, 0}, {400, 200});
+    parent->localScale = {c.parentScale, c.parentScale, 1};
+    GameObject* child = Element("Child", parent, c.position, c.size);
+    auto* rect = child->GetComponent<UIRect>();
+    rect->anchorMin = c.anchorMin;
+    rect->anchorMax = c.anchorMax;
+    rect->pivot = c.pivot;
+    const Rect r = rect->CanvasRect();
+    EXPECT_NEAR(r.x, c.expected.x, 1e-3);
+    EXPECT_NEAR(r.y, c.expected.y, 1e-3);
+    EXPECT_NEAR(r.w, c.expected.w, 1e-3);
+    EXPECT_NEAR(r.h, c.expected.h, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UIRectLayoutTest,
+    testing::Values(
+        LayoutCase{"CentredWithOffset", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {10, 20}, {50, 40}, 1, {497, 384, 50, 40}},
+        LayoutCase{"BottomLeftCornerPivot", {0, 0}, {0, 0}, {0, 0}, {5, 5}, {30, 30}, 1, {317, 289, 30, 30}},
+        LayoutCase{"TopRightAnchor", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 50}, 1, {612, 434, 100, 50}},
+        LayoutCase{"StretchedWithInset", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -20}, 1, {322, 294, 380, 180}},
+        LayoutCase{"StretchedAcrossOnly", {0, .5f}, {1, .5f}, {.5f, .5f}, {0, 0}, {0, 30}, 1, {312, 369, 400, 30}},
+        LayoutCase{"ScaledParent", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 50}, 2, {712, 484, 200, 100}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace mw
