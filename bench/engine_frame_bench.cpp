@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/Collider.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -44,6 +45,25 @@ void BM_EngineFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(engine.ObjectCount());
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+// Pointer routing on top: the mouse is over the board, so the camera raycaster runs every frame.
+void BM_EngineFrameWithPointer(benchmark::State& state) {
+    mw::Engine engine(1);
+    mw::GameObject* cam = engine.CreateObject("Camera");
+    cam->localPosition = {512.f, 384.f, -10.f};
+    cam->AddComponent<mw::Camera>()->orthographicSize = 384.f;
+    for (int i = 0; i < 300; ++i) {
+        mw::GameObject* o = engine.CreateObject("Token");
+        o->localPosition = {static_cast<float>(i % 14) * 75.f, static_cast<float>(i / 14) * 75.f, 0.f};
+        o->AddComponent<Drift>();
+        o->AddComponent<mw::BoxCollider>(mw::Vec2{70.f, 70.f});
+    }
+    engine.GetInput().MouseMove({300.f, 300.f});
+    engine.Advance(1.0 / 60.0);
+    for (auto _ : state)
+        engine.Advance(1.0 / 60.0);
+}
+BENCHMARK(BM_EngineFrameWithPointer)->Unit(benchmark::kMicrosecond);
 
 // Churn: a frame in which tweens and delayed calls end and are replaced, as in a cascade.
 void BM_TweenChurn(benchmark::State& state) {

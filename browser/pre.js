@@ -9,9 +9,26 @@ Module['preRun'].push(function () {
     addRunDependency('moonwick-saves');
     FS.syncfs(true, function (err) {
         if (err) console.error('moonwick: cannot read the saved games from IndexedDB: ' + err);
+        Module['moonwickRestored'] = listFiles(folder);
         removeRunDependency('moonwick-saves');
     });
 });
+
+// Paths (inside `folder`) and texts of the files under it: what IndexedDB gave back is kept in
+// Module.moonwickRestored, before the game can touch the folder.
+function listFiles(folder) {
+    var files = {};
+    (function walk(dir) {
+        FS.readdir(dir).forEach(function (name) {
+            if (name === '.' || name === '..') return;
+            var path = dir + '/' + name;
+            if (FS.isDir(FS.stat(path).mode)) walk(path);
+            else files[path.slice(folder.length + 1)] = FS.readFile(path, {encoding: 'utf8'});
+        });
+    })(folder);
+    return files;
+}
+Module['moonwickListFiles'] = listFiles;
 
 // Copies the save folder to IndexedDB; calls during a copy coalesce into one more copy after it.
 (function () {

@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-// The page's wished frame time in seconds (0: the real one); browser/library.js.
+// The frame time the page grants in seconds: 0 for the real one, below 0 for no step; browser/library.js.
 extern "C" double moonwick_page_frame_dt();
 #endif
 
@@ -41,10 +41,15 @@ void RegisterScenes(mw::Engine& engine, const mw::RunOptions& o) {
 void BrowserFrame(void* arg) {
     static double last = -1;
     const double now = emscripten_get_now() / 1000.0;
-    // A hidden tab pauses the callbacks; the first frame after must not be one huge step.
-    double dt = last < 0 ? 1.0 / 60.0 : std::min(now - last, 0.1);
+    // The first frame only applies the first scene, at time 0 as the headless level play builds it.
+    double dt = 0;
+    if (last >= 0) {
+        const double granted = moonwick_page_frame_dt();
+        if (granted < 0) return;  // a check holds the game between the frames it hands out
+        // A hidden tab pauses the callbacks; the first frame after must not be one huge step.
+        dt = granted > 0 ? granted : std::min(now - last, 0.1);
+    }
     last = now;
-    if (const double fixed = moonwick_page_frame_dt(); fixed > 0) dt = fixed;
     if (!static_cast<mw::SdlWindow*>(arg)->Frame(dt)) emscripten_cancel_main_loop();
 }
 #endif

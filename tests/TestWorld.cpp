@@ -42,12 +42,15 @@ std::string LevelFixture::ToJson() const {
         }
     }
     nlohmann::ordered_json items = nlohmann::ordered_json::array();
-    for (const auto& [name, n] : levelItems) items.push_back({{"Item", name}, {"Qtde", n}});
+    for (const auto& [name, n] : levelItems)
+        items.push_back({{"Item", name}, {"Qtde", n}});
     nlohmann::ordered_json root = {
         {"BoardGameMode", gameMode},
         {"BoardTabs", tabs},
         {"Info",
-         {{"AvailableTokens", colours}, {"MovementsLimit", movementsLimit}, {"MaxLevelItems", maxLevelItems}}},
+         {{"AvailableTokens", colours},
+          {"MovementsLimit", movementsLimit},
+          {"MaxLevelItems", maxLevelItems}}},
         {"Objetives", {{"Token1", {{"Qtde", token1Goal}, {"spriteId", "token1"}}}}},
         {"LevelItems", {{"Items", items}}}};
     return root.dump();
@@ -81,10 +84,13 @@ Board* TestWorld::Load(const std::string& levelJson, std::string* error) {
 }
 
 void TestWorld::Frames(int n) {
-    for (int i = 0; i < n; ++i) platform_->Step(kFrame);
+    for (int i = 0; i < n; ++i)
+        platform_->Step(kFrame);
 }
 
-void TestWorld::Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
+void TestWorld::Seconds(double s) {
+    Frames(static_cast<int>(s * 60.0 + 0.5));
+}
 
 Token* TestWorld::TokenAt(int c, int r) const {
     BoardTab* t = Cell(c, r);
@@ -113,18 +119,42 @@ std::vector<std::string> TestWorld::Picture() const {
             if (t && t->Visible()) ch = '.';
             if (k) {
                 switch (k->Info.TipoToken) {
-                    case TipoToken::Token: ch = k->TokenID >= 0 && k->TokenID <= 9 ? static_cast<char>('0' + k->TokenID) : '?'; break;
-                    case TipoToken::Rock: ch = 'R'; break;
-                    case TipoToken::Gate: ch = 'G'; break;
-                    case TipoToken::Imp: ch = 'I'; break;
-                    case TipoToken::Metal: ch = 'M'; break;
-                    case TipoToken::LevelItem: ch = 'L'; break;
-                    case TipoToken::Key1: ch = 'K'; break;
-                    case TipoToken::PowerUp01: ch = 'P'; break;
-                    case TipoToken::PowerUp02: ch = 'Q'; break;
-                    case TipoToken::PowerUp03A: ch = 'A'; break;
-                    case TipoToken::PowerUp03B: ch = 'B'; break;
-                    default: ch = '*'; break;
+                    case TipoToken::Token:
+                        ch = k->TokenID >= 0 && k->TokenID <= 9 ? static_cast<char>('0' + k->TokenID) : '?';
+                        break;
+                    case TipoToken::Rock:
+                        ch = 'R';
+                        break;
+                    case TipoToken::Gate:
+                        ch = 'G';
+                        break;
+                    case TipoToken::Imp:
+                        ch = 'I';
+                        break;
+                    case TipoToken::Metal:
+                        ch = 'M';
+                        break;
+                    case TipoToken::LevelItem:
+                        ch = 'L';
+                        break;
+                    case TipoToken::Key1:
+                        ch = 'K';
+                        break;
+                    case TipoToken::PowerUp01:
+                        ch = 'P';
+                        break;
+                    case TipoToken::PowerUp02:
+                        ch = 'Q';
+                        break;
+                    case TipoToken::PowerUp03A:
+                        ch = 'A';
+                        break;
+                    case TipoToken::PowerUp03B:
+                        ch = 'B';
+                        break;
+                    default:
+                        ch = '*';
+                        break;
                 }
             }
             row += ch;
@@ -138,7 +168,8 @@ bool TestWorld::Still() const {
     if (!board_) return true;
     for (const Token* t : board_->TokenList) {
         if (!t) continue;
-        if (t->Aparecendo || t->AnimandoTween || t->Morrendo || t->Blocked || t->FazendoSwapCom || t->EmMovimento != 0)
+        if (t->Aparecendo || t->AnimandoTween || t->Morrendo || t->Blocked || t->FazendoSwapCom ||
+            t->EmMovimento != 0)
             return false;
         if (t->Anexasdoem() && !t->NaPosicaoAnexado()) return false;
     }
@@ -184,6 +215,8 @@ void TestWorld::Drag(int c1, int r1, int c2, int r2) {
     Frames(1);
 }
 
-std::vector<std::string> TestWorld::Sounds() { return platform_->GetAudio().TakePlayedNames(); }
+std::vector<std::string> TestWorld::Sounds() {
+    return platform_->GetAudio().TakePlayedNames();
+}
 
 }  // namespace mw::test

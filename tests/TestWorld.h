@@ -23,7 +23,8 @@ namespace mw::test {
 struct LevelFixture {
     LevelFixture() = default;
     explicit LevelFixture(std::vector<std::string> r) : rows(std::move(r)) {}
-    LevelFixture(std::vector<std::string> r, std::vector<std::string> c) : rows(std::move(r)), colours(std::move(c)) {}
+    LevelFixture(std::vector<std::string> r, std::vector<std::string> c)
+        : rows(std::move(r)), colours(std::move(c)) {}
 
     std::vector<std::string> rows;
     std::vector<std::string> colours{"token1", "token2", "token3", "token4", "token5"};
@@ -38,7 +39,7 @@ struct LevelFixture {
 };
 
 class TestWorld {
-public:
+  public:
     static constexpr double kFrame = 1.0 / 60.0;
 
     explicit TestWorld(uint64_t seed = 7);
@@ -49,7 +50,9 @@ public:
 
     // Builds the level scene from a level text; nullptr (and `error`) when it cannot be used.
     Board* Load(const std::string& levelJson, std::string* error = nullptr);
-    Board* Load(const LevelFixture& fixture, std::string* error = nullptr) { return Load(fixture.ToJson(), error); }
+    Board* Load(const LevelFixture& fixture, std::string* error = nullptr) {
+        return Load(fixture.ToJson(), error);
+    }
     Board* board() const { return board_; }
 
     void Frames(int n);
@@ -70,13 +73,13 @@ public:
 
     // The pointer at the centre of a cell.
     Vec2 Centre(int c, int r) const { return board_->CellScreenCentre(c, r); }
-    void Tap(int c, int r);                      // press in one frame, release in the next
-    void Drag(int c1, int r1, int c2, int r2);   // press, move over four frames, release
+    void Tap(int c, int r);                     // press in one frame, release in the next
+    void Drag(int c1, int r1, int c2, int r2);  // press, move over four frames, release
 
     // Sound names played since the last call.
     std::vector<std::string> Sounds();
 
-private:
+  private:
     std::string saveDir_;
     std::unique_ptr<Platform> platform_;
     Board* board_ = nullptr;

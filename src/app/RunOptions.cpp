@@ -76,7 +76,8 @@ RunOptionsResult ParseRunOptions(const std::vector<std::string>& args) {
 
 RunOptionsResult ParseRunOptions(int argc, const char* const* argv) {
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
     return ParseRunOptions(args);
 }
 

@@ -22,22 +22,32 @@ Board* Board::board = nullptr;
 
 const char* BoardStatusName(BoardStatus status) {
     switch (status) {
-        case BoardStatus::bsEditing: return "bsEditing";
-        case BoardStatus::bsShowing: return "bsShowing";
-        case BoardStatus::bsPlaying: return "bsPlaying";
-        case BoardStatus::bsCompletedWaitFinish: return "bsCompletedWaitFinish";
-        case BoardStatus::bsCompleted: return "bsCompleted";
-        case BoardStatus::bsNotCompleted: return "bsNotCompleted";
+        case BoardStatus::bsEditing:
+            return "bsEditing";
+        case BoardStatus::bsShowing:
+            return "bsShowing";
+        case BoardStatus::bsPlaying:
+            return "bsPlaying";
+        case BoardStatus::bsCompletedWaitFinish:
+            return "bsCompletedWaitFinish";
+        case BoardStatus::bsCompleted:
+            return "bsCompleted";
+        case BoardStatus::bsNotCompleted:
+            return "bsNotCompleted";
     }
     return "";
 }
 
 const char* TabObstacleName(TabObstacle obstacle) {
     switch (obstacle) {
-        case TabObstacle::None: return "None";
-        case TabObstacle::Chain: return "Chain";
-        case TabObstacle::Ice: return "Ice";
-        case TabObstacle::BigRock: return "BigRock";
+        case TabObstacle::None:
+            return "None";
+        case TabObstacle::Chain:
+            return "Chain";
+        case TabObstacle::Ice:
+            return "Ice";
+        case TabObstacle::BigRock:
+            return "BigRock";
     }
     return "";
 }
@@ -63,9 +73,13 @@ void Board::Start() {
     if (EditorMode) LoadBackground();
 }
 
-void Board::OnEnable() { StartRoutine(CheckQuedasCombinacoes()); }
+void Board::OnEnable() {
+    StartRoutine(CheckQuedasCombinacoes());
+}
 
-void Board::OnDisable() { StopAllRoutines(); }
+void Board::OnDisable() {
+    StopAllRoutines();
+}
 
 void Board::OnDestroy() {
     if (board == this) board = nullptr;
@@ -94,16 +108,22 @@ bool Board::HasTimeLeft() const {
 }
 
 bool Board::PlayingUndisturbed() const {
-    return Status == BoardStatus::bsPlaying && !(ModalOpen && ModalOpen()) && !(InterfaceBlocked && InterfaceBlocked());
+    return Status == BoardStatus::bsPlaying && !(ModalOpen && ModalOpen()) &&
+           !(InterfaceBlocked && InterfaceBlocked());
 }
 
 bool Board::KeyLocked(int group) const {
     switch (group) {
-        case 1: return Key1Locked;
-        case 2: return Key2Locked;
-        case 3: return Key3Locked;
-        case 4: return Key4Locked;
-        default: return false;
+        case 1:
+            return Key1Locked;
+        case 2:
+            return Key2Locked;
+        case 3:
+            return Key3Locked;
+        case 4:
+            return Key4Locked;
+        default:
+            return false;
     }
 }
 
@@ -196,7 +216,8 @@ void Board::FillWithTokens() {
     for (int c = 0; c <= Info.TotalColunas - 2; ++c) {
         for (int r = 0; r <= Info.TotalLinhas - 2; ++r) {
             BoardTab* t = Tabs(c, r);
-            if (t && t->Visible() && !t->TemAlgo() && !t->Emptyatstart) t->SpawnToken(false, TipoToken::Token);
+            if (t && t->Visible() && !t->TemAlgo() && !t->Emptyatstart)
+                t->SpawnToken(false, TipoToken::Token);
         }
     }
 }
@@ -248,7 +269,8 @@ void Board::CreateBorders() {
             t->SetBorder1("");
             t->SetBorder2("");
             t->_quina1 = t->_quina2 = t->_quina3 = t->_quina4 = false;
-            for (BoardTab::Picture* p : {&t->border1Sprite, &t->border2Sprite, &t->border3Sprite, &t->border4Sprite})
+            for (BoardTab::Picture* p :
+                 {&t->border1Sprite, &t->border2Sprite, &t->border3Sprite, &t->border4Sprite})
                 p->shown = false;
             t->TabSprite.name = EditorMode && t->IsInvisibleOrLocked() ? "tab_grid" : "tile1";
             t->border2Rotation = 360.0f - t->gameObject()->localRotation;
@@ -293,17 +315,22 @@ void Board::CreateBorders() {
         for (int r = 0; r < L; ++r) {
             BoardTab* t = Tabs(c, r);
             if (!t || !t->IsInvisibleOrLocked()) continue;
-            if (has(c, r + 1, {"b3", "b13", "b14", "b17"}) && has(c + 1, r, {"b2", "b13", "b17"})) t->SetQuina1(true);
-            if (has(c, r + 1, {"b4", "b12", "b14", "b17"}) && has(c - 1, r, {"b2", "b12", "b16"})) t->SetQuina4(true);
-            if (has(c - 1, r, {"b1", "b11", "b16"}) && has(c, r - 1, {"b4", "b11", "b15"})) t->SetQuina3(true);
-            if (has(c + 1, r, {"b1", "b10", "b17"}) && has(c, r - 1, {"b3", "b10", "b15"})) t->SetQuina2(true);
+            if (has(c, r + 1, {"b3", "b13", "b14", "b17"}) && has(c + 1, r, {"b2", "b13", "b17"}))
+                t->SetQuina1(true);
+            if (has(c, r + 1, {"b4", "b12", "b14", "b17"}) && has(c - 1, r, {"b2", "b12", "b16"}))
+                t->SetQuina4(true);
+            if (has(c - 1, r, {"b1", "b11", "b16"}) && has(c, r - 1, {"b4", "b11", "b15"}))
+                t->SetQuina3(true);
+            if (has(c + 1, r, {"b1", "b10", "b17"}) && has(c, r - 1, {"b3", "b10", "b15"}))
+                t->SetQuina2(true);
         }
     }
 }
 
 void Board::LoadBackground() {
     if (!CameraBackground) return;
-    for (GameObject* child : std::vector<GameObject*>(CameraBackground->Children())) engine().Destroy(child);
+    for (GameObject* child : std::vector<GameObject*>(CameraBackground->Children()))
+        engine().Destroy(child);
     GameObject* bk = engine().CreateObject("bk" + std::to_string(Info.Background), CameraBackground);
     bk->localPosition = {0, 0, 0};
     bk->localScale = {1, 1, 1};
@@ -332,7 +359,9 @@ void Board::FadeOut() {
 
 // ---------------------------------------------------------------- the clock
 
-void Board::Update(float dt) { Tick(dt); }
+void Board::Update(float dt) {
+    Tick(dt);
+}
 
 void Board::Tick(float dt) {
     LastMovementTickCount += dt;
@@ -362,7 +391,8 @@ void Board::Tick(float dt) {
         // The hint arrow after 10 s belongs to the move finder, which is not on the board yet.
         // Before the first move the play clock stands still, so the 5 s are counted from the start
         // of play: a starting board without a move would otherwise never be shuffled.
-        const bool fiveSeconds = Statistics.Movements >= 1 ? Statistics.TimePlaying > 5 : PlayStartedTickCount > 5;
+        const bool fiveSeconds =
+            Statistics.Movements >= 1 ? Statistics.TimePlaying > 5 : PlayStartedTickCount > 5;
         if (CheckNoMoreMoves > 2 && ParadoTickCount > 0.5f && !FazendoShuffle && fiveSeconds) {
             if (!EstaTudoRealmenteParado()) {
                 ParadoTickCount = 0;
@@ -472,7 +502,8 @@ bool Board::VerificaQuedasDiagonal() {
             BoardTab* left = Tabs(a - 1, r + 1);
             BoardTab* right = Tabs(a + 1, r + 1);
             BoardTab* target = nullptr;
-            if (left && left->PodeCairAqui() && left->PodeReceberEscorrendoLaterais() && T->NaPosicaoAnexado())
+            if (left && left->PodeCairAqui() && left->PodeReceberEscorrendoLaterais() &&
+                T->NaPosicaoAnexado())
                 target = left;
             else if (right && right->PodeCairAqui() && right->PodeReceberEscorrendoLaterais() &&
                      T->NaPosicaoAnexado())
@@ -556,10 +587,14 @@ int Board::CountValidMoves() const {
         const int v = at(c, r);
         if (v < 0) return false;
         int h = 1, w = 1;
-        for (int x = c - 1; x >= 1 && at(x, r) == v; --x) ++h;
-        for (int x = c + 1; x <= C - 2 && at(x, r) == v; ++x) ++h;
-        for (int y = r - 1; y >= 1 && at(c, y) == v; --y) ++w;
-        for (int y = r + 1; y <= L - 2 && at(c, y) == v; ++y) ++w;
+        for (int x = c - 1; x >= 1 && at(x, r) == v; --x)
+            ++h;
+        for (int x = c + 1; x <= C - 2 && at(x, r) == v; ++x)
+            ++h;
+        for (int y = r - 1; y >= 1 && at(c, y) == v; --y)
+            ++w;
+        for (int y = r + 1; y <= L - 2 && at(c, y) == v; ++y)
+            ++w;
         return h >= 3 || w >= 3;
     };
     int moves = 0;

@@ -26,7 +26,7 @@ class Token;
 
 // The grid of cells indexed [column, row]; column 0 at the left, row 0 at the top.
 class TabGrid {
-public:
+  public:
     void Reset(int colunas, int linhas) {
         colunas_ = colunas;
         linhas_ = linhas;
@@ -41,7 +41,7 @@ public:
     int Linhas() const { return linhas_; }
     const std::vector<BoardTab*>& All() const { return cells_; }  // column-major: column 0 first
 
-private:
+  private:
     size_t Index(int c, int r) const { return static_cast<size_t>(c * linhas_ + r); }
     int colunas_ = 0;
     int linhas_ = 0;
@@ -49,7 +49,7 @@ private:
 };
 
 class Board : public Component {
-public:
+  public:
     static Board* board;  // the board of the current scene
     static constexpr int MovementsToGrowImpDefault = 2;
     static constexpr int GridColunas = 14;
@@ -110,10 +110,10 @@ public:
     float PlayStartedTickCount = 0;
 
     // Hooks for later pieces of the game, empty until they exist.
-    std::function<Vec3()> PointerOffset;      // the active booster's CheckOffSet
-    std::function<bool()> InterfaceBlocked;   // Main.BlockedUITickCount > 0
-    std::function<bool()> ModalOpen;          // a dialog is on screen
-    std::function<bool()> PointerOverUI;      // the pointer is over an interface element
+    std::function<Vec3()> PointerOffset;     // the active booster's CheckOffSet
+    std::function<bool()> InterfaceBlocked;  // Main.BlockedUITickCount > 0
+    std::function<bool()> ModalOpen;         // a dialog is on screen
+    std::function<bool()> PointerOverUI;     // the pointer is over an interface element
     // The active player's GoldCollected list holds "level_column_row": that gold tile is gone in play.
     std::function<bool(const std::string&)> GoldAlreadyCollected;
 
@@ -171,7 +171,7 @@ public:
     Vec2 CellScreenCentre(int col, int row) const;  // where a pointer must go to touch a cell
     void FezMovimentoValido();
 
-protected:
+  protected:
     void OnCreate() override;
     void Start() override;
     void OnEnable() override;
@@ -179,7 +179,7 @@ protected:
     void OnDestroy() override;
     void Update(float dt) override;
 
-private:
+  private:
     Routine CheckQuedasCombinacoes();
     bool VerificaQuedasStraight();
     bool VerificaQuedasDiagonal();

@@ -124,7 +124,8 @@ void ReadLevelItems(const LevelFileReader& r, BoardLevelItems& items) {
     }
 }
 
-bool ReadTab(const json& object, size_t index, const std::string& source, BoardTabSave& t, std::string& error) {
+bool ReadTab(const json& object, size_t index, const std::string& source, BoardTabSave& t,
+             std::string& error) {
     if (!object.is_object()) {
         error = "cell record " + std::to_string(index) + " is not an object";
         return false;
@@ -234,9 +235,12 @@ std::optional<BoardSaveLoad> BoardSaveLoad::Parse(const std::string& text, const
         error = "\"Info.AvailableTokens\" names no colour; a level needs at least one";
         return std::nullopt;
     }
-    if (const json* c = r.Child("Configuration")) ReadConfiguration(LevelFileReader(*c, source, "Configuration"), level.Configuration);
-    if (const json* o = r.Child("Objetives")) ReadObjectives(LevelFileReader(*o, source, "Objetives"), level.Objetives);
-    if (const json* li = r.Child("LevelItems")) ReadLevelItems(LevelFileReader(*li, source, "LevelItems"), level.LevelItems);
+    if (const json* c = r.Child("Configuration"))
+        ReadConfiguration(LevelFileReader(*c, source, "Configuration"), level.Configuration);
+    if (const json* o = r.Child("Objetives"))
+        ReadObjectives(LevelFileReader(*o, source, "Objetives"), level.Objetives);
+    if (const json* li = r.Child("LevelItems"))
+        ReadLevelItems(LevelFileReader(*li, source, "LevelItems"), level.LevelItems);
     if (const json* tabs = r.Child("BoardTabs")) {
         if (!tabs->is_array()) {
             error = "\"BoardTabs\" is not a list";
@@ -257,9 +261,11 @@ std::string BoardSaveLoad::ToJsonText() const {
     ojson root = ojson::object();
     root["BoardGameMode"] = static_cast<int>(BoardGameMode);
     ojson tabs = ojson::array();
-    for (const BoardTabSave& t : BoardTabs) tabs.push_back(TabToJson(t));
+    for (const BoardTabSave& t : BoardTabs)
+        tabs.push_back(TabToJson(t));
     root["BoardTabs"] = tabs;
-    root["Configuration"] = ojson{{"FadeOutSpeed", Configuration.FadeOutSpeed}, {"QuedaSpeed", Configuration.QuedaSpeed}};
+    root["Configuration"] =
+        ojson{{"FadeOutSpeed", Configuration.FadeOutSpeed}, {"QuedaSpeed", Configuration.QuedaSpeed}};
     const BoardInfo& i = Info;
     ojson info = ojson::object();
     info["AvailableTokens"] = i.AvailableTokens;
@@ -292,7 +298,8 @@ std::string BoardSaveLoad::ToJsonText() const {
     }
     root["Objetives"] = goals;
     ojson items = ojson::array();
-    for (const BoardLevelItem& it : LevelItems.Items) items.push_back(ojson{{"Item", it.Item}, {"Qtde", it.Qtde}});
+    for (const BoardLevelItem& it : LevelItems.Items)
+        items.push_back(ojson{{"Item", it.Item}, {"Qtde", it.Qtde}});
     root["LevelItems"] = ojson{{"Items", items}};
     return root.dump();
 }
@@ -372,7 +379,8 @@ void BoardSaveLoad::ClearCurrentBoard() {
     if (b->Tabs.Exists()) {
         for (BoardTab* t : b->Tabs.All()) {
             if (!t) continue;
-            if (t->Token() && pool.IsSpawned(t->Token()->gameObject())) pool.Despawn(t->Token()->gameObject());
+            if (t->Token() && pool.IsSpawned(t->Token()->gameObject()))
+                pool.Despawn(t->Token()->gameObject());
             if (pool.IsSpawned(t->gameObject())) pool.Despawn(t->gameObject());
         }
         b->Tabs.Clear();

@@ -84,18 +84,40 @@ void BoardTab::AddBorder(const std::string& border) {
 
 // ---------------------------------------------------------------- neighbours and tests
 
-BoardTab* BoardTab::Left() const { return Board ? Board->Tabs(Coluna - 1, Linha) : nullptr; }
-BoardTab* BoardTab::TopLeft() const { return Board ? Board->Tabs(Coluna - 1, Linha - 1) : nullptr; }
-BoardTab* BoardTab::Right() const { return Board ? Board->Tabs(Coluna + 1, Linha) : nullptr; }
-BoardTab* BoardTab::TopRight() const { return Board ? Board->Tabs(Coluna + 1, Linha - 1) : nullptr; }
-BoardTab* BoardTab::Top() const { return Board ? Board->Tabs(Coluna, Linha - 1) : nullptr; }
-BoardTab* BoardTab::Down() const { return Board ? Board->Tabs(Coluna, Linha + 1) : nullptr; }
-BoardTab* BoardTab::DownLeft() const { return Board ? Board->Tabs(Coluna - 1, Linha + 1) : nullptr; }
-BoardTab* BoardTab::DownRight() const { return Board ? Board->Tabs(Coluna + 1, Linha + 1) : nullptr; }
+BoardTab* BoardTab::Left() const {
+    return Board ? Board->Tabs(Coluna - 1, Linha) : nullptr;
+}
+BoardTab* BoardTab::TopLeft() const {
+    return Board ? Board->Tabs(Coluna - 1, Linha - 1) : nullptr;
+}
+BoardTab* BoardTab::Right() const {
+    return Board ? Board->Tabs(Coluna + 1, Linha) : nullptr;
+}
+BoardTab* BoardTab::TopRight() const {
+    return Board ? Board->Tabs(Coluna + 1, Linha - 1) : nullptr;
+}
+BoardTab* BoardTab::Top() const {
+    return Board ? Board->Tabs(Coluna, Linha - 1) : nullptr;
+}
+BoardTab* BoardTab::Down() const {
+    return Board ? Board->Tabs(Coluna, Linha + 1) : nullptr;
+}
+BoardTab* BoardTab::DownLeft() const {
+    return Board ? Board->Tabs(Coluna - 1, Linha + 1) : nullptr;
+}
+BoardTab* BoardTab::DownRight() const {
+    return Board ? Board->Tabs(Coluna + 1, Linha + 1) : nullptr;
+}
 
-bool BoardTab::TemToken() const { return _token && _token->Info.TipoToken == TipoToken::Token; }
-bool BoardTab::TemTokenNaoPodeCair() const { return _token && !_token->PodeCair(); }
-bool BoardTab::TemObjectoPodePular() const { return _token && !_token->Info.PodeCair; }
+bool BoardTab::TemToken() const {
+    return _token && _token->Info.TipoToken == TipoToken::Token;
+}
+bool BoardTab::TemTokenNaoPodeCair() const {
+    return _token && !_token->PodeCair();
+}
+bool BoardTab::TemObjectoPodePular() const {
+    return _token && !_token->Info.PodeCair;
+}
 
 bool BoardTab::CanBeEdited() const {
     const int colunas = Board ? Board->Info.TotalColunas : mw::Board::GridColunas;
@@ -139,7 +161,9 @@ Vec3 BoardTab::PositionCameraInterface() const {
     return Board->InterfaceCamera->ScreenToWorld(Board->BoardCamera->WorldToScreen(world));
 }
 
-BoardTab* BoardTab::TabFocused() { return mw::Board::board ? mw::Board::board->TabFocused : nullptr; }
+BoardTab* BoardTab::TabFocused() {
+    return mw::Board::board ? mw::Board::board->TabFocused : nullptr;
+}
 void BoardTab::SetTabFocused(BoardTab* tab) {
     if (mw::Board::board) mw::Board::board->TabFocused = tab;
 }
@@ -191,7 +215,9 @@ void BoardTab::Init(mw::Board* board, const BoardTabSave& save) {
     }
 }
 
-void BoardTab::Configure() { SpriteTokenGold.shown = GoldTile == 1 && !IsInvisibleOrLocked(); }
+void BoardTab::Configure() {
+    SpriteTokenGold.shown = GoldTile == 1 && !IsInvisibleOrLocked();
+}
 
 mw::Token* BoardTab::SpawnToken(bool FadeIn, TipoToken tipo, const std::string& levelItemSprite) {
     if (_token) _token->Despawn();
@@ -210,8 +236,8 @@ mw::Token* BoardTab::SpawnToken(bool FadeIn, TipoToken tipo, const std::string& 
 void BoardTab::UpdateColors() {
     if (TabSprite.color == OldColor) return;
     const Color c = TabSprite.color;
-    for (Picture* p : {&SpriteTokenGold, &SpriteTokenGoldCover, &border1Sprite, &border2Sprite, &border3Sprite,
-                       &border4Sprite, &spriteFocused}) {
+    for (Picture* p : {&SpriteTokenGold, &SpriteTokenGoldCover, &border1Sprite, &border2Sprite,
+                       &border3Sprite, &border4Sprite, &spriteFocused}) {
         p->color = c;
     }
     if (_token) {
@@ -224,7 +250,8 @@ void BoardTab::UpdateColors() {
 void BoardTab::FadeIn(float delay, float time) {
     TabSprite.color.a = 0;
     const ObjectId id = gameObject()->Id();
-    engine().Tweens()
+    engine()
+        .Tweens()
         .To(
             id, [this] { return TabSprite.color.a; }, [this](float a) { TabSprite.color.a = a; }, 1.0f, time)
         .SetDelay(delay);
@@ -234,14 +261,17 @@ void BoardTab::FadeIn(float delay, float time) {
 
 void BoardTab::FadeOut(float delay) {
     const ObjectId id = gameObject()->Id();
-    engine().Tweens()
+    engine()
+        .Tweens()
         .To(
             id, [this] { return TabSprite.color.a; }, [this](float a) { TabSprite.color.a = a; }, 0.0f, 0.3f)
         .SetDelay(delay);
     if (_token) ShowObject(_token->LevelItemParticle, false);
 }
 
-void BoardTab::ShowFocus(bool shown) { spriteFocused.shown = shown; }
+void BoardTab::ShowFocus(bool shown) {
+    spriteFocused.shown = shown;
+}
 
 void BoardTab::SyncPictures() {
     for (Picture* p : {&SpriteTokenGold, &SpriteTokenGoldCover, &TabSprite, &border1Sprite, &border2Sprite,
@@ -288,7 +318,8 @@ void BoardTab::OnSpawned() {
     if (BoxCollider* c = gameObject()->GetComponent<BoxCollider>()) c->SetEnabled(editor);
     ShowFocus(false);
     TabSprite.name = editor ? "tab_grid" : "tile1";
-    for (Picture* slot : {&border1Sprite, &border2Sprite, &border3Sprite, &border4Sprite}) slot->shown = false;
+    for (Picture* slot : {&border1Sprite, &border2Sprite, &border3Sprite, &border4Sprite})
+        slot->shown = false;
     FallBlockedTickCount = 0;
     SpawnLevelitemTickCount = 0;
     NaoPodeChecarQuebraAgora = 0;
@@ -301,7 +332,9 @@ void BoardTab::OnDespawned() {
     _token = nullptr;
 }
 
-void BoardTab::FixedUpdate(float dt) { StepFixed(dt); }
+void BoardTab::FixedUpdate(float dt) {
+    StepFixed(dt);
+}
 
 void BoardTab::StepFixed(float dt) {
     NaoPodeChecarQuebraAgora -= dt;
@@ -322,7 +355,8 @@ void BoardTab::StepFixed(float dt) {
 bool BoardTab::SpawnStep(float dt) {
     if (!Board) return false;
     if (Spawn) {
-        if (SpawnLevelitemTickCount < 0) SpawnLevelitemTickCount = static_cast<float>(RuleRandomRange(0, 300)) / 1000.0f;
+        if (SpawnLevelitemTickCount < 0)
+            SpawnLevelitemTickCount = static_cast<float>(RuleRandomRange(0, 300)) / 1000.0f;
         SpawnLevelitemTickCount -= dt;
     }
     if (!Board->SpawnActive || !Spawn || _token) return false;
@@ -344,7 +378,8 @@ bool BoardTab::SpawnTokenLevelItem() {
     if (!Board) return false;
     // The goal panel's entries of ingredient kind, in an order shuffled with whole seconds since start.
     std::vector<BoardLevelItem*> entries;
-    for (BoardLevelItem& i : Board->LevelItems.Items) entries.push_back(&i);
+    for (BoardLevelItem& i : Board->LevelItems.Items)
+        entries.push_back(&i);
     Random order = engine().Random().Derive(static_cast<int>(engine().GetClock().time));
     for (size_t i = entries.size(); i > 1; --i) {
         const size_t j = static_cast<size_t>(order.Range(0, static_cast<int>(i)));

@@ -17,7 +17,7 @@ class Sprite;
 struct BoardTabSave;
 
 class BoardTab : public Component {
-public:
+  public:
     // One picture drawn with the cell. The names and flags are the rules' state; `sprite` is the
     // drawn component on the cell's template, kept in step by SyncPictures (absent in bare tests).
     struct Picture {
@@ -38,9 +38,9 @@ public:
     float border2Rotation = 0;  // degrees about z of the border2Sprite slot
     bool TileObjectShown = true;
 
-    float FallBlockedTickCount = 0;     // while positive nothing may fall into the cell
-    float SpawnLevelitemTickCount = 0;  // countdown before this spawn cell may spawn a level item
-    float NaoPodeChecarQuebraAgora = 0; // while positive the cell ignores hits
+    float FallBlockedTickCount = 0;      // while positive nothing may fall into the cell
+    float SpawnLevelitemTickCount = 0;   // countdown before this spawn cell may spawn a level item
+    float NaoPodeChecarQuebraAgora = 0;  // while positive the cell ignores hits
     mw::Board* Board = nullptr;
     mw::Token* _token = nullptr;  // set only by the token's attach operation
     std::string _border1;
@@ -126,7 +126,7 @@ public:
     // The "Tab" template of the pool "BoardItems": the tile and its overlay sprites.
     static void BuildTemplate(GameObject& o);
 
-protected:
+  protected:
     void OnSpawned() override;
     void OnDespawned() override;
     void FixedUpdate(float dt) override;
@@ -134,7 +134,7 @@ protected:
     void OnPointerEnter(const PointerEvent& e) override;
     void OnPointerExit(const PointerEvent& e) override;
 
-private:
+  private:
     void ShowFocus(bool shown);
     void ShowTile();
     bool SpawnStep(float dt);  // true when a level item was spawned (the rest of the step is skipped)

@@ -58,8 +58,8 @@ bool ParseLine(const std::string& text, ScriptLine& line, std::string& why) {
         }
     } else if (word == "drag") {
         line.kind = ScriptLine::Drag;
-        if (!ParseInt(in, line.c1) || !ParseInt(in, line.r1) || !ParseInt(in, line.c2) || !ParseInt(in, line.r2) ||
-            (in >> rest)) {
+        if (!ParseInt(in, line.c1) || !ParseInt(in, line.r1) || !ParseInt(in, line.c2) ||
+            !ParseInt(in, line.r2) || (in >> rest)) {
             why = "drag needs two columns and rows";
             return false;
         }
@@ -92,8 +92,8 @@ bool ParseLine(const std::string& text, ScriptLine& line, std::string& why) {
         return false;
     }
     if ((line.kind == ScriptLine::Tap || line.kind == ScriptLine::Drag) &&
-        (line.c1 < 0 || line.c1 > 13 || line.r1 < 0 || line.r1 > 10 || line.c2 < 0 || line.c2 > 13 || line.r2 < 0 ||
-         line.r2 > 10)) {
+        (line.c1 < 0 || line.c1 > 13 || line.r1 < 0 || line.r1 > 10 || line.c2 < 0 || line.c2 > 13 ||
+         line.r2 < 0 || line.r2 > 10)) {
         why = "cell outside the 14 x 11 grid";
         return false;
     }
@@ -128,7 +128,8 @@ std::string BoardDump(const Board& b, double time, const std::vector<std::string
             nlohmann::ordered_json cell = {{"c", c}, {"r", r}};
             if (const Token* k = t->Token()) {
                 cell["kind"] = TipoTokenName(k->Info.TipoToken);
-                cell["sprite"] = k->Info.TipoToken == TipoToken::LevelItem ? PictureName(k->ItemSprite) : k->tokenname;
+                cell["sprite"] =
+                    k->Info.TipoToken == TipoToken::LevelItem ? PictureName(k->ItemSprite) : k->tokenname;
                 cell["trap"] = TabObstacleName(k->PresoPattern());
             }
             if (t->Spawn) cell["spawn"] = true;
@@ -190,10 +191,12 @@ int RunLevelPlay(const LevelPlayOptions& o, std::ostream& out, std::ostream& err
     auto step = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
             platform.Step(kFrame);
-            for (std::string& s : platform.GetAudio().TakePlayedNames()) sounds.push_back(std::move(s));
+            for (std::string& s : platform.GetAudio().TakePlayedNames())
+                sounds.push_back(std::move(s));
         }
     };
-    for (std::string& s : platform.GetAudio().TakePlayedNames()) sounds.push_back(std::move(s));
+    for (std::string& s : platform.GetAudio().TakePlayedNames())
+        sounds.push_back(std::move(s));
     Input& in = engine.GetInput();
     for (const auto& [n, line] : script) {
         switch (line.kind) {
@@ -220,7 +223,9 @@ int RunLevelPlay(const LevelPlayOptions& o, std::ostream& out, std::ostream& err
                 step(1);
                 break;
             }
-            case ScriptLine::Wait: step(static_cast<int>(std::llround(line.seconds * 60.0))); break;
+            case ScriptLine::Wait:
+                step(static_cast<int>(std::llround(line.seconds * 60.0)));
+                break;
             case ScriptLine::Dump:
                 // The board may have been replaced by a scene change; the live one is dumped.
                 if (Board::board) out << BoardDump(*Board::board, engine.GetClock().time, sounds) << "\n";

@@ -22,7 +22,8 @@ void LevelFileReader::Read(const char* key, int& field) const {
     if (v == nullptr || v->is_null()) return;
     if (v->is_number_integer() || v->is_number_unsigned()) {
         // Out-of-range numbers would wrap; they are as wrong as a text.
-        if (v->is_number_unsigned() && v->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+        if (v->is_number_unsigned() &&
+            v->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
             Warn(std::string("\"") + key + "\" is too large; kept " + std::to_string(field));
             return;
         }

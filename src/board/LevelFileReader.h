@@ -10,7 +10,7 @@ namespace mw {
 // Reads keys of one JSON object into existing fields: a missing key keeps the field, a key of the
 // wrong type keeps it too and logs a warning naming `source` and `where`.
 class LevelFileReader {
-public:
+  public:
     LevelFileReader(const nlohmann::json& object, std::string source, std::string where)
         : object_(object), source_(std::move(source)), where_(std::move(where)) {}
 
@@ -25,7 +25,7 @@ public:
     const std::string& Source() const { return source_; }
     const std::string& Where() const { return where_; }
 
-private:
+  private:
     const nlohmann::json& object_;
     std::string source_;
     std::string where_;

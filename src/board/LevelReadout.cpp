@@ -26,7 +26,8 @@ void LevelReadout::Update(float) {
     if (b->BoardGameMode == BoardGameMode::MovesLimited)
         text += "    Moves " + std::to_string(b->Info.MovementsLimit - s.Movements);
     else
-        text += "    Time " + std::to_string(static_cast<int>(static_cast<float>(b->Info.TimeLimit) - s.TimePlaying));
+        text += "    Time " +
+                std::to_string(static_cast<int>(static_cast<float>(b->Info.TimeLimit) - s.TimePlaying));
     if (s.BonusMultiplier > 1) text += "    x" + std::to_string(static_cast<int>(s.BonusMultiplier));
     if (text != label_->Text()) label_->SetText(text);
 }

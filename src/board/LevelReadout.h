@@ -8,11 +8,11 @@ namespace mw {
 class Label;
 
 class LevelReadout : public Component {
-protected:
+  protected:
     void OnCreate() override;
     void Update(float dt) override;
 
-private:
+  private:
     Label* label_ = nullptr;
 };
 

@@ -21,13 +21,29 @@ namespace {
 constexpr Vec3 kBoardCameraPosition{487.5f, 600.0f, -10.0f};
 constexpr float kBoardCameraSize = 420.0f;
 
+// Returns the board's cells and tokens to the pool when the scene ends. Created last, so it goes first
+// when the engine itself is torn down, while the pool and the tokens' pictures still exist.
+class LevelSceneLife : public Component {
+  public:
+    explicit LevelSceneLife(Board* board) : board_(board) {}
+
+  protected:
+    void OnDestroy() override {
+        if (Board::board == board_) BoardSaveLoad::ClearCurrentBoard();
+    }
+
+  private:
+    Board* board_;
+};
+
 std::vector<std::string> AtlasNames() {
     std::vector<std::string> names;
     Platform* p = Platform::Get();
     if (!p) return names;
     if (auto list = Files::List(p->GetFiles().AssetPath("sprites"))) {
         for (const std::string& f : *list) {
-            if (f.size() > 4 && f.compare(f.size() - 4, 4, ".svg") == 0) names.push_back(f.substr(0, f.size() - 4));
+            if (f.size() > 4 && f.compare(f.size() - 4, 4, ".svg") == 0)
+                names.push_back(f.substr(0, f.size() - 4));
         }
     }
     return names;
@@ -36,7 +52,8 @@ std::vector<std::string> AtlasNames() {
 }  // namespace
 
 void RegisterBoardTemplates(Pool& pool) {
-    if (!pool.HasTemplate("Tab")) pool.RegisterTemplate("Tab", [](GameObject& o) { BoardTab::BuildTemplate(o); });
+    if (!pool.HasTemplate("Tab"))
+        pool.RegisterTemplate("Tab", [](GameObject& o) { BoardTab::BuildTemplate(o); });
     RegisterTokenTemplates(pool);
 }
 
@@ -96,6 +113,7 @@ Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* e
     GameObject* readout = engine.CreateObject("LevelReadout");
     readout->layer = "UIGlobal";
     readout->AddComponent<LevelReadout>();
+    engine.CreateObject("LevelScene")->AddComponent<LevelSceneLife>(board);
     return board;
 }
 

@@ -1,6 +1,6 @@
 // Completion tests of the level goal records.
-#include "level/BoardLevelItems.h"
 #include "level/BoardObjectives.h"
+#include "level/BoardLevelItems.h"
 
 namespace mw {
 

@@ -35,7 +35,8 @@ void Audio::Play(const std::string& name, float volume, float pitch, float delay
 
 void Audio::PlayNow(const std::string& name, float volume, float pitch) {
     if (!sounds_.count(name)) {
-        if (warned_.insert(name).second) Log::Warning("Audio: no sound named '" + name + "'; it stays silent");
+        if (warned_.insert(name).second)
+            Log::Warning("Audio: no sound named '" + name + "'; it stays silent");
         return;
     }
     played_.push_back(name);
@@ -77,25 +78,31 @@ void Audio::FadeAllPlaylists(float to, float seconds) {
     }
 }
 
-void Audio::SetSfxVolume(float v) { sfxVolume_ = std::clamp(v, 0.0f, 1.0f); }
+void Audio::SetSfxVolume(float v) {
+    sfxVolume_ = std::clamp(v, 0.0f, 1.0f);
+}
 
 void Audio::SetMusicVolume(float v) {
     musicVolume_ = std::clamp(v, 0.0f, 1.0f);
     ApplyMusicVolume();
 }
 
-void Audio::ApplyMusicVolume() { backend_->SetMusicVolume(musicVolume_ * playlistVolume_); }
+void Audio::ApplyMusicVolume() {
+    backend_->SetMusicVolume(musicVolume_ * playlistVolume_);
+}
 
 void Audio::Update(float dt) {
     // Due sounds are taken out before playing, so a sound played from here cannot disturb the walk.
     std::vector<Delayed> due;
-    for (Delayed& d : delayed_) d.remaining -= dt;
+    for (Delayed& d : delayed_)
+        d.remaining -= dt;
     auto firstDue = std::stable_partition(delayed_.begin(), delayed_.end(),
                                           // A hair of slack: 0.3 - 0.2 - 0.1 is not 0 in float.
                                           [](const Delayed& d) { return d.remaining > 1e-5f; });
     due.assign(firstDue, delayed_.end());
     delayed_.erase(firstDue, delayed_.end());
-    for (const Delayed& d : due) PlayNow(d.name, d.volume, d.pitch);
+    for (const Delayed& d : due)
+        PlayNow(d.name, d.volume, d.pitch);
 
     if (fadeSeconds_ > 0 && fadeElapsed_ < fadeSeconds_) {
         fadeElapsed_ = std::min(fadeSeconds_, fadeElapsed_ + dt);

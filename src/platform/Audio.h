@@ -13,7 +13,7 @@
 namespace mw {
 
 class Audio {
-public:
+  public:
     static constexpr int kSampleRate = 44100;
 
     explicit Audio(std::unique_ptr<AudioBackend> backend);
@@ -50,7 +50,7 @@ public:
 
     AudioBackend& Backend() { return *backend_; }
 
-private:
+  private:
     struct Delayed {
         std::string name;
         float volume, pitch, remaining;

@@ -8,7 +8,7 @@
 namespace mw {
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     // Takes a synthesised sound (mono 16-bit PCM) under its name, before anything plays it.
     virtual void Load(const std::string& name, const std::vector<int16_t>& pcm, int sampleRate) = 0;

@@ -139,7 +139,9 @@ int Engine::SortingLayerIndex(const std::string& layer) const {
 }
 
 std::vector<Camera*> Engine::Cameras() const {
-    std::vector<Camera*> cams = FindComponents<Camera>();
+    std::vector<Camera*> cams;
+    for (Camera* c : cameras_)
+        if (c->IsActiveAndEnabled()) cams.push_back(c);
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return cams;
 }
@@ -155,9 +157,8 @@ GameObject* Engine::Pick(const Camera& camera, Vec2 screenPoint, const std::stri
     const Vec2 world = camera.ScreenToWorld(Vec3(screenPoint)).XY();
     GameObject* best = nullptr;
     int bestLayer = 0, bestOrder = 0;
-    for (Component* c : components_) {
-        auto* box = dynamic_cast<BoxCollider*>(c);
-        if (!box || !box->IsActiveAndEnabled()) continue;
+    for (BoxCollider* box : colliders_) {
+        if (!box->IsActiveAndEnabled()) continue;
         GameObject* o = box->gameObject();
         if (!tag.empty() && o->tag != tag) continue;
         if (!camera.SeesLayer(o->layer) || !box->ContainsWorld(world)) continue;
@@ -184,6 +185,8 @@ GameObject* Engine::PickAll(Vec2 screenPoint) const {
 void Engine::Register(Component* c) {
     c->regIndex_ = components_.size();
     components_.push_back(c);
+    if (auto* box = dynamic_cast<BoxCollider*>(c)) colliders_.push_back(box);
+    if (auto* cam = dynamic_cast<Camera*>(c)) cameras_.push_back(cam);
 }
 
 void Engine::Advance(double dt) {
@@ -306,6 +309,8 @@ void Engine::Free(GameObject* obj) {
             components_[c->regIndex_] = nullptr;
             componentsDirty_ = true;
         }
+        if (auto* box = dynamic_cast<BoxCollider*>(c.get())) std::erase(colliders_, box);
+        if (auto* cam = dynamic_cast<Camera*>(c.get())) std::erase(cameras_, cam);
     }
     std::erase(pendingDestroy_, obj);
     obj->DetachFromParent();

@@ -20,6 +20,7 @@
 
 namespace mw {
 
+class BoxCollider;
 class Component;
 
 // One Advance(dt) is one frame:
@@ -36,7 +37,7 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine made last and still alive.
+    // The engine made last; nullptr once it is destroyed.
     static Engine* Current();
 
     void Advance(double dt);
@@ -124,6 +125,9 @@ class Engine {
     std::vector<uint32_t> freeSlots_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // in the order added; nullptr where destroyed until compacted
+    // Kept apart so picking does not sift every component each frame.
+    std::vector<BoxCollider*> colliders_;
+    std::vector<Camera*> cameras_;
     bool componentsDirty_ = false;
     std::vector<GameObject*> pendingDestroy_;
     size_t liveObjects_ = 0;

@@ -11,6 +11,11 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+// The browser keeps the save folder in IndexedDB; this copies it there (browser/pre.js).
+extern "C" void moonwick_persist_saves();
+#endif
+
 namespace mw {
 
 namespace fs = std::filesystem;
@@ -58,6 +63,14 @@ bool WriteFile(const std::string& path, std::string_view contents, bool sync, st
         return FailErrno(error, "cannot flush", path);
     }
     if (::close(fd) != 0) return FailErrno(error, "cannot close", path);
+    return true;
+}
+
+// After every change on disk: in the browser a reload would lose what is not yet in IndexedDB.
+bool Changed() {
+#ifdef __EMSCRIPTEN__
+    moonwick_persist_saves();
+#endif
     return true;
 }
 
@@ -116,7 +129,7 @@ std::optional<std::string> Files::Read(const std::string& path, std::string* err
 }
 
 bool Files::Write(const std::string& path, std::string_view contents, std::string* error) {
-    return WriteFile(path, contents, /*sync=*/false, error);
+    return WriteFile(path, contents, /*sync=*/false, error) && Changed();
 }
 
 bool Files::WriteAtomic(const std::string& path, std::string_view contents, std::string* error) {
@@ -138,7 +151,7 @@ bool Files::WriteAtomic(const std::string& path, std::string_view contents, std:
         ::fsync(dir);
         ::close(dir);
     }
-    return true;
+    return Changed();
 }
 
 bool Files::Exists(const std::string& path) {
@@ -182,14 +195,14 @@ bool Files::Rename(const std::string& from, const std::string& to, std::string* 
     if (::rename(from.c_str(), to.c_str()) != 0) {
         return Fail(error, "cannot rename", from, std::string(std::strerror(errno)) + " (to \"" + to + "\")");
     }
-    return true;
+    return Changed();
 }
 
 bool Files::Remove(const std::string& path, std::string* error) {
     std::error_code ec;
     fs::remove(path, ec);
     if (ec) return Fail(error, "cannot remove", path, ec.message());
-    return true;
+    return Changed();
 }
 
 }  // namespace mw

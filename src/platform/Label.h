@@ -21,7 +21,7 @@ FontScript ChooseFontScript(const std::string& text, const std::string& language
 // In the world, fontSize is in world units and the text block's pivot sits at the object's position; on a
 // canvas (with a UIRect) it is in canvas pixels and the block is aligned inside the rectangle.
 class Label : public Graphic {
-public:
+  public:
     float fontSize = 32;
     TextAlign alignment = TextAlign::Center;
     TextVAlign verticalAlignment = TextVAlign::Middle;
@@ -52,11 +52,11 @@ public:
 
     FontScript Script() const;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     std::string text_;
     RichText parsed_;
     std::string term_;

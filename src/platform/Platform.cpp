@@ -10,7 +10,8 @@ namespace mw {
 std::string Platform::ResolveAssets(const PlatformSettings& settings) {
     if (!settings.assetsDir.empty()) return settings.assetsDir;
     auto looksLikeAssets = [](const std::string& folder) {
-        return Files::IsFolder(Files::Join(folder, "sprites")) || Files::IsFolder(Files::Join(folder, "i18n"));
+        return Files::IsFolder(Files::Join(folder, "sprites")) ||
+               Files::IsFolder(Files::Join(folder, "i18n"));
     };
 #ifdef MOONWICK_SOURCE_ASSETS
     if (looksLikeAssets(MOONWICK_SOURCE_ASSETS)) return MOONWICK_SOURCE_ASSETS;
@@ -18,7 +19,8 @@ std::string Platform::ResolveAssets(const PlatformSettings& settings) {
     const std::string& exe = settings.executablePath;
     const size_t slash = exe.find_last_of('/');
     const std::string beside = Files::Join(slash == std::string::npos ? "." : exe.substr(0, slash), "assets");
-    if (!looksLikeAssets(beside)) Log::Error("Platform: no assets folder found (tried " + beside + "); use --assets DIR");
+    if (!looksLikeAssets(beside))
+        Log::Error("Platform: no assets folder found (tried " + beside + "); use --assets DIR");
     return beside;
 }
 

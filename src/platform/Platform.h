@@ -24,7 +24,7 @@ struct PlatformSettings {
 };
 
 class Platform {
-public:
+  public:
     explicit Platform(const PlatformSettings& settings);
     ~Platform();
     Platform(const Platform&) = delete;
@@ -55,7 +55,7 @@ public:
     // executable; the first that holds a sprites/ or i18n/ folder wins.
     static std::string ResolveAssets(const PlatformSettings& settings);
 
-private:
+  private:
     static inline Platform* current_ = nullptr;
     Platform* previous_ = nullptr;
     bool headless_;

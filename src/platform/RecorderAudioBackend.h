@@ -15,7 +15,7 @@ struct PlayedSound {
 };
 
 class RecorderAudioBackend : public AudioBackend {
-public:
+  public:
     void Load(const std::string& name, const std::vector<int16_t>& pcm, int sampleRate) override;
     void PlayEffect(const std::string& name, float volume, float pitch) override;
     void PlayMusic(const std::string& name, float volume) override;
@@ -32,7 +32,7 @@ public:
     // Seconds of PCM loaded under a name, 0 when unknown.
     double LoadedSeconds(const std::string& name) const;
 
-private:
+  private:
     std::vector<PlayedSound> played_;
     std::map<std::string, double> loadedSeconds_;
     std::string music_;

@@ -12,7 +12,7 @@ namespace {
 bool ParseHexColor(std::string v, Color& out) {
     if (!v.empty() && v.front() == '"' && v.back() == '"' && v.size() >= 2) v = v.substr(1, v.size() - 2);
     static const std::map<std::string, uint32_t> named = {
-        {"white", 0xFFFFFF}, {"black", 0x000000}, {"red", 0xFF0000},    {"green", 0x00FF00},
+        {"white", 0xFFFFFF}, {"black", 0x000000},  {"red", 0xFF0000},    {"green", 0x00FF00},
         {"blue", 0x0000FF},  {"yellow", 0xFFFF00}, {"orange", 0xFFA500}, {"purple", 0xA020F0}};
     if (auto it = named.find(v); it != named.end()) {
         out = Color::Hex(it->second);
@@ -20,7 +20,8 @@ bool ParseHexColor(std::string v, Color& out) {
     }
     if (v.size() != 7 && v.size() != 9) return false;
     if (v[0] != '#') return false;
-    if (!std::all_of(v.begin() + 1, v.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
+    if (!std::all_of(v.begin() + 1, v.end(),
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); })) {
         return false;
     }
     const unsigned long value = std::strtoul(v.c_str() + 1, nullptr, 16);
@@ -35,7 +36,8 @@ bool ParseHexColor(std::string v, Color& out) {
 
 bool ParseIndex(const std::string& v, int& out) {
     if (v.empty() || v.size() > 4) return false;
-    if (!std::all_of(v.begin(), v.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+    if (!std::all_of(v.begin(), v.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
         return false;
     }
     out = std::atoi(v.c_str());
@@ -46,7 +48,8 @@ bool ParseIndex(const std::string& v, int& out) {
 
 int Utf8Length(const std::string& text) {
     int n = 0;
-    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+    for (unsigned char c : text)
+        n += (c & 0xC0) != 0x80;
     return n;
 }
 
@@ -148,7 +151,8 @@ RichText RichText::Parse(const std::string& markup) {
 
 int RichText::CharacterCount() const {
     int n = 0;
-    for (const RichTextRun& run : runs_) n += run.characters;
+    for (const RichTextRun& run : runs_)
+        n += run.characters;
     return n;
 }
 

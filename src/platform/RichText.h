@@ -17,7 +17,7 @@ struct RichTextRun {
 };
 
 class RichText {
-public:
+  public:
     // Tags that are not colour or sprite tags, and unmatched closing tags' neighbours, stay literal
     // text, so a stray '<' in a translation still shows.
     static RichText Parse(const std::string& markup);
@@ -29,7 +29,7 @@ public:
     // The text without tags; an icon shows as "[icon N]". For logs and tests.
     std::string PlainText() const;
 
-private:
+  private:
     std::vector<RichTextRun> runs_;
 };
 

@@ -18,7 +18,8 @@ std::vector<std::string> SplitColumns(const std::string& line) {
     std::vector<std::string> columns;
     std::istringstream in(line);
     std::string column;
-    while (in >> column) columns.push_back(column);
+    while (in >> column)
+        columns.push_back(column);
     return columns;
 }
 
@@ -55,7 +56,8 @@ bool ParseWave(const std::string& text, Wave& out) {
 // Returns the cause of a malformed sound row, or "" when the row is good.
 std::string ParseSoundRow(const std::vector<std::string>& c, SoundRecipe& r) {
     if (c.size() < 8 || c.size() > 9) {
-        return "expected 8 or 9 columns (name wave start_hz end_hz seconds attack release volume [steps]), got " +
+        return "expected 8 or 9 columns (name wave start_hz end_hz seconds attack release volume [steps]), "
+               "got " +
                std::to_string(c.size());
     }
     r.name = c[0];
@@ -63,7 +65,8 @@ std::string ParseSoundRow(const std::vector<std::string>& c, SoundRecipe& r) {
     float* numbers[] = {&r.startHz, &r.endHz, &r.seconds, &r.attack, &r.release, &r.volume};
     const char* names[] = {"start_hz", "end_hz", "seconds", "attack", "release", "volume"};
     for (int i = 0; i < 6; ++i) {
-        if (!ParseFloat(c[2 + i], *numbers[i])) return std::string(names[i]) + " '" + c[2 + i] + "' is not a number";
+        if (!ParseFloat(c[2 + i], *numbers[i]))
+            return std::string(names[i]) + " '" + c[2 + i] + "' is not a number";
     }
     if (r.startHz <= 0 || r.endHz <= 0) return "frequencies must be above 0";
     if (r.seconds <= 0 || r.seconds > 30) return "seconds must be in (0, 30]";
@@ -86,7 +89,8 @@ std::string ParseSoundRow(const std::vector<std::string>& c, SoundRecipe& r) {
 // FNV-1a: the same seed on every standard library, unlike std::hash.
 uint64_t NameSeed(const std::string& name) {
     uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
+    for (unsigned char c : name)
+        h = (h ^ c) * 1099511628211ull;
     return h;
 }
 
@@ -129,7 +133,8 @@ SoundRecipeTable SoundRecipeTable::Parse(const std::string& text, const std::str
     for (const PlaylistRecipe& playlist : table.playlists) {
         for (const std::string& clip : playlist.clips) {
             if (!rowOfName.count(clip)) {
-                Log::Error(fileName + ": playlist '" + playlist.name + "' names unknown sound '" + clip + "'");
+                Log::Error(fileName + ": playlist '" + playlist.name + "' names unknown sound '" + clip +
+                           "'");
             }
         }
     }
@@ -164,10 +169,18 @@ std::vector<int16_t> SynthesizeSound(const SoundRecipe& r, int sampleRate) {
         phase -= std::floor(phase);
         double s = 0;
         switch (r.wave) {
-            case Wave::Sine: s = std::sin(phase * 2 * static_cast<double>(kPi)); break;
-            case Wave::Square: s = phase < 0.5 ? 0.6 : -0.6; break;
-            case Wave::Triangle: s = 1 - 4 * std::abs(phase - 0.5); break;
-            case Wave::Saw: s = 0.7 * (2 * phase - 1); break;
+            case Wave::Sine:
+                s = std::sin(phase * 2 * static_cast<double>(kPi));
+                break;
+            case Wave::Square:
+                s = phase < 0.5 ? 0.6 : -0.6;
+                break;
+            case Wave::Triangle:
+                s = 1 - 4 * std::abs(phase - 0.5);
+                break;
+            case Wave::Saw:
+                s = 0.7 * (2 * phase - 1);
+                break;
             case Wave::Noise:
                 // Sample-and-hold noise: the frequency sets how often it changes, so low is a rumble.
                 if (wrapped) held = noise.Value() * 2 - 1;

@@ -12,12 +12,12 @@ enum class Wave { Sine, Square, Triangle, Saw, Noise };
 struct SoundRecipe {
     std::string name;
     Wave wave = Wave::Sine;
-    float startHz = 440;   // pitch at the start ...
-    float endHz = 440;     // ... swept exponentially to this at the end
-    float seconds = 0.2f;  // whole length, release included
-    float attack = 0.01f;  // seconds from silence to full volume
-    float release = 0.1f;  // seconds of fade at the end
-    float volume = 1;      // 0..1
+    float startHz = 440;     // pitch at the start ...
+    float endHz = 440;       // ... swept exponentially to this at the end
+    float seconds = 0.2f;    // whole length, release included
+    float attack = 0.01f;    // seconds from silence to full volume
+    float release = 0.1f;    // seconds of fade at the end
+    float volume = 1;        // 0..1
     std::vector<int> steps;  // semitone offsets played one after another over the length (an arpeggio)
 };
 

@@ -11,7 +11,7 @@ namespace mw {
 // The picture's centre (pivot 0.5, 0.5 by default) sits at the object's position; it turns and scales
 // with the object. Within the object's drawing layer, higher sortingOrder draws on top.
 class Sprite : public Graphic {
-public:
+  public:
     std::string sprite;  // exact name in the atlas (the SVG file's base name); empty draws nothing
     bool flipX = false;
     bool flipY = false;
@@ -19,7 +19,9 @@ public:
     std::optional<Vec2> size;  // world units; unset: the SVG's own width and height
 
     Sprite() = default;
-    explicit Sprite(std::string spriteName, int order = 0) : sprite(std::move(spriteName)) { sortingOrder = order; }
+    explicit Sprite(std::string spriteName, int order = 0) : sprite(std::move(spriteName)) {
+        sortingOrder = order;
+    }
 
     // The drawn size before the object's scale: `size`, else the atlas's, else 75 x 75 (one cell).
     Vec2 Size() const;

@@ -9,7 +9,7 @@
 namespace mw {
 
 class SpriteAtlas {
-public:
+  public:
     virtual ~SpriteAtlas() = default;
     // The SVG's width and height (one SVG pixel is one world unit), or nothing for an unknown name.
     virtual std::optional<Vec2> NaturalSize(const std::string& name) const = 0;
@@ -18,7 +18,7 @@ public:
     static const SpriteAtlas* Current() { return current_; }
     static void SetCurrent(const SpriteAtlas* atlas) { current_ = atlas; }
 
-private:
+  private:
     static inline const SpriteAtlas* current_ = nullptr;
 };
 

@@ -7,8 +7,9 @@ namespace mw {
 namespace {
 
 TEST(RunOptionsTest, ReadsEveryOptionInBothForms) {
-    RunOptionsResult r = ParseRunOptions({"--headless", "--seed", "42", "--frames=120", "--screenshot", "s.png",
-                                          "--save-dir=/tmp/x", "--assets", "a", "--scene", "demo", "--verbose"});
+    RunOptionsResult r =
+        ParseRunOptions({"--headless", "--seed", "42", "--frames=120", "--screenshot", "s.png",
+                         "--save-dir=/tmp/x", "--assets", "a", "--scene", "demo", "--verbose"});
     ASSERT_TRUE(r.Ok()) << r.error;
     EXPECT_TRUE(r.options.headless);
     ASSERT_TRUE(r.options.seed.has_value());

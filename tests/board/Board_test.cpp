@@ -61,19 +61,20 @@ TEST_P(FillWithoutLines, NoThreeOfAColourAfterTheStart) {
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
         TestWorld w(seed);
         ASSERT_TRUE(w.Load(GetParam().level));
-        EXPECT_FALSE(HasLineOfThree(w.Picture())) << "seed " << seed << "\n" << ::testing::PrintToString(w.Picture());
+        EXPECT_FALSE(HasLineOfThree(w.Picture())) << "seed " << seed << "\n"
+                                                  << ::testing::PrintToString(w.Picture());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FillWithoutLines,
-    ::testing::Values(
-        FillCase{"FullBoard",
-                 LevelFixture{{"............", "............", "............", "............", "............",
-                               "............", "............", "............", "............"}}},
-        FillCase{"StoredLinesAreBrokenToo",
-                 LevelFixture{{"111222333...", "1.........1.", "1.........1.", "444.....555."}}},
-        FillCase{"AroundHoles", LevelFixture{{"..#..#..", "........", "...##...", "........"}}}),
+    ::testing::Values(FillCase{"FullBoard", LevelFixture{{"............", "............", "............",
+                                                          "............", "............", "............",
+                                                          "............", "............", "............"}}},
+                      FillCase{"StoredLinesAreBrokenToo", LevelFixture{{"111222333...", "1.........1.",
+                                                                        "1.........1.", "444.....555."}}},
+                      FillCase{"AroundHoles",
+                               LevelFixture{{"..#..#..", "........", "...##...", "........"}}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(BoardBuild, OneColourLevelStartsWithoutHangingAndSaysWhy) {
@@ -116,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SpawnCase{"TopRow", {"...", "..."}, {{1, 1}, {2, 1}, {3, 1}}},
                       SpawnCase{"LowerStart", {"#.#", "...", "..."}, {{1, 2}, {2, 1}, {3, 2}}},
                       SpawnCase{"NoSpawnOnTopLeavesColumnWithout", {"n..", "...", "..."}, {{2, 1}, {3, 1}}},
-                      SpawnCase{"NoSpawnBelowTopIsIrrelevant", {"...", "n..", "..."}, {{1, 1}, {2, 1}, {3, 1}}}),
+                      SpawnCase{
+                          "NoSpawnBelowTopIsIrrelevant", {"...", "n..", "..."}, {{1, 1}, {2, 1}, {3, 1}}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 struct BorderCase {

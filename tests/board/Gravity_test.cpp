@@ -26,11 +26,14 @@ TEST_P(Falls, BoardSettlesAsTheRulesSay) {
     ASSERT_TRUE(w.Load(level));
     Board& b = *w.board();
     b.SpawnActive = false;  // no refill: only the fixture's tokens move
-    for (BoardTab* t : b.Tabs.All()) t->Spawn = false;
-    for (auto [c, r] : f.spawns) w.Cell(c, r)->Spawn = true;
+    for (BoardTab* t : b.Tabs.All())
+        t->Spawn = false;
+    for (auto [c, r] : f.spawns)
+        w.Cell(c, r)->Spawn = true;
     ASSERT_TRUE(w.Settle());
     std::vector<std::string> got;
-    for (size_t r = 0; r < f.expected.size(); ++r) got.push_back(w.Picture()[r].substr(0, f.expected[r].size()));
+    for (size_t r = 0; r < f.expected.size(); ++r)
+        got.push_back(w.Picture()[r].substr(0, f.expected[r].size()));
     EXPECT_EQ(got, f.expected);
 }
 
@@ -40,8 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
         FallCase{"StraightDownAsFarAsItCan", {"1", "e", "e", "e"}, {}, {".", ".", ".", "1"}},
         FallCase{"PlainTokenStopsAboveAHiddenCell", {"1", "#", "e"}, {}, {"1", " ", "."}},
         FallCase{"LevelItemJumpsOneHiddenCell", {"L", "#", "e"}, {}, {".", " ", "L"}},
-        FallCase{"LevelItemJumpsFourHiddenCells", {"L", "#", "#", "#", "#", "e"}, {}, {".", " ", " ", " ", " ", "L"}},
-        FallCase{"FiveHiddenCellsStopALevelItem", {"L", "#", "#", "#", "#", "#", "e"}, {},
+        FallCase{"LevelItemJumpsFourHiddenCells",
+                 {"L", "#", "#", "#", "#", "e"},
+                 {},
+                 {".", " ", " ", " ", " ", "L"}},
+        FallCase{"FiveHiddenCellsStopALevelItem",
+                 {"L", "#", "#", "#", "#", "#", "e"},
+                 {},
                  {"L", " ", " ", " ", " ", " ", "."}},
         FallCase{"KeyJumpsHiddenCells", {"K", "#", "#", "e"}, {}, {".", " ", " ", "K"}},
         FallCase{"ObstaclesDoNotFall", {"RGIM", "eeee"}, {}, {"RGIM", "...."}},
@@ -58,10 +66,12 @@ TEST(Gravity, DiagonalReceiverRules) {
     TestWorld w;
     ASSERT_TRUE(w.Load(LevelFixture{{"R#e1", "eeee"}}));
     Board& b = *w.board();
-    for (BoardTab* t : b.Tabs.All()) t->Spawn = false;
+    for (BoardTab* t : b.Tabs.All())
+        t->Spawn = false;
     EXPECT_TRUE(w.Cell(1, 2)->PodeReceberEscorrendoLaterais()) << "under a rock";
     EXPECT_TRUE(w.Cell(2, 2)->PodeReceberEscorrendoLaterais()) << "under a hidden cell";
-    EXPECT_FALSE(w.Cell(4, 2)->PodeReceberEscorrendoLaterais()) << "under a free token, even one still appearing";
+    EXPECT_FALSE(w.Cell(4, 2)->PodeReceberEscorrendoLaterais())
+        << "under a free token, even one still appearing";
     EXPECT_TRUE(w.Cell(3, 2)->PodeReceberEscorrendoLaterais()) << "nothing above: the hidden outer ring";
     w.Cell(3, 1)->Spawn = true;
     EXPECT_FALSE(w.Cell(3, 2)->PodeReceberEscorrendoLaterais()) << "a spawn cell feeds it";

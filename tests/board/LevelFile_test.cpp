@@ -32,16 +32,23 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"ColourNotTokenNumber", R"({"Info": {"AvailableTokens": ["token1", "red"]}})",
                    "not \"token\" followed by a number"},
         RejectCase{"ColourTokenWithoutNumber", R"({"Info": {"AvailableTokens": ["token"]}})", "colour 0"},
-        RejectCase{"CellLeftOfGrid", R"({"Info": {"AvailableTokens": ["token1"]}, "BoardTabs": [{"Coluna": 0, "Linha": 3}]})",
+        RejectCase{"CellLeftOfGrid",
+                   R"({"Info": {"AvailableTokens": ["token1"]}, "BoardTabs": [{"Coluna": 0, "Linha": 3}]})",
                    "column 0, row 3"},
-        RejectCase{"CellOnOuterRing", R"({"Info": {"AvailableTokens": ["token1"]}, "BoardTabs": [{"Coluna": 13, "Linha": 3}]})",
+        RejectCase{"CellOnOuterRing",
+                   R"({"Info": {"AvailableTokens": ["token1"]}, "BoardTabs": [{"Coluna": 13, "Linha": 3}]})",
                    "outside columns 1-12"},
-        RejectCase{"CellBelowGrid", R"({"Info": {"AvailableTokens": ["token1"]}, "BoardTabs": [{"Coluna": 2, "Linha": 10}]})",
+        RejectCase{"CellBelowGrid",
+                   R"({"Info": {"AvailableTokens": ["token1"]}, "BoardTabs": [{"Coluna": 2, "Linha": 10}]})",
                    "row 10"},
-        RejectCase{"CellFarAway", R"({"Info": {"AvailableTokens": ["token1"]}, "BoardTabs": [{"Coluna": 99999999999, "Linha": 1}]})",
-                   "cell record 0"},
-        RejectCase{"CellWithoutPlace", R"({"Info": {"AvailableTokens": ["token1"]}, "BoardTabs": [{}]})", "column 0, row 0"},
-        RejectCase{"TabsNotAList", R"({"Info": {"AvailableTokens": ["token1"]}, "BoardTabs": 3})", "not a list"}),
+        RejectCase{
+            "CellFarAway",
+            R"({"Info": {"AvailableTokens": ["token1"]}, "BoardTabs": [{"Coluna": 99999999999, "Linha": 1}]})",
+            "cell record 0"},
+        RejectCase{"CellWithoutPlace", R"({"Info": {"AvailableTokens": ["token1"]}, "BoardTabs": [{}]})",
+                   "column 0, row 0"},
+        RejectCase{"TabsNotAList", R"({"Info": {"AvailableTokens": ["token1"]}, "BoardTabs": 3})",
+                   "not a list"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 struct RepairCase {
@@ -57,7 +64,8 @@ class LevelFileRepairs : public ::testing::TestWithParam<RepairCase> {};
 
 TEST_P(LevelFileRepairs, ReadsADefaultAndLogsFileAndCell) {
     const RepairCase& c = GetParam();
-    const std::string text = std::string(R"({"Info": {"AvailableTokens": ["token1"]}, "BoardTabs": [)") + c.cell + "]}";
+    const std::string text =
+        std::string(R"({"Info": {"AvailableTokens": ["token1"]}, "BoardTabs": [)") + c.cell + "]}";
     LogCapture log;
     std::string error;
     auto level = BoardSaveLoad::Parse(text, "odd.txt", error);
@@ -73,23 +81,23 @@ TEST_P(LevelFileRepairs, ReadsADefaultAndLogsFileAndCell) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelFileRepairs,
-    ::testing::Values(
-        RepairCase{"UnknownKind", R"({"Coluna": 4, "Linha": 5, "TipoToken": 77})", "\"TipoToken\" 77", TipoToken::NoToken,
-                   TabObstacle::None, 0},
-        RepairCase{"NegativeKind", R"({"Coluna": 4, "Linha": 5, "TipoToken": -1})", "\"TipoToken\" -1",
-                   TipoToken::NoToken, TabObstacle::None, 0},
-        RepairCase{"TrapOutOfRange", R"({"Coluna": 4, "Linha": 5, "TipoToken": 1, "PresoPattern": 4})",
-                   "\"PresoPattern\" 4", TipoToken::Token, TabObstacle::None, 0},
-        RepairCase{"LockGroupOutOfRange", R"({"Coluna": 4, "Linha": 5, "Locked": 5})", "\"Locked\" 5",
-                   TipoToken::NoToken, TabObstacle::None, 0},
-        RepairCase{"WrongTypeKeepsDefault", R"({"Coluna": 4, "Linha": 5, "Locked": "two"})", "whole number",
-                   TipoToken::NoToken, TabObstacle::None, 0}),
+    ::testing::Values(RepairCase{"UnknownKind", R"({"Coluna": 4, "Linha": 5, "TipoToken": 77})",
+                                 "\"TipoToken\" 77", TipoToken::NoToken, TabObstacle::None, 0},
+                      RepairCase{"NegativeKind", R"({"Coluna": 4, "Linha": 5, "TipoToken": -1})",
+                                 "\"TipoToken\" -1", TipoToken::NoToken, TabObstacle::None, 0},
+                      RepairCase{"TrapOutOfRange",
+                                 R"({"Coluna": 4, "Linha": 5, "TipoToken": 1, "PresoPattern": 4})",
+                                 "\"PresoPattern\" 4", TipoToken::Token, TabObstacle::None, 0},
+                      RepairCase{"LockGroupOutOfRange", R"({"Coluna": 4, "Linha": 5, "Locked": 5})",
+                                 "\"Locked\" 5", TipoToken::NoToken, TabObstacle::None, 0},
+                      RepairCase{"WrongTypeKeepsDefault", R"({"Coluna": 4, "Linha": 5, "Locked": "two"})",
+                                 "whole number", TipoToken::NoToken, TabObstacle::None, 0}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(LevelFile, MissingRecordsKeepDefaultsAndUnknownKeysAreIgnored) {
     std::string error;
-    auto level = BoardSaveLoad::Parse(R"({"Info": {"AvailableTokens": ["token2"], "Whatever": 5}, "Extra": [1]})",
-                                      "lean.txt", error);
+    auto level = BoardSaveLoad::Parse(
+        R"({"Info": {"AvailableTokens": ["token2"], "Whatever": 5}, "Extra": [1]})", "lean.txt", error);
     ASSERT_TRUE(level.has_value()) << error;
     EXPECT_EQ(level->Configuration.FadeOutSpeed, 5);
     EXPECT_EQ(level->Configuration.QuedaSpeed, 400);

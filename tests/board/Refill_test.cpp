@@ -14,9 +14,9 @@ struct LevelItemCase {
     float lastLevelItem;  // Board::LastLevelItemTickCount
     int minSpawn;         // Board::SpawnLevelItemMinSpawn
     int maxLevelItems;
-    int goal;          // how many "item_egg" the level asks for
-    int completed;     // of which already collected
-    bool oneOnBoard;   // an egg already lies on the board
+    int goal;         // how many "item_egg" the level asks for
+    int completed;    // of which already collected
+    bool oneOnBoard;  // an egg already lies on the board
     bool expectItem;
 };
 
@@ -25,7 +25,8 @@ class LevelItemSpawn : public ::testing::TestWithParam<LevelItemCase> {};
 TEST_P(LevelItemSpawn, SpawnCellChoosesAnIngredientOnlyWhenAllowed) {
     const LevelItemCase& p = GetParam();
     TestWorld w;
-    LevelFixture level(p.oneOnBoard ? std::vector<std::string>{"..", "..", "#L"} : std::vector<std::string>{"..", ".."});
+    LevelFixture level(p.oneOnBoard ? std::vector<std::string>{"..", "..", "#L"}
+                                    : std::vector<std::string>{"..", ".."});
     level.maxLevelItems = p.maxLevelItems;
     level.levelItems = {{"item_egg", p.goal}};
     ASSERT_TRUE(w.Load(level));
@@ -41,7 +42,9 @@ TEST_P(LevelItemSpawn, SpawnCellChoosesAnIngredientOnlyWhenAllowed) {
     spawn->StepFixed(0.02f);
     ASSERT_TRUE(spawn->TemAlgo()) << "a spawn cell without a token is refilled in its fixed step";
     EXPECT_EQ(spawn->Token()->Info.TipoToken == TipoToken::LevelItem, p.expectItem);
-    if (p.expectItem) EXPECT_EQ(b.LastLevelItemTickCount, 0);
+    if (p.expectItem) {
+        EXPECT_EQ(b.LastLevelItemTickCount, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,12 +101,11 @@ TEST_P(ImpGrowth, OneImpGrowsWhenMovesAndFreeTokensAllow) {
     EXPECT_EQ(b.MovementsToGrowImp, p.impsAfter > before ? 2 : p.movementsToGrow);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ImpGrowth,
-    ::testing::Values(ImpCase{"GrowsAfterTheMoves", {"1212", "2I21", "1212"}, 0, 2},
-                      ImpCase{"WaitsForTheMoves", {"1212", "2I21", "1212"}, 1, 1},
-                      ImpCase{"TooFewFreeTokens", {"III", "I1I", "III"}, 0, 8}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ImpGrowth,
+                         ::testing::Values(ImpCase{"GrowsAfterTheMoves", {"1212", "2I21", "1212"}, 0, 2},
+                                           ImpCase{"WaitsForTheMoves", {"1212", "2I21", "1212"}, 1, 1},
+                                           ImpCase{"TooFewFreeTokens", {"III", "I1I", "III"}, 0, 8}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace mw

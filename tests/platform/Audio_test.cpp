@@ -10,7 +10,7 @@ namespace mw {
 namespace {
 
 class AudioTest : public testing::Test {
-protected:
+  protected:
     AudioTest() : recorder_(new RecorderAudioBackend), audio_(std::unique_ptr<AudioBackend>(recorder_)) {
         audio_.LoadRecipes(
             "click\tsine\t800\t800\t0.1\t0\t0.05\t1\n"
@@ -42,7 +42,7 @@ TEST_F(AudioTest, ReportsNamesPlayedSinceLastAsked) {
 TEST_F(AudioTest, MasterEffectVolumeScalesAndClampsEveryEffect) {
     audio_.SetSfxVolume(0.5f);
     audio_.Play("click", 0.8f, 1.5f);
-    audio_.SetSfxVolume(3);  // clamped to 1
+    audio_.SetSfxVolume(3);   // clamped to 1
     audio_.Play("click", 2);  // clamped to 1
     std::vector<PlayedSound> played = recorder_->TakePlayed();
     ASSERT_EQ(played.size(), 2u);

@@ -9,11 +9,11 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Sprite.h"
+#include "platform/TempFolder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
-#include "platform/TempFolder.h"
 
 namespace mw {
 namespace {
@@ -27,10 +27,12 @@ bool Near(Color c, uint32_t rgb) {
 }
 
 // Canvas (x, y) with y up, as the PNG's row from the top.
-Color At(const HeadlessScreen& screen, int x, int y) { return screen.Pixel(x, 767 - y); }
+Color At(const HeadlessScreen& screen, int x, int y) {
+    return screen.Pixel(x, 767 - y);
+}
 
 class HeadlessScreenTest : public testing::Test {
-protected:
+  protected:
     // One screen for the suite: rasterising the whole atlas is the slow part.
     static void SetUpTestSuite() { shared = new HeadlessScreen(MOONWICK_SOURCE_ASSETS); }
     static void TearDownTestSuite() {
@@ -111,7 +113,8 @@ TEST_F(HeadlessScreenTest, UnknownSpriteDrawsNothingAndIsLoggedOnce) {
     screen.Render(engine);
     EXPECT_TRUE(Near(At(screen, 512, 384), kBackground));
     int mentions = 0;
-    for (const std::string& line : log.Lines()) mentions += line.find("no_such_sprite") != std::string::npos;
+    for (const std::string& line : log.Lines())
+        mentions += line.find("no_such_sprite") != std::string::npos;
     EXPECT_EQ(mentions, 1);
 }
 

@@ -10,7 +10,7 @@ namespace mw {
 namespace {
 
 class LabelTermTest : public testing::Test {
-protected:
+  protected:
     LabelTermTest() : platform(Settings(folder.Path())) {
         platform.GetLocalization().SetCurrentLanguage("English");
     }
@@ -52,10 +52,12 @@ TEST_F(LabelTermTest, TermFollowsLanguageChangesWhileEnabled) {
 TEST_F(LabelTermTest, ShippedTablesShareEnglishTerms) {
     Localization& loc = platform.GetLocalization();
     ASSERT_EQ(loc.Languages().size(), 11u);
-    const char* terms[] = {"demo_greeting", "demo_button", "demo_hint", "level", "language_name", "demo_sparkles"};
+    const char* terms[] = {"demo_greeting", "demo_button",   "demo_hint",
+                           "level",         "language_name", "demo_sparkles"};
     for (const std::string& language : loc.Languages()) {
         ASSERT_TRUE(loc.SetCurrentLanguage(language));
-        for (const char* term : terms) EXPECT_TRUE(loc.HasTerm(term)) << language << " lacks " << term;
+        for (const char* term : terms)
+            EXPECT_TRUE(loc.HasTerm(term)) << language << " lacks " << term;
     }
 }
 

@@ -88,26 +88,29 @@ class Doer : public Component {
 
 TEST_F(LifecycleTest, StructuralChangesDuringUpdateAreSafe) {
     std::vector<Doer*> spawned;
-    GameObject* victim = engine.CreateObject("Victim");
-    auto* victimDoer = victim->AddComponent<Doer>(nullptr);
+    int victimUpdates = 0;
     GameObject* maker = engine.CreateObject("Maker");
+    GameObject* victim = engine.CreateObject("Victim");
     maker->AddComponent<Doer>([&](Doer& self) {
         if (self.updates > 3) return;
-        // Create objects, add components, destroy a later-updated object and itself, all mid-iteration.
+        // Create objects, add components and destroy a later-updated object, all mid-iteration.
         GameObject* o = engine.CreateObject("New");
         spawned.push_back(o->AddComponent<Doer>(nullptr));
         self.gameObject()->AddComponent<Doer>(nullptr);
         if (self.updates == 2) engine.Destroy(victim);
     });
+    victim->AddComponent<Doer>([&](Doer&) { ++victimUpdates; });  // added later, so updated later
     engine.Advance(0.01);
     ASSERT_EQ(spawned.size(), 1u);
     EXPECT_EQ(spawned[0]->updates, 0);  // made during the update: updated from the next frame
     engine.Advance(0.01);
     EXPECT_EQ(spawned[0]->updates, 1);
+    EXPECT_EQ(victimUpdates, 1);  // inactive at once: no update in the frame it was destroyed
     EXPECT_EQ(engine.Find("Victim"), nullptr);
     Frames(engine, 3);
     EXPECT_EQ(spawned.size(), 3u);
-    (void)victimDoer;
+    EXPECT_EQ(maker->Components().size(), 4u);
+    EXPECT_EQ(victimUpdates, 1);
 }
 
 TEST_F(LifecycleTest, UpdatesRunInTheOrderComponentsWereAdded) {

@@ -91,5 +91,17 @@ TEST_F(PoolTest, DestroyedInstanceIsForgotten) {
     EXPECT_EQ(built, 2);
 }
 
+TEST_F(PoolTest, DespawningAParentRenewsItsPlainChildrenButNotASpawnedPooledChild) {
+    pool.RegisterTemplate("Tab", [](GameObject& o) { o.GetEngine().CreateObject("Frame", &o); });
+    GameObject* tab = pool.Spawn("Tab", {});
+    GameObject* frame = tab->Find("Frame");
+    GameObject* token = pool.Spawn("Token", {}, tab);
+    const ObjectId frameId = frame->Id(), tokenId = token->Id();
+    pool.Despawn(tab);
+    EXPECT_EQ(engine.Resolve(frameId), nullptr);  // part of the tab's life
+    EXPECT_EQ(engine.Resolve(tokenId), token);    // a life of its own, ended only by its own despawn
+    EXPECT_TRUE(pool.IsSpawned(token));
+}
+
 }  // namespace
 }  // namespace mw

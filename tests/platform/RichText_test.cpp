@@ -34,8 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"BadColourStaysLiteral", "<color=#GG0000>x", "<color=#GG0000>x", 1, 16},
                     ParseCase{"UnclosedAngle", "3 < 4", "3 < 4", 1, 5},
                     ParseCase{"StrayCloseIsDropped", "a</color>b", "ab", 1, 2},
-                    ParseCase{"SameColourRunsMerge", "<color=#00FF00>a</color><color=#00FF00>b</color>", "ab", 1,
-                              2}),
+                    ParseCase{"SameColourRunsMerge", "<color=#00FF00>a</color><color=#00FF00>b</color>", "ab",
+                              1, 2}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(RichTextTest, ColourTagsNestAndRestoreTheOuterColour) {
@@ -85,7 +85,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RichTextVisibleTest,
 
 TEST(Utf8Test, DecodesAllLengthsAndReplacesBrokenBytes) {
     EXPECT_EQ(Utf8Decode("aд日😀"), (std::vector<char32_t>{U'a', U'д', U'日', U'😀'}));
-    EXPECT_EQ(Utf8Decode("a\xFF" "b"), (std::vector<char32_t>{U'a', 0xFFFD, U'b'}));
+    EXPECT_EQ(Utf8Decode("a\xFF"
+                         "b"),
+              (std::vector<char32_t>{U'a', 0xFFFD, U'b'}));
     EXPECT_EQ(Utf8Decode("\xE6\x97"), (std::vector<char32_t>{0xFFFD, 0xFFFD}));  // cut short
 }
 

@@ -40,9 +40,10 @@ TEST(SoundRecipeTableTest, ReadsRowsAndSkipsBrokenOnesWithTheirLine) {
     ASSERT_EQ(table.playlists.size(), 1u);
     EXPECT_EQ(table.playlists[0].clips, (std::vector<std::string>{"beep", "arp", "ghost"}));
 
-    for (const char* place : {"recipes.tsv:5:", "recipes.tsv:6: unknown wave 'kazoo'", "recipes.tsv:7: volume",
-                              "recipes.tsv:8: sound 'beep' is already defined on line 3", "recipes.tsv:9: step 'x'",
-                              "unknown sound 'ghost'"}) {
+    for (const char* place :
+         {"recipes.tsv:5:", "recipes.tsv:6: unknown wave 'kazoo'", "recipes.tsv:7: volume",
+          "recipes.tsv:8: sound 'beep' is already defined on line 3", "recipes.tsv:9: step 'x'",
+          "unknown sound 'ghost'"}) {
         EXPECT_TRUE(log.Contains(place)) << place;
     }
 }
@@ -53,7 +54,8 @@ TEST(SoundRecipeTableTest, ShippedTableHasEveryBoardSoundAndNoBrokenRow) {
     ASSERT_NE(f, nullptr) << path;
     std::string text;
     char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        text.append(buffer, n);
     std::fclose(f);
 
     LogCapture log;
@@ -61,9 +63,9 @@ TEST(SoundRecipeTableTest, ShippedTableHasEveryBoardSoundAndNoBrokenRow) {
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
     for (const char* name : {"sfx-wrong-move", "sfx_swap", "sfx_match", "sfx_combo", "sfx_powerup_create",
                              "sfx_drop", "sfx_coin", "sfx_button"}) {
-        EXPECT_TRUE(std::any_of(table.sounds.begin(), table.sounds.end(),
-                                [&](const SoundRecipe& r) { return r.name == name; }))
-            << name;
+        EXPECT_TRUE(std::any_of(table.sounds.begin(), table.sounds.end(), [&](const SoundRecipe& r) {
+            return r.name == name;
+        })) << name;
     }
 }
 
@@ -79,13 +81,14 @@ TEST(SynthesizeSoundTest, LengthEnvelopeAndVolumeFollowTheRecipe) {
     ASSERT_EQ(pcm.size(), 500u);
     auto peak = [&](size_t from, size_t to) {
         int p = 0;
-        for (size_t i = from; i < to; ++i) p = std::max(p, std::abs(static_cast<int>(pcm[i])));
+        for (size_t i = from; i < to; ++i)
+            p = std::max(p, std::abs(static_cast<int>(pcm[i])));
         return p;
     };
-    EXPECT_EQ(pcm[0], 0);                              // attack starts from silence
-    EXPECT_LT(peak(0, 20), peak(200, 300) / 2);        // still rising early in the attack
+    EXPECT_EQ(pcm[0], 0);                                // attack starts from silence
+    EXPECT_LT(peak(0, 20), peak(200, 300) / 2);          // still rising early in the attack
     EXPECT_NEAR(peak(200, 300), 0.6 * 0.5 * 30000, 50);  // square level times volume while sustained
-    EXPECT_LT(peak(490, 500), peak(200, 300) / 5);     // released at the end
+    EXPECT_LT(peak(490, 500), peak(200, 300) / 5);       // released at the end
 }
 
 TEST(SynthesizeSoundTest, NoiseIsTheSameEveryRunAndDiffersByName) {

@@ -134,6 +134,22 @@ TEST_F(TweenTest, ShakesMoveThenReturnToStart) {
     EXPECT_FALSE(tw.IsTweened(obj));
 }
 
+TEST(TweenShake, SameSeedShakesTheSameWay) {
+    auto trace = [](uint64_t seed) {
+        Engine e(seed);
+        GameObject* o = e.CreateObject("O");
+        e.Tweens().ShakePosition(o, 0.3f, 1.f, 30);
+        std::vector<float> xs;
+        for (int i = 0; i < 10; ++i) {
+            e.Advance(0.02);
+            xs.push_back(o->localPosition.x);
+        }
+        return xs;
+    };
+    EXPECT_EQ(trace(5), trace(5));
+    EXPECT_NE(trace(5), trace(6));
+}
+
 TEST_F(TweenTest, PooledTargetReusedIsNeverTouchedByTheOldTween) {
     Pool& pool = engine.Pools().Get("BoardItems");
     pool.RegisterTemplate("Token", [](GameObject&) {});

@@ -18,7 +18,7 @@ namespace {
 
 // A canvas with a 200 x 100 button whose centre is at canvas (512, 384).
 class WidgetTest : public testing::Test {
-protected:
+  protected:
     WidgetTest() {
         canvas = engine.CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
@@ -60,7 +60,7 @@ struct ClickCase {
     bool interactable = true;
     bool groupInteractable = true;
     bool groupBlocks = true;
-    bool cover = false;            // an image drawn over the button
+    bool cover = false;  // an image drawn over the button
     bool coverTakesPointer = true;
     int clicks;
 };
@@ -226,11 +226,20 @@ TEST_P(UIRectLayoutTest, PlacesTheRectangleInItsParent) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UIRectLayoutTest,
     testing::Values(
-        LayoutCase{"CentredWithOffset", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {10, 20}, {50, 40}, 1, {497, 384, 50, 40}},
+        LayoutCase{"CentredWithOffset",
+                   {.5f, .5f},
+                   {.5f, .5f},
+                   {.5f, .5f},
+                   {10, 20},
+                   {50, 40},
+                   1,
+                   {497, 384, 50, 40}},
         LayoutCase{"BottomLeftCornerPivot", {0, 0}, {0, 0}, {0, 0}, {5, 5}, {30, 30}, 1, {317, 289, 30, 30}},
         LayoutCase{"TopRightAnchor", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 50}, 1, {612, 434, 100, 50}},
-        LayoutCase{"StretchedWithInset", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -20}, 1, {322, 294, 380, 180}},
-        LayoutCase{"StretchedAcrossOnly", {0, .5f}, {1, .5f}, {.5f, .5f}, {0, 0}, {0, 30}, 1, {312, 369, 400, 30}},
+        LayoutCase{
+            "StretchedWithInset", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -20}, 1, {322, 294, 380, 180}},
+        LayoutCase{
+            "StretchedAcrossOnly", {0, .5f}, {1, .5f}, {.5f, .5f}, {0, 0}, {0, 30}, 1, {312, 369, 400, 30}},
         LayoutCase{"ScaledParent", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 50}, 2, {712, 484, 200, 100}}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -17,6 +17,8 @@ void DemoPiece::Bounce() {
     ++bounces_;
 }
 
-void DemoPiece::OnPointerClick(const PointerEvent&) { Bounce(); }
+void DemoPiece::OnPointerClick(const PointerEvent&) {
+    Bounce();
+}
 
 }  // namespace mw

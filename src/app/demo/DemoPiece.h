@@ -8,7 +8,7 @@
 namespace mw {
 
 class DemoPiece : public Component {
-public:
+  public:
     std::string sound;
     float punch = 1.25f;  // scale at the top of the bounce
 
@@ -19,10 +19,10 @@ public:
     void Bounce();
     int Bounces() const { return bounces_; }
 
-protected:
+  protected:
     void OnPointerClick(const PointerEvent& e) override;
 
-private:
+  private:
     int bounces_ = 0;
 };
 

@@ -24,8 +24,8 @@ constexpr float kCell = 75.f;
 const Vec3 kBoardCentre{188.f, 16.f, 0.f};  // world units; the camera shows 1024 x 768 of them
 
 // The languages in the order the game lists them.
-const char* const kLanguages[] = {"English", "French", "German",  "Portuguese", "Spanish", "Italian",
-                                  "Dutch",   "Polish", "Czech",   "Russian",    "Japanese"};
+const char* const kLanguages[] = {"English", "French", "German", "Portuguese", "Spanish", "Italian",
+                                  "Dutch",   "Polish", "Czech",  "Russian",    "Japanese"};
 
 Routine TypeText(Label* label) {
     label->maxVisibleCharacters = 0;
@@ -105,8 +105,8 @@ UIRect* AddRect(Engine& engine, GameObject* parent, const std::string& name, Vec
     return rect;
 }
 
-Label* AddLabel(Engine& engine, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
-                float fontSize, TextAlign align) {
+Label* AddLabel(Engine& engine, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
+                Vec2 size, float fontSize, TextAlign align) {
     GameObject* o = nullptr;
     AddRect(engine, parent, name, anchor, position, size, &o);
     auto* label = o->AddComponent<Label>();
@@ -120,7 +120,8 @@ void BuildInterface(Engine& engine, Platform* platform, const std::vector<GameOb
     canvasObject->layer = "UIGlobal";
     canvasObject->AddComponent<Canvas>();
 
-    Label* title = AddLabel(engine, canvasObject, "Title", {0.5f, 1.f}, {0, -40}, {600, 60}, 44, TextAlign::Center);
+    Label* title =
+        AddLabel(engine, canvasObject, "Title", {0.5f, 1.f}, {0, -40}, {600, 60}, 44, TextAlign::Center);
     title->SetText("Moonwick");
     title->color = Color::Hex(0xFFD86B);
     Label* greeting =
@@ -135,15 +136,22 @@ void BuildInterface(Engine& engine, Platform* platform, const std::vector<GameOb
         float y = -150;
         for (const char* language : kLanguages) {
             if (!tables.SetCurrentLanguage(language)) continue;
-            Label* line = AddLabel(engine, canvasObject, std::string("Hello ") + language, {0.f, 1.f}, {200, y},
-                                   {360, 40}, 19, TextAlign::Left);
+            Label* line = AddLabel(engine, canvasObject, std::string("Hello ") + language, {0.f, 1.f},
+                                   {200, y}, {360, 40}, 19, TextAlign::Left);
             line->SetText("<color=#9FB4FF>" + tables.Text("language_name") + "</color>  " +
                           tables.Text("demo_greeting"));
             y -= 46;
         }
     }
 
-    Label* hint = AddLabel(engine, canvasObject, "Hint", {0.f, 0.f}, {290, 52}, {540, 40}, 22, TextAlign::Left);
+    // Rich text: an inline icon and a colour tag in one label.
+    Label* coins =
+        AddLabel(engine, canvasObject, "Coins", {1.f, 1.f}, {-100, -40}, {180, 44}, 30, TextAlign::Right);
+    coins->iconSprites = {"golden_tile-coin"};
+    coins->SetText("<sprite=0> <color=#FFD86B>250</color>");
+
+    Label* hint =
+        AddLabel(engine, canvasObject, "Hint", {0.f, 0.f}, {290, 52}, {540, 40}, 22, TextAlign::Left);
     hint->SetTerm("demo_hint");
     hint->color = Color::Hex(0xB8B4E0);
 
@@ -155,14 +163,16 @@ void BuildInterface(Engine& engine, Platform* platform, const std::vector<GameOb
     ring->fillAmount = 0;
     engine.Tweens()
         .To(
-            timer->Id(), [ring] { return ring->fillAmount; }, [ring](float v) { ring->fillAmount = v; }, 1.f, 3.f)
+            timer->Id(), [ring] { return ring->fillAmount; }, [ring](float v) { ring->fillAmount = v; }, 1.f,
+            3.f)
         .SetLoops(-1, LoopType::Restart);
 
     GameObject* buttonObject = nullptr;
     AddRect(engine, canvasObject, "Spell Button", {1.f, 0.f}, {-160, 58}, {260, 64}, &buttonObject);
     buttonObject->AddComponent<Image>()->color = Color::Hex(0x6B4FD8);
     auto* button = buttonObject->AddComponent<Button>();
-    Label* caption = AddLabel(engine, buttonObject, "Caption", {0.5f, 0.5f}, {0, 0}, {250, 60}, 24, TextAlign::Center);
+    Label* caption =
+        AddLabel(engine, buttonObject, "Caption", {0.5f, 0.5f}, {0, 0}, {250, 60}, 24, TextAlign::Center);
     caption->SetTerm("demo_button");
 
     // The sparkle text types itself over the board after each spell.
@@ -182,7 +192,8 @@ void BuildInterface(Engine& engine, Platform* platform, const std::vector<GameOb
             const auto& languages = loc.Languages();
             if (!languages.empty()) {
                 size_t i = 0;
-                while (i < languages.size() && languages[i] != loc.CurrentLanguage()) ++i;
+                while (i < languages.size() && languages[i] != loc.CurrentLanguage())
+                    ++i;
                 loc.SetCurrentLanguage(languages[(i + 1) % languages.size()]);
             }
         }
@@ -224,6 +235,8 @@ void BuildDemo(Engine& engine) {
 
 }  // namespace
 
-void RegisterDemoScene(Engine& engine) { engine.Scenes().Register("demo", BuildDemo); }
+void RegisterDemoScene(Engine& engine) {
+    engine.Scenes().Register("demo", BuildDemo);
+}
 
 }  // namespace mw

@@ -13,7 +13,8 @@ namespace mw {
 HeadlessScreen::HeadlessScreen(const std::string& assetsFolder) {
     IMG_Init(IMG_INIT_PNG);
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(Letterbox::kCanvasWidth),
-                                              static_cast<int>(Letterbox::kCanvasHeight), 32, SDL_PIXELFORMAT_ARGB8888);
+                                              static_cast<int>(Letterbox::kCanvasHeight), 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) {
         Log::Error(std::string("Headless: no surface: ") + SDL_GetError());
         return;
@@ -40,7 +41,8 @@ void HeadlessScreen::Render(Engine& engine) {
 
 bool HeadlessScreen::SavePng(const std::string& path, std::string* error) const {
     if (!surface_ || IMG_SavePNG(surface_, path.c_str()) != 0) {
-        if (error) *error = path + ": the PNG was not written (" + (surface_ ? IMG_GetError() : "no surface") + ")";
+        if (error)
+            *error = path + ": the PNG was not written (" + (surface_ ? IMG_GetError() : "no surface") + ")";
         return false;
     }
     return true;
@@ -61,7 +63,8 @@ int RunHeadless(Platform& platform, int frames, const std::string& screenshot) {
     constexpr double kFrame = 1.0 / 60.0;
     // The atlas and fonts are loaded even without a screenshot, so sprites know their sizes.
     HeadlessScreen screen(platform.GetFiles().AssetsFolder());
-    for (int i = 0; i < frames && !platform.QuitRequested(); ++i) platform.Step(kFrame);
+    for (int i = 0; i < frames && !platform.QuitRequested(); ++i)
+        platform.Step(kFrame);
     if (screenshot.empty()) return 0;
     if (!screen.Ok()) return 1;
     screen.Render(platform.GetEngine());

@@ -16,7 +16,7 @@ class Platform;
 class SdlRenderer;
 
 class HeadlessScreen {
-public:
+  public:
     // The very drawing code of the window, on a surface; works with SDL_VIDEODRIVER=dummy and no display.
     explicit HeadlessScreen(const std::string& assetsFolder);
     ~HeadlessScreen();
@@ -30,7 +30,7 @@ public:
     // A pixel of the last render, (0, 0) at the top left as in the PNG.
     Color Pixel(int x, int y) const;
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderer> drawing_;

@@ -18,10 +18,11 @@ constexpr int kMusicChannel = 0;
 constexpr int kRate = 44100;
 
 class MixerAudioBackend : public AudioBackend {
-public:
+  public:
     ~MixerAudioBackend() override {
         Mix_HaltChannel(-1);
-        for (auto& [key, chunk] : chunks_) Mix_FreeChunk(chunk.chunk);
+        for (auto& [key, chunk] : chunks_)
+            Mix_FreeChunk(chunk.chunk);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -48,7 +49,7 @@ public:
     void StopMusic() override { Mix_HaltChannel(kMusicChannel); }
     bool MusicPlaying() const override { return Mix_Playing(kMusicChannel) != 0; }
 
-private:
+  private:
     struct Source {
         std::vector<int16_t> pcm;
         int rate = kRate;
@@ -58,7 +59,9 @@ private:
         Mix_Chunk* chunk = nullptr;
     };
 
-    static int ToMixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+    static int ToMixerVolume(float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
+    }
 
     // One chunk per sound and pitch in whole cents, made on first use: pitch is a resampling of the source.
     Mix_Chunk* ChunkFor(const std::string& name, float pitch) {
@@ -94,7 +97,8 @@ private:
 
 std::unique_ptr<AudioBackend> CreateMixerAudioBackend() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() + "); the game goes on silently");
+        Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() +
+                     "); the game goes on silently");
         return nullptr;
     }
     // allowed_changes 0: SDL converts to the device, so our chunks are always 16-bit stereo at 44.1 kHz.

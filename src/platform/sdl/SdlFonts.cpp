@@ -19,7 +19,8 @@ SdlFonts::SdlFonts(SDL_Renderer* renderer, const std::string& assetsFolder) : re
     if (TTF_Init() != 0) Log::Error(std::string("Fonts: SDL_ttf did not start: ") + TTF_GetError());
     const std::pair<FontScript, std::vector<std::string>> candidates[] = {
         {FontScript::Latin,
-         {Files::Join(assetsFolder, "fonts/DejaVuSans.ttf"), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}},
+         {Files::Join(assetsFolder, "fonts/DejaVuSans.ttf"),
+          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}},
         {FontScript::Japanese,
          {Files::Join(assetsFolder, "fonts/ipag.ttf"), "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"}},
     };
@@ -39,12 +40,14 @@ SdlFonts::SdlFonts(SDL_Renderer* renderer, const std::string& assetsFolder) : re
 
 SdlFonts::~SdlFonts() {
     ClearTexts();
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [key, font] : fonts_)
+        TTF_CloseFont(font);
     TTF_Quit();
 }
 
 void SdlFonts::ClearTexts() {
-    for (auto& [key, cached] : texts_) SDL_DestroyTexture(cached.texture);
+    for (auto& [key, cached] : texts_)
+        SDL_DestroyTexture(cached.texture);
     texts_.clear();
 }
 

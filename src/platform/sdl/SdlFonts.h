@@ -14,7 +14,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace mw {
 
 class SdlFonts {
-public:
+  public:
     // Fonts are looked for in assetsFolder/fonts first, then where Debian installs them.
     SdlFonts(SDL_Renderer* renderer, const std::string& assetsFolder);
     ~SdlFonts();
@@ -28,7 +28,7 @@ public:
     // A white texture of the piece; nullptr for empty text or a missing font.
     SDL_Texture* Text(FontScript script, int pixelSize, const std::string& text, int* w, int* h);
 
-private:
+  private:
     struct Cached {
         SDL_Texture* texture;
         int w, h;

@@ -22,9 +22,13 @@
 namespace mw {
 namespace {
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f));
+}
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // A canvas rectangle (bottom-left origin) as an output rectangle (top-left origin).
 SDL_FRect ToOutput(const Letterbox& box, Rect r) {
@@ -40,7 +44,9 @@ struct SdlRenderer::Space {
     float alpha = 1.f;
     Color tint = Color::White();
 
-    Vec2 ToOutput(Vec3 p) const { return box->CanvasToWindow(camera ? camera->WorldToScreen(p).XY() : p.XY()); }
+    Vec2 ToOutput(Vec3 p) const {
+        return box->CanvasToWindow(camera ? camera->WorldToScreen(p).XY() : p.XY());
+    }
     // Output pixels per world unit (or per canvas pixel).
     float UnitPixels() const {
         return (camera ? kCanvasHeight / (2.f * camera->orthographicSize) : 1.f) * box->scale;
@@ -134,8 +140,8 @@ void SdlRenderer::DrawCanvases(Engine& engine) {
     }
 }
 
-void SdlRenderer::DrawTexture(SDL_Texture* texture, float x, float y, float w, float h, float angle, Vec2 pivot,
-                              bool flipX, bool flipY, Color color) {
+void SdlRenderer::DrawTexture(SDL_Texture* texture, float x, float y, float w, float h, float angle,
+                              Vec2 pivot, bool flipX, bool flipY, Color color) {
     SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
     SDL_SetTextureAlphaMod(texture, ToByte(color.a));
     const SDL_FRect dst{x, y, w, h};
@@ -214,13 +220,14 @@ void SdlRenderer::DrawImage(const Image& image, const Space& space) {
             vertex(cx + dx * t, cy + dy * t);
         }
         std::vector<int> indices;
-        for (int k = 1; k <= steps; ++k) indices.insert(indices.end(), {0, k, k + 1});
+        for (int k = 1; k <= steps; ++k)
+            indices.insert(indices.end(), {0, k, k + 1});
         if (texture) {
             SDL_SetTextureColorMod(texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(texture, 255);
         }
-        SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size()));
+        SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(indices.size()));
         return;
     }
 
@@ -277,7 +284,8 @@ void SdlRenderer::DrawLabel(const Label& label, const Space& space) {
         size_t start = 0;
         while (start <= run.text.size()) {
             const size_t nl = run.text.find('\n', start);
-            const std::string part = run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+            const std::string part =
+                run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
             if (!part.empty()) {
                 lines.back().push_back({part, -1, c, static_cast<float>(fonts_->Measure(script, px, part))});
             }
@@ -291,7 +299,8 @@ void SdlRenderer::DrawLabel(const Label& label, const Space& space) {
     std::vector<float> widths;
     for (const auto& line : lines) {
         float w = 0;
-        for (const Piece& p : line) w += p.width;
+        for (const Piece& p : line)
+            w += p.width;
         widths.push_back(w);
         blockW = std::max(blockW, w);
     }
@@ -327,14 +336,15 @@ void SdlRenderer::DrawLabel(const Label& label, const Space& space) {
                 if (icon) {
                     // Icons keep their own colours; only the alpha follows the text.
                     const float size = static_cast<float>(px);
-                    DrawTexture(icon, x, lineTop + (lineHeight - size) / 2, size, size, 0.f, {0.5f, 0.5f}, false,
-                                false, Color::White().WithAlpha(c.a));
+                    DrawTexture(icon, x, lineTop + (lineHeight - size) / 2, size, size, 0.f, {0.5f, 0.5f},
+                                false, false, Color::White().WithAlpha(c.a));
                 }
             } else {
                 int w = 0, h = 0;
                 if (SDL_Texture* t = fonts_->Text(script, px, piece.text, &w, &h)) {
-                    DrawTexture(t, x, lineTop + (lineHeight - static_cast<float>(h)) / 2, static_cast<float>(w),
-                                static_cast<float>(h), 0.f, {0.5f, 0.5f}, false, false, c);
+                    DrawTexture(t, x, lineTop + (lineHeight - static_cast<float>(h)) / 2,
+                                static_cast<float>(w), static_cast<float>(h), 0.f, {0.5f, 0.5f}, false, false,
+                                c);
                 }
             }
             x += piece.width;

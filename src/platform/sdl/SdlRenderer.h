@@ -21,7 +21,7 @@ class SdlFonts;
 class SvgAtlas;
 
 class SdlRenderer {
-public:
+  public:
     // Loads the sprite atlas (assets/sprites) and the fonts for this SDL renderer, and makes the atlas
     // the current one for sprite sizes.
     SdlRenderer(SDL_Renderer* renderer, const std::string& assetsFolder);
@@ -34,15 +34,15 @@ public:
     const Letterbox& Box() const { return box_; }
     SvgAtlas& Atlas() { return *atlas_; }
 
-private:
+  private:
     struct Space;  // how one graphic maps to output pixels: through a camera or on a canvas
     void DrawWorld(Engine& engine, const Camera& camera);
     void DrawCanvases(Engine& engine);
     void DrawSprite(const Sprite& sprite, const Space& space);
     void DrawImage(const Image& image, const Space& space);
     void DrawLabel(const Label& label, const Space& space);
-    void DrawTexture(SDL_Texture* texture, float x, float y, float w, float h, float angle, Vec2 pivot, bool flipX,
-                     bool flipY, Color color);
+    void DrawTexture(SDL_Texture* texture, float x, float y, float w, float h, float angle, Vec2 pivot,
+                     bool flipX, bool flipY, Color color);
 
     SDL_Renderer* renderer_;
     std::unique_ptr<SvgAtlas> atlas_;

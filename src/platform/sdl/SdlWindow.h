@@ -16,7 +16,7 @@ class Platform;
 class SdlRenderer;
 
 class SdlWindow {
-public:
+  public:
     SdlWindow(Platform& platform, const std::string& title);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -29,7 +29,7 @@ public:
     // The desktop loop: frames until closed, or `frames` frames when that is not negative.
     int Run(int frames);
 
-private:
+  private:
     void Handle(const SDL_Event& e);
     void ApplyFullScreen();
 

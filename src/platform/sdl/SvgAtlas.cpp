@@ -26,7 +26,8 @@ SvgAtlas::SvgAtlas(SDL_Renderer* renderer, const std::string& folder) {
             continue;
         }
         // First at the SVG's own size, which gives the sprite's size in world units ...
-        SDL_Surface* natural = IMG_Load_RW(SDL_RWFromConstMem(text->data(), static_cast<int>(text->size())), 1);
+        SDL_Surface* natural =
+            IMG_Load_RW(SDL_RWFromConstMem(text->data(), static_cast<int>(text->size())), 1);
         if (!natural) {
             Log::Error("Sprites: " + path + " did not load (" + IMG_GetError() + "); sprite skipped");
             continue;
@@ -56,7 +57,8 @@ SvgAtlas::SvgAtlas(SDL_Renderer* renderer, const std::string& folder) {
 
 SvgAtlas::~SvgAtlas() {
     if (SpriteAtlas::Current() == this) SpriteAtlas::SetCurrent(nullptr);
-    for (auto& [name, entry] : sprites_) SDL_DestroyTexture(entry.texture);
+    for (auto& [name, entry] : sprites_)
+        SDL_DestroyTexture(entry.texture);
 }
 
 std::optional<Vec2> SvgAtlas::NaturalSize(const std::string& name) const {

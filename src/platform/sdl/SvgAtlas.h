@@ -14,7 +14,7 @@ struct SDL_Texture;
 namespace mw {
 
 class SvgAtlas : public SpriteAtlas {
-public:
+  public:
     // SVGs are rasterised at this many pixels per SVG pixel, so sprites stay crisp in large windows.
     static constexpr int kRasterScale = 2;
 
@@ -29,7 +29,7 @@ public:
     SDL_Texture* Texture(const std::string& name) const;
     size_t Count() const { return sprites_.size(); }
 
-private:
+  private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         Vec2 size;

@@ -7,9 +7,12 @@ void Button::Click() {
     if (!IsInteractable()) return;
     // A copy: an action may add or clear listeners (a dialog rebinding its buttons).
     std::vector<Action> actions = onClick_;
-    for (Action& a : actions) a();
+    for (Action& a : actions)
+        a();
 }
 
-void Button::OnPointerClick(const PointerEvent&) { Click(); }
+void Button::OnPointerClick(const PointerEvent&) {
+    Click();
+}
 
 }  // namespace mw

@@ -9,7 +9,7 @@
 namespace mw {
 
 class Button : public Selectable {
-public:
+  public:
     using Action = std::function<void()>;
 
     void AddListener(Action action) { onClick_.push_back(std::move(action)); }
@@ -17,10 +17,10 @@ public:
     // Runs the click actions as a pointer click would (nothing when not interactable).
     void Click();
 
-protected:
+  protected:
     void OnPointerClick(const PointerEvent& e) override;
 
-private:
+  private:
     std::vector<Action> onClick_;
 };
 

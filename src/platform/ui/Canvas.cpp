@@ -20,7 +20,8 @@ void Collect(const GameObject* o, std::vector<Graphic*>& out) {
     for (const auto& c : o->Components()) {
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled()) out.push_back(g);
     }
-    for (const GameObject* child : o->Children()) Collect(child, out);
+    for (const GameObject* child : o->Children())
+        Collect(child, out);
 }
 
 bool TakesPointer(const Graphic* g) {

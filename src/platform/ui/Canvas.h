@@ -14,7 +14,7 @@ class Graphic;
 // draw after the world, lower sortingOrder first; within one canvas, in tree order (a parent before its
 // children, earlier siblings first), so what is drawn last is on top and takes the pointer first.
 class Canvas : public Component {
-public:
+  public:
     int sortingOrder = 0;
 
     // The active and enabled graphics of this canvas in drawing order.
@@ -22,12 +22,12 @@ public:
     // The topmost object under a canvas point that takes the pointer, or nullptr.
     GameObject* Raycast(Vec2 canvasPoint) const;
 
-protected:
+  protected:
     // The canvas answers the engine's pointer routing while it is enabled.
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     int raycaster_ = 0;
 };
 

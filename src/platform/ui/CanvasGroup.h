@@ -7,7 +7,7 @@ namespace mw {
 
 // Groups nest: alphas multiply, and a branch is interactable only if every group above says so.
 class CanvasGroup : public Component {
-public:
+  public:
     float alpha = 1.f;
     bool interactable = true;
     bool blocksRaycasts = true;  // false: the branch lets the pointer through

@@ -10,11 +10,11 @@ namespace mw {
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
-public:
+  public:
     std::string sprite;  // name in the atlas; empty draws a box of `color`
     FillMethod fillMethod = FillMethod::None;
-    float fillAmount = 1.f;   // 0..1 of the picture shown
-    bool fillFromEnd = false; // horizontal: from the right; vertical: from the top; radial: clockwise
+    float fillAmount = 1.f;    // 0..1 of the picture shown
+    bool fillFromEnd = false;  // horizontal: from the right; vertical: from the top; radial: clockwise
     bool raycastTarget = true;
     bool preserveAspect = false;  // fit the sprite's proportions inside the rectangle
 

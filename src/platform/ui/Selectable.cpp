@@ -7,7 +7,9 @@
 
 namespace mw {
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::InteractableAt(gameObject()); }
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::InteractableAt(gameObject());
+}
 
 Color Selectable::CurrentTint() const {
     if (!IsInteractable()) return disabledColor;
@@ -16,7 +18,9 @@ Color Selectable::CurrentTint() const {
     return normalColor;
 }
 
-Graphic* Selectable::Target() const { return targetGraphic ? targetGraphic : gameObject()->GetComponent<Graphic>(); }
+Graphic* Selectable::Target() const {
+    return targetGraphic ? targetGraphic : gameObject()->GetComponent<Graphic>();
+}
 
 Color Selectable::TintFor(const Graphic& graphic) {
     // The usual set-up: the control sits on the graphic's object or its parent (a slider's handle).
@@ -28,10 +32,18 @@ Color Selectable::TintFor(const Graphic& graphic) {
     return Color::White();
 }
 
-void Selectable::OnPointerDown(const PointerEvent&) { pressed_ = IsInteractable(); }
-void Selectable::OnPointerUp(const PointerEvent&) { pressed_ = false; }
-void Selectable::OnPointerEnter(const PointerEvent&) { hovered_ = true; }
-void Selectable::OnPointerExit(const PointerEvent&) { hovered_ = false; }
+void Selectable::OnPointerDown(const PointerEvent&) {
+    pressed_ = IsInteractable();
+}
+void Selectable::OnPointerUp(const PointerEvent&) {
+    pressed_ = false;
+}
+void Selectable::OnPointerEnter(const PointerEvent&) {
+    hovered_ = true;
+}
+void Selectable::OnPointerExit(const PointerEvent&) {
+    hovered_ = false;
+}
 
 void Selectable::OnDisable() {
     pressed_ = false;

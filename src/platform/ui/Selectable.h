@@ -9,7 +9,7 @@ namespace mw {
 class Graphic;
 
 class Selectable : public Component {
-public:
+  public:
     bool interactable = true;
     Graphic* targetGraphic = nullptr;  // tinted by the state; unset: the Graphic on the same object
     Color normalColor = Color::White();
@@ -30,14 +30,14 @@ public:
 
     bool HandlesPointer() const override { return true; }
 
-protected:
+  protected:
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
     void OnPointerEnter(const PointerEvent& e) override;
     void OnPointerExit(const PointerEvent& e) override;
     void OnDisable() override;
 
-private:
+  private:
     bool pressed_ = false;
     bool hovered_ = false;
 };

@@ -22,7 +22,8 @@ void Slider::SetValue(float v, bool notify) {
     UpdateVisuals();
     if (!notify) return;
     std::vector<Listener> listeners = onValueChanged_;
-    for (Listener& l : listeners) l(value_);
+    for (Listener& l : listeners)
+        l(value_);
 }
 
 float Slider::NormalizedValue() const {
@@ -30,7 +31,9 @@ float Slider::NormalizedValue() const {
     return Clamp01((value_ - minValue) / (maxValue - minValue));
 }
 
-void Slider::SetNormalizedValue(float t, bool notify) { SetValue(Lerp(minValue, maxValue, Clamp01(t)), notify); }
+void Slider::SetNormalizedValue(float t, bool notify) {
+    SetValue(Lerp(minValue, maxValue, Clamp01(t)), notify);
+}
 
 void Slider::UpdateVisuals() {
     const float t = NormalizedValue();
@@ -46,7 +49,9 @@ void Slider::UpdateVisuals() {
     }
 }
 
-void Slider::OnEnable() { UpdateVisuals(); }
+void Slider::OnEnable() {
+    UpdateVisuals();
+}
 
 void Slider::SetFromPointer(Vec2 p) {
     const UIRect* rect = gameObject()->GetComponent<UIRect>();
@@ -62,6 +67,8 @@ void Slider::OnPointerDown(const PointerEvent& e) {
     SetFromPointer(e.position);
 }
 
-void Slider::OnPointerDrag(const PointerEvent& e) { SetFromPointer(e.position); }
+void Slider::OnPointerDrag(const PointerEvent& e) {
+    SetFromPointer(e.position);
+}
 
 }  // namespace mw

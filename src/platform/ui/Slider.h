@@ -13,7 +13,7 @@ class UIRect;
 enum class SliderDirection { LeftToRight, BottomToTop };
 
 class Slider : public Selectable {
-public:
+  public:
     using Listener = std::function<void(float)>;
 
     float minValue = 0.f;
@@ -31,12 +31,12 @@ public:
     void SetNormalizedValue(float t, bool notify = true);
     void AddListener(Listener listener) { onValueChanged_.push_back(std::move(listener)); }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerDrag(const PointerEvent& e) override;
 
-private:
+  private:
     void SetFromPointer(Vec2 canvasPoint);
     void UpdateVisuals();
     float value_ = 0.f;

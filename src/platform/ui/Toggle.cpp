@@ -11,14 +11,17 @@ void Toggle::SetIsOn(bool on, bool notify) {
     ShowCheckmark();
     if (!notify) return;
     std::vector<Listener> listeners = onValueChanged_;
-    for (Listener& l : listeners) l(isOn_);
+    for (Listener& l : listeners)
+        l(isOn_);
 }
 
 void Toggle::ShowCheckmark() {
     if (checkmark) checkmark->SetEnabled(isOn_);
 }
 
-void Toggle::OnEnable() { ShowCheckmark(); }
+void Toggle::OnEnable() {
+    ShowCheckmark();
+}
 
 void Toggle::OnPointerClick(const PointerEvent&) {
     if (IsInteractable()) SetIsOn(!isOn_);

@@ -9,7 +9,7 @@
 namespace mw {
 
 class Toggle : public Selectable {
-public:
+  public:
     using Listener = std::function<void(bool)>;
 
     Graphic* checkmark = nullptr;  // enabled exactly while on
@@ -19,11 +19,11 @@ public:
     void SetIsOn(bool on, bool notify = true);
     void AddListener(Listener listener) { onValueChanged_.push_back(std::move(listener)); }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnPointerClick(const PointerEvent& e) override;
 
-private:
+  private:
     void ShowCheckmark();
     bool isOn_ = false;
     std::vector<Listener> onValueChanged_;

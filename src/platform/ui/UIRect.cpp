@@ -52,10 +52,16 @@ Rect UIRect::CanvasRect() const {
     return r;
 }
 
-Vec2 UIRect::Size() const { return FrameOf(gameObject()).size; }
+Vec2 UIRect::Size() const {
+    return FrameOf(gameObject()).size;
+}
 
-Vec2 UIRect::CanvasScale() const { return FrameOf(gameObject()).scale; }
+Vec2 UIRect::CanvasScale() const {
+    return FrameOf(gameObject()).scale;
+}
 
-Canvas* UIRect::GetCanvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
+Canvas* UIRect::GetCanvas() const {
+    return gameObject()->GetComponentInParent<Canvas>();
+}
 
 }  // namespace mw

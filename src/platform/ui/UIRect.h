@@ -13,7 +13,7 @@ class Canvas;
 // away from that point; with anchors apart it stretches, sizeDelta adding to the anchored span. The
 // object's localScale scales the element and its children about the pivot; rotation is ignored.
 class UIRect : public Component {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

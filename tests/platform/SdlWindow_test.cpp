@@ -1,0 +1,76 @@
+// The window backend on SDL's dummy video driver: SDL events become the engine's input on the canvas.
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/Platform.h"
+#include "platform/TempFolder.h"
+
+namespace mw {
+namespace {
+
+class SdlWindowTest : public testing::Test {
+  protected:
+    static PlatformSettings Settings(const std::string& saveDir) {
+        PlatformSettings s;
+        s.headless = true;  // the recorder: no sound device here
+        s.seed = 1;
+        s.saveDir = saveDir;
+        s.assetsDir = MOONWICK_SOURCE_ASSETS;
+        return s;
+    }
+    SdlWindowTest() : platform(Settings(folder.Path())) { SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy"); }
+
+    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    static SDL_Event Button(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+
+    testing_support::TempFolder folder;
+    Platform platform;
+};
+
+TEST_F(SdlWindowTest, MouseFingersAndKeysReachTheEngineInCanvasCoordinates) {
+    SdlWindow window(platform, "test");
+    ASSERT_TRUE(window.Ok());
+    Input& input = platform.GetEngine().GetInput();
+
+    // The dummy window is 1024 x 768: window (100, 68) is canvas (100, 700), y flipped.
+    Push(Button(SDL_MOUSEBUTTONDOWN, 100, 68));
+    ASSERT_TRUE(window.Frame(1.0 / 60.0));
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    EXPECT_NEAR(input.MousePosition().x, 100, 1e-3);
+    EXPECT_NEAR(input.MousePosition().y, 700, 1e-3);
+
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 9001;
+    finger.tfinger.x = 0.25f;
+    finger.tfinger.y = 0.75f;
+    Push(finger);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F11;
+    Push(key);
+    ASSERT_TRUE(window.Frame(1.0 / 60.0));
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.Touches()[0].fingerId, 0);  // SDL's large finger ids become small ones
+    EXPECT_NEAR(input.Touches()[0].position.x, 256, 1e-3);
+    EXPECT_NEAR(input.Touches()[0].position.y, 192, 1e-3);
+    EXPECT_TRUE(input.GetKeyDown(Key::F11));
+    EXPECT_TRUE(platform.FullScreen());  // F11 flips the window mode
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    EXPECT_FALSE(window.Frame(1.0 / 60.0));
+}
+
+}  // namespace
+}  // namespace mw
