@@ -284,20 +284,9 @@ void BoardTab::SyncPictures() {
     if (GameObject* slot = PictureObject(border2Sprite.sprite)) slot->localRotation = border2Rotation;
 }
 
-// ---------------------------------------------------------------- hits (cell obstacles answer here)
+// ---------------------------------------------------------------- hints
 
-void BoardTab::QuebraSeTiverAlgo(int BlockedID) {
-    if (NaoPodeChecarQuebraAgora > 0 || !_token) return;
-    if (BlockedID != 0 && _token->BlockedID == BlockedID) return;  // one explosion hits a cell once
-    // Rocks, gates, imps, metal and big rocks react to the hit with the obstacle rules, which are
-    // not on the board yet; until then a hit leaves the cell as it is.
-}
-
-void BoardTab::KillSpecialTokenIfPossible(mw::Token* token) {
-    // Collecting the gold tile (coins, goal, saved list) belongs to the cell-obstacle rules; until they
-    // exist the tile stays, which keeps a replay of the same level identical.
-    (void)token;
-}
+// Hits, gold tiles and locks are in BoardTabEvents.cpp.
 
 bool BoardTab::CheckTokenHint(const BoardTab* cell, const mw::Token* token) {
     if (!cell || !token) return false;

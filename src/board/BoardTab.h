@@ -110,10 +110,15 @@ class BoardTab : public Component {
     void FadeIn(float delay, float time);
     void FadeOut(float delay);
 
-    // A cleared neighbour or an explosion hits this cell. Cell obstacles answer here.
-    void QuebraSeTiverAlgo(int BlockedID);
+    // A cleared neighbour or an explosion hits this cell; true when something in it broke or began to.
+    bool QuebraSeTiverAlgo(int BlockedID);
     // The token on a gold tile was cleared: the tile is collected.
     void KillSpecialTokenIfPossible(mw::Token* token);
+    void KillGoldTile();
+    // On a lock's cell when its key has arrived: the lock's hidden group is revealed.
+    void UnlockLock();
+    // After `time` seconds the cell's token is removed (and, with SpawnAnother, a plain one spawned).
+    void KillTokenIn(float time, bool SpawnAnother);
 
     // The move finder's test: the token in `cell` (or the one standing in for it during a tested
     // swap) can combine and has `token`'s colour.

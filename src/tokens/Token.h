@@ -8,6 +8,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/ObjectId.h"
+#include "platform/Routine.h"
 #include "tokens/TokenInfo.h"
 
 namespace mw {
@@ -17,6 +18,7 @@ class BoardTab;
 class GameObject;
 class Sprite;
 class Label;
+class TokenSelecionadoEffect;
 struct BoardObjective;
 
 class Token : public Component {
@@ -38,6 +40,7 @@ class Token : public Component {
     Sprite* Key = nullptr;  // has one child sprite sharing its sorting order
     bool TokenFixo = false;
     Sprite* Obstacle = nullptr;  // ice or chain overlay
+    TokenSelecionadoEffect* _TokenSelecionadoEffect = nullptr;
     bool Aparecendo = true;
     bool AnimandoTween = false;
     bool Caindo = false;
@@ -123,16 +126,31 @@ class Token : public Component {
     void QuebraAnexadoLaterais();
     int CombinandoComTotal() const { return static_cast<int>(CombinandoCom.size()); }
 
-    // ---- traps and imps (the rest of the obstacle rules come later) ----
+    // ---- traps, imps, metal, gates, big rocks, keys and level items ----
     TabObstacle PresoPattern() const { return _presoPattern; }
     void SetPresoPattern(TabObstacle v);
     // The trap takes a hit; true when there was one (the token then stays in its cell).
     bool CheckPreso();
     bool CheckGrowImp();
     bool GrowImp();
+    // A hit on an imp: it dies, scores and counts once; an imp already blocked or dying ignores it.
+    void KillImp();
+    void Burn() { Morrendo = true; }
+    // A hit on a metal piece: one of its three layers goes. KillMetalTile is the broken piece's reward.
+    void KillMetal();
+    void KillMetalTile();
+    void ScaleAndBreakeGate();
+    void RemoveBigRock();
+    // Keys and level items: reached the bottom of their column (a lock below counts as the bottom).
+    bool ChegouNoFinalDaTela() const;
+    void VerificaCoisasChegaramNoFinalDaTela();
 
-    // Firing an on-board power-up; for now it only reports the request (firing comes later).
+    // Fires an on-board power-up (nothing when it is already dying); see tokens/TokenPowerUps.cpp.
     void ExplodePowerUp();
+    // A carrier's strike on this target: after `_Delay` the cell is hit, else the token dies.
+    Routine KillToken(float _Delay, float Speed = 1);
+    // Starts dying without score; the fade then exterminates it (gold, goals, neighbours).
+    void Burn();
 
     // The "Token" template's children: builds the pictures on a pooled object.
     static void BuildTemplate(GameObject& o);

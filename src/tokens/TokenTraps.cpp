@@ -1,4 +1,4 @@
-// Traps on a token (chain, ice, big-rock centre), imp spreading, and the power-up firing request.
+// Traps on a token (chain, ice, big-rock centre) and imp spreading.
 #include "board/Board.h"
 #include "board/BoardTab.h"
 #include "platform/Engine.h"
@@ -106,11 +106,6 @@ bool Token::GrowImp() {
     SpawnAoMorrer = "Imp";
     Despawn();
     return true;
-}
-
-void Token::ExplodePowerUp() {
-    // Firing the on-board power-ups is a piece of its own; until it lands the request is only logged.
-    Log::Info(std::string("power-up ") + TipoTokenName(Info.TipoToken) + " asked to fire");
 }
 
 }  // namespace mw

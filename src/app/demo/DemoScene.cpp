@@ -177,7 +177,7 @@ void BuildInterface(Engine& engine, Platform* platform, const std::vector<GameOb
 
     // The sparkle text types itself over the board after each spell.
     GameObject* sparkleObject = engine.CreateObject("Sparkles");
-    sparkleObject->layer = "Effects";
+    sparkleObject->layer = "UI";  // the engine's layers draw it over "Board"
     sparkleObject->localPosition = kBoardCentre;
     auto* sparkles = sparkleObject->AddComponent<Label>();
     sparkles->fontSize = 56;
@@ -214,7 +214,6 @@ void BuildInterface(Engine& engine, Platform* platform, const std::vector<GameOb
 }
 
 void BuildDemo(Engine& engine) {
-    engine.SetSortingLayers({"Default", "Board", "Effects", "UIGlobal"});
     GameObject* cameraObject = engine.CreateObject("Main Camera");
     cameraObject->tag = "MainCamera";
     auto* camera = cameraObject->AddComponent<Camera>();
