@@ -286,22 +286,45 @@ void Engine::FlushDestroys() {
 }
 
 void Engine::Free(GameObject* obj) {
+    // Every hook of the subtree runs before any memory goes: a parent's OnDisable may still reach
+    // into its children (a token hides its key sprite), so nobody may be freed yet.
+    DisableTree(obj);
+    DestroyTree(obj);
+    ReleaseTree(obj);
+}
+
+void Engine::DisableTree(GameObject* obj) {
     obj->destroyed_ = true;
-    while (!obj->children_.empty())
-        Free(obj->children_.back());
+    for (size_t i = 0; i < obj->components_.size(); ++i) {
+        Component* c = obj->components_[i].get();
+        if (c->destroyed_ || !c->enabledCalled_) continue;
+        c->enabledCalled_ = false;
+        c->OnDisable();
+    }
+    // By index: a hook may add children, which are disabled in turn.
+    for (size_t i = 0; i < obj->children_.size(); ++i)
+        DisableTree(obj->children_[i]);
+}
+
+void Engine::DestroyTree(GameObject* obj) {
+    for (size_t i = 0; i < obj->children_.size(); ++i)
+        DestroyTree(obj->children_[i]);
     for (size_t i = 0; i < obj->components_.size(); ++i) {
         Component* c = obj->components_[i].get();
         if (c->destroyed_) continue;
-        if (c->enabledCalled_) {
-            c->enabledCalled_ = false;
-            c->OnDisable();
-        }
         c->destroyed_ = true;
         c->OnDestroy();
     }
-    // An OnDestroy may have parented something new here.
-    while (!obj->children_.empty())
-        Free(obj->children_.back());
+}
+
+void Engine::ReleaseTree(GameObject* obj) {
+    while (!obj->children_.empty()) {
+        GameObject* child = obj->children_.back();
+        // A child parented here by an OnDestroy gets its hooks now; for the rest these are no-ops.
+        DisableTree(child);
+        DestroyTree(child);
+        ReleaseTree(child);
+    }
     routines_->StopAll(obj->id_);
     if (obj->pool_) pools_->Forget(obj);
     for (auto& c : obj->components_) {

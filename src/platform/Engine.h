@@ -110,6 +110,9 @@ class Engine {
     void EndOfStep();
     void FlushDestroys();
     void Free(GameObject* obj);
+    void DisableTree(GameObject* obj);
+    void DestroyTree(GameObject* obj);
+    void ReleaseTree(GameObject* obj);
     // A new life for a pooled object and its plain descendants: their ids' generations move on.
     void Renew(GameObject* obj);
     // Scene change: pooled instances home, every root not kept destroyed and freed.

@@ -70,6 +70,30 @@ TEST_F(LifecycleTest, DestroyIsInactiveAtOnceAndFreedAtEndOfStepChildrenFirst) {
     EXPECT_EQ(engine.Resolve(n->Id()), n);
 }
 
+// A parent whose OnDisable still reads a child's component, as a token hides its key sprite.
+class ReadsChildOnDisable : public Component {
+  public:
+    explicit ReadsChildOnDisable(Journal* j) : j_(j) {}
+    Recorder* child = nullptr;
+
+  protected:
+    void OnDisable() override { j_->push_back(child->gameObject()->name + " still alive"); }
+
+  private:
+    Journal* j_;
+};
+
+TEST_F(LifecycleTest, TeardownRunsEveryHookBeforeFreeingChildren) {
+    auto local = std::make_unique<Engine>();
+    GameObject* p = local->CreateObject("P");
+    GameObject* c = local->CreateObject("C", p);
+    auto* reader = p->AddComponent<ReadsChildOnDisable>(&journal);
+    reader->child = c->AddComponent<Recorder>(&journal, "c");
+    journal.clear();
+    local.reset();  // ASan reports a use-after-free here if the child went first
+    EXPECT_EQ(journal, (Journal{"C still alive", "c:OnDisable", "c:OnDestroy"}));
+}
+
 // A component that runs an action in its Update.
 class Doer : public Component {
   public:
