@@ -1,8 +1,8 @@
-// The browser check: plays the browser build in headless Chromium by touch and checks what the board answers.
+// The browser check: plays the browser build in headless Chromium by mouse and touch and checks what the board answers.
 //
 // usage: node check.js BUILD_FOLDER [--native MOONWICK_BINARY] [--shots FOLDER]
 // The page runs with ?steps=manual, so the check hands out every frame and the game sees the same
-// frames as the desktop build's scripted headless play. Steps: level 1 loads; a touch drag that makes
+// frames as the desktop build's scripted headless play. Steps: level 1 loads; a mouse drag that makes
 // no line swaps the tokens back with "sfx-wrong-move"; a touch drag that makes a line counts a move
 // and scores; with --native, the desktop build given the same seed and the same drags on the same
 // frames ends with the same board; a reload keeps the save folder. --shots writes screenshots at
@@ -132,20 +132,28 @@ class Session {
         return {x: p[0], y: p[1]};
     }
 
-    // A finger pressed on one cell and dragged onto its neighbour, frame by frame as the level
-    // play's "drag" moves the mouse: press, four steps of the way, release.
-    async drag(move) {
+    // A finger (or the mouse) pressed on one cell and dragged onto its neighbour, frame by frame as
+    // the level play's "drag" moves the mouse: press, four steps of the way, release.
+    async drag(move, by) {
         const a = await this.cellPoint(move.from.c, move.from.r);
         const b = await this.cellPoint(move.to.c, move.to.r);
+        const input = by === 'mouse' ? {
+            start: async (x, y) => { await this.page.mouse.move(x, y); await this.page.mouse.down(); },
+            move: (x, y) => this.page.mouse.move(x, y),
+            end: () => this.page.mouse.up(),
+        } : {
+            start: (x, y) => this.page.touchscreen.touchStart(x, y),
+            move: (x, y) => this.page.touchscreen.touchMove(x, y),
+            end: () => this.page.touchscreen.touchEnd(),
+        };
         this.flushWait();
-        const touch = this.page.touchscreen;
-        await touch.touchStart(a.x, a.y);
+        await input.start(a.x, a.y);
         await this.run(1);
         for (let i = 1; i <= 4; ++i) {
-            await touch.touchMove(a.x + (b.x - a.x) * i / 4, a.y + (b.y - a.y) * i / 4);
+            await input.move(a.x + (b.x - a.x) * i / 4, a.y + (b.y - a.y) * i / 4);
             await this.run(1);
         }
-        await touch.touchEnd();
+        await input.end();
         await this.run(1);
         this.pendingWait = 0;
         this.script += `drag ${move.from.c} ${move.from.r} ${move.to.c} ${move.to.r}\n`;
@@ -211,9 +219,9 @@ async function main() {
             assert.strictEqual(start.movements, 0);
         });
         const badMove = board.findSwap(start, false);
-        await step('a touch drag that makes no line swaps back', async () => {
+        await step('a mouse drag that makes no line swaps back', async () => {
             assert.ok(badMove, 'no neighbouring pair without a line on the board');
-            await s.drag(badMove);
+            await s.drag(badMove, 'mouse');
             const after = await s.settled();
             assert.deepStrictEqual(board.tokens(after), board.tokens(start), 'the tokens did not go back');
             assert.strictEqual(after.movements, 0, 'a failed swap counted as a move');
@@ -224,7 +232,7 @@ async function main() {
         const goodMove = board.findSwap(start, true);
         await step('a touch drag that makes a line counts a move and scores', async () => {
             assert.ok(goodMove, 'no swap on the board makes a line');
-            await s.drag(goodMove);
+            await s.drag(goodMove, 'touch');
             moved = await s.settled();
             assert.strictEqual(moved.movements, 1);
             assert.ok(moved.score > 0 && moved.matchs > 0, `score ${moved.score}, matchs ${moved.matchs}`);

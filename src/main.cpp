@@ -7,6 +7,7 @@
 
 #include "app/RunOptions.h"
 #include "app/demo/DemoScene.h"
+#include "board/HeadlessBot.h"
 #include "board/HeadlessLevelPlay.h"
 #include "board/LevelScene.h"
 #include "platform/Log.h"
@@ -71,6 +72,36 @@ int main(int argc, char** argv) {
     // After main's objects are gone: SDL_Quit also closes what SDL opened on its own (D-Bus, drivers).
     std::atexit(SDL_Quit);
     if (o.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (o.headless && !o.bot.empty()) {
+        mw::BotOptions bot;
+        const std::optional<mw::BotPolicy> policy = mw::ParseBotPolicy(o.bot);
+        if (!policy) {
+            std::fprintf(stderr, "moonwick: unknown bot policy '%s' (greedy, random, goals)\n", o.bot.c_str());
+            return 2;
+        }
+        if (o.levelFile.empty() == o.levelDir.empty()) {
+            std::fprintf(stderr, "moonwick: the bot needs one of --level-file and --level-dir\n");
+            return 2;
+        }
+        bot.policy = *policy;
+        bot.levelFile = o.levelFile;
+        bot.levelDir = o.levelDir;
+        bot.plays = o.plays;
+        bot.seed = o.seed.value_or(0);
+        bot.maxSeconds = o.maxSeconds;
+        bot.saveDir = o.saveDir;
+        bot.assetsDir = o.assetsDir;
+        bot.recordFile = o.record;
+        return mw::RunBot(bot, std::cout, std::cerr);
+    }
+    if (o.headless && !o.replay.empty() && !o.levelFile.empty()) {
+        mw::ReplayOptions replay;
+        replay.levelFile = o.levelFile;
+        replay.tapeFile = o.replay;
+        replay.saveDir = o.saveDir;
+        replay.assetsDir = o.assetsDir;
+        return mw::RunReplay(replay, std::cout, std::cerr);
+    }
     if (o.headless && !o.levelFile.empty()) {
         mw::LevelPlayOptions play;
         play.levelFile = o.levelFile;
@@ -78,6 +109,7 @@ int main(int argc, char** argv) {
         play.seed = o.seed;
         play.saveDir = o.saveDir;
         play.assetsDir = o.assetsDir;
+        play.recordFile = o.record;
         return mw::RunLevelPlay(play, std::cout, std::cerr);
     }
 

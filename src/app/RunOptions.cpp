@@ -2,6 +2,7 @@
 #include "app/RunOptions.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -39,6 +40,18 @@ RunOptionsResult ParseRunOptions(const std::vector<std::string>& args) {
         {"--scene", [&](const std::string& v) { return o.scene = v, !v.empty(); }},
         {"--level-file", [&](const std::string& v) { return o.levelFile = v, !v.empty(); }},
         {"--script", [&](const std::string& v) { return o.script = v, !v.empty(); }},
+        {"--bot", [&](const std::string& v) { return o.bot = v, !v.empty(); }},
+        {"--plays", [&](const std::string& v) { return ParseNumber(v, o.plays) && o.plays >= 1; }},
+        {"--max-seconds",
+         [&](const std::string& v) {
+             // strtod, not from_chars: the browser's library has no floating-point from_chars.
+             char* end = nullptr;
+             o.maxSeconds = v.empty() ? 0 : std::strtod(v.c_str(), &end);
+             return end == v.c_str() + v.size() && o.maxSeconds > 0 && o.maxSeconds <= 86400;
+         }},
+        {"--level-dir", [&](const std::string& v) { return o.levelDir = v, !v.empty(); }},
+        {"--record", [&](const std::string& v) { return o.record = v, !v.empty(); }},
+        {"--replay", [&](const std::string& v) { return o.replay = v, !v.empty(); }},
     };
     const std::map<std::string, bool*> flags = {
         {"--headless", &o.headless}, {"--verbose", &o.verbose}, {"--help", &o.help}, {"-h", &o.help}};
@@ -92,6 +105,12 @@ std::string RunOptionsUsage() {
            "  --scene NAME        first scene (default: level)\n"
            "  --level-file PATH   play this level file (headless: run --script and print dumps)\n"
            "  --script PATH       headless level play: tap C R, drag C1 R1 C2 R2, wait S, dump\n"
+           "  --bot POLICY        headless: a bot plays the level (greedy, random, goals), one JSON line\n"
+           "  --plays N           bot: plays of each level (default 1)\n"
+           "  --max-seconds T     bot: virtual seconds a play may last (default 600)\n"
+           "  --level-dir DIR     bot: measure every level file of a folder, one line each\n"
+           "  --record FILE       script or bot run: write the seed and the input events\n"
+           "  --replay FILE       headless: play a recorded file back and print the final dump\n"
            "  --verbose           log info lines to stderr\n";
 }
 

@@ -109,7 +109,7 @@ bool Board::HasTimeLeft() const {
 
 bool Board::PlayingUndisturbed() const {
     return Status == BoardStatus::bsPlaying && !(ModalOpen && ModalOpen()) &&
-           !(InterfaceBlocked && InterfaceBlocked());
+           !(InterfaceBlocked && InterfaceBlocked()) && BlockedUITickCount <= 0;
 }
 
 bool Board::KeyLocked(int group) const {
@@ -367,13 +367,14 @@ void Board::Tick(float dt) {
     LastMovementTickCount += dt;
     ParadoTickCount += dt;
     BonusMultiplierTickCount += dt;
+    if (BlockedUITickCount > 0) BlockedUITickCount -= dt;
     if (BonusMultiplierTickCount > 3) {
         Statistics.BonusMultiplier = 1.0f;
         BonusMultiplierTickCount = 0;
     }
     if (isPlaying()) {
         LastSpawnTickCount += dt;
-        CheckFingers();
+        if (BlockedUITickCount <= 0) CheckFingers();  // the shuffle blocks the player's fingers
         if (MovementsToGrowImp <= 0 && ParadoTickCount >= 0.2f &&
             static_cast<float>(TotalTokensLivres) * 0.7f > static_cast<float>(ImpList.size())) {
             MovementsToGrowImp = MovementsToGrowImpDefault;
@@ -388,7 +389,10 @@ void Board::Tick(float dt) {
                 CheckNoMoreMoves += dt;
             if (Statistics.Movements >= 1 && !BuyintExtraTime) Statistics.TimePlaying += dt;
         }
-        // The hint arrow after 10 s belongs to the move finder, which is not on the board yet.
+        if (HintTickCount > 10 && (!ShowHintEnabled || ShowHintEnabled())) {
+            ShowHint(false);
+            HintTickCount = 0;
+        }
         // Before the first move the play clock stands still, so the 5 s are counted from the start
         // of play: a starting board without a move would otherwise never be shuffled.
         const bool fiveSeconds =
@@ -398,11 +402,14 @@ void Board::Tick(float dt) {
                 ParadoTickCount = 0;
                 return;
             }
-            if (CountValidMoves() == 0) NoMovesCheckFoundNone();
+            if (ShowHint(true))
+                ShufflesWithoutMove = 0;
+            else
+                NoMovesCheckFoundNone();
             CheckNoMoreMoves = 0;
         }
         if (Objectives.Completed() && LevelItems.Completed() && Status == BoardStatus::bsPlaying &&
-            !(InterfaceBlocked && InterfaceBlocked())) {
+            !(InterfaceBlocked && InterfaceBlocked()) && BlockedUITickCount <= 0) {
             Status = BoardStatus::bsCompletedWaitFinish;
             JustCompletedEvents();
         }
@@ -412,12 +419,6 @@ void Board::Tick(float dt) {
         // for stillness before it ends the level.
         if (LastMovementTickCount >= 1 && !(ModalOpen && ModalOpen())) LevelCompleted();
     }
-}
-
-void Board::NoMovesCheckFoundNone() {
-    // The shuffle is the move finder's; until it exists the board reports the dead end.
-    PlaySfx("sfx_power_tornado");
-    Log::Info("Board: no valid move left");
 }
 
 void Board::JustCompletedEvents() {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/BoardConfiguration.h"
@@ -10,10 +11,12 @@
 #include "board/BoardInfo.h"
 #include "board/BoardStatistics.h"
 #include "board/BoardStatus.h"
+#include "board/ValidMoviment.h"
 #include "level/BoardLevelItems.h"
 #include "level/BoardObjectives.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/ObjectId.h"
 #include "platform/Routine.h"
 #include "tokens/TipoToken.h"
 
@@ -22,6 +25,7 @@ namespace mw {
 class BoardTab;
 class Camera;
 class GameObject;
+class HintArrow;
 class Token;
 
 // The grid of cells indexed [column, row]; column 0 at the left, row 0 at the top.
@@ -155,9 +159,27 @@ class Board : public Component {
     void DerrubaObjeto(mw::Token* AToken, int Col, int Row);
     void VerificaCombinadosCom();
     void CresceImp();
+    // Frees every big rock whose eight pieces are all gone.
+    void UpdateBigRockBorders();
     bool EstaTudoRealmenteParado() const;
     // The move finder's answer for now: how many single swaps would make a line.
     int CountValidMoves() const;
+
+    // --- the move finder, hints and shuffle (BoardMoves.cpp) ---
+    std::vector<ValidMoviment> ValidMovimentList;  // the moves of the last search, best first
+    mw::HintArrow* HintArrow = nullptr;            // made on the first hint
+    GameObject* HintArrowPowerUp = nullptr;        // the power-up hint marker, made on first use
+    GameObject* NoValidMovesLabel = nullptr;       // shown when the board is shuffled for want of a move
+    float BlockedUITickCount = 0;                  // seconds the interface stays blocked (the shuffle)
+    int ShufflesWithoutMove = 0;                   // no-moves shuffles in a row that left no move
+    std::function<bool()> ShowHintEnabled;         // the active player's hint setting; unset: on
+    bool ShowHint(bool OnlyCheck);
+    bool TemAlgoLivraParaMover(const mw::Token* t) const;
+    void FazShuffle(float PorcentagemTokensToRemove, Vec3 OriginalPosition);
+    void SomeHintArrows();
+    bool IsShuffling() const { return FazendoShuffle; }
+    // The last resort for a board no shuffle fixes: re-colours free plain tokens until a move exists.
+    bool RecolourForAMove();
     void JustCompletedEvents();
     void LevelCompleted();
 
@@ -184,6 +206,9 @@ class Board : public Component {
     bool VerificaQuedasStraight();
     bool VerificaQuedasDiagonal();
     void NoMovesCheckFoundNone();
+    void ShuffleCentreStep();
+    void ShuffleEndStep();
+    std::vector<std::pair<mw::Token*, ObjectId>> shuffleList_;  // the tokens of the running shuffle
 
     bool AcabouSelectionarToken = false;
     bool FazendoShuffle = false;

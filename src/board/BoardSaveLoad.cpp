@@ -355,7 +355,11 @@ void BoardTabSave::Load(BoardTab& tab) const {
     if (b && !b->EditorMode && record.TokenSpecial > 0 && b->GoldAlreadyCollected) {
         const std::string key =
             std::to_string(b->Info.Level) + "_" + std::to_string(Coluna) + "_" + std::to_string(Linha);
-        if (b->GoldAlreadyCollected(key)) record.TokenSpecial = 0;  // collected in an earlier play
+        if (b->GoldAlreadyCollected(key)) {
+            // Collected in an earlier play: the tile is gone, and it still counts for the gold goal.
+            record.TokenSpecial = 0;
+            b->Objectives.GoldTile.QtdeCompleted += 1;
+        }
     }
     tab.GoldTile = record.TokenSpecial;
     tab.Init(b, record);

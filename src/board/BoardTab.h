@@ -123,6 +123,9 @@ class BoardTab : public Component {
     // The move finder's test: the token in `cell` (or the one standing in for it during a tested
     // swap) can combine and has `token`'s colour.
     static bool CheckTokenHint(const BoardTab* cell, const mw::Token* token);
+    // How many tokens of `token`'s kind would line up with it if it stood here, this cell's token
+    // standing in its place.
+    int CheckCombinadosComSeEstiverComOutroToken(mw::Token* token);
 
     // The fixed step of the cell (refill included), callable directly by the board's tests.
     void StepFixed(float dt);

@@ -11,7 +11,10 @@
 #include "board/Board.h"
 #include "board/BoardSaveLoad.h"
 #include "board/BoardTab.h"
+#include "board/InputTape.h"
 #include "board/LevelScene.h"
+#include "level/LevelObjective.h"
+#include "level/LevelObjectives.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -133,11 +136,29 @@ std::string BoardDump(const Board& b, double time, const std::vector<std::string
                 cell["trap"] = TabObstacleName(k->PresoPattern());
             }
             if (t->Spawn) cell["spawn"] = true;
-            if (t->GoldTile > 0) cell["gold"] = t->GoldTile;
+            cell["gold"] = t->GoldTile;
+            cell["locked"] = t->Locked;
             cells.push_back(cell);
         }
     }
     d["cells"] = cells;
+    nlohmann::ordered_json goals = nlohmann::ordered_json::array();
+    if (const LevelObjectives* panel = LevelObjectives::instance) {
+        for (const LevelObjective* e : panel->Objectives) {
+            if (!e) continue;
+            int qtde = 0, done = 0;
+            if (e->Objective) {
+                qtde = e->Objective->Qtde;
+                done = e->Objective->QtdeCompleted;
+            } else if (e->ObjectiveItem) {
+                qtde = e->ObjectiveItem->Qtde;
+                done = e->ObjectiveItem->QtdeCompleted;
+            }
+            goals.push_back({{"name", e->ObjectiveItem ? e->ObjectiveItem->Item : e->Name}, {"qtde", qtde}, {"done", done}});
+        }
+    }
+    d["objectives"] = goals;
+    d["completed"] = b.Objectives.Completed() && b.LevelItems.Completed();
     return d.dump();
 }
 
@@ -171,6 +192,9 @@ int RunLevelPlay(const LevelPlayOptions& o, std::ostream& out, std::ostream& err
     settings.assetsDir = o.assetsDir;
     Platform platform(settings);
     Engine& engine = platform.GetEngine();
+    InputTape tape;
+    tape.seed = *settings.seed;
+    int64_t frame = 0;
 
     std::optional<std::string> text = Files::Read(o.levelFile);
     std::string why;
@@ -191,13 +215,14 @@ int RunLevelPlay(const LevelPlayOptions& o, std::ostream& out, std::ostream& err
     auto step = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
             platform.Step(kFrame);
+            ++frame;
             for (std::string& s : platform.GetAudio().TakePlayedNames())
                 sounds.push_back(std::move(s));
         }
     };
     for (std::string& s : platform.GetAudio().TakePlayedNames())
         sounds.push_back(std::move(s));
-    Input& in = engine.GetInput();
+    TapeInput in(engine.GetInput(), o.recordFile.empty() ? nullptr : &tape, frame);
     for (const auto& [n, line] : script) {
         switch (line.kind) {
             case ScriptLine::Tap: {
@@ -228,7 +253,11 @@ int RunLevelPlay(const LevelPlayOptions& o, std::ostream& out, std::ostream& err
                 break;
             case ScriptLine::Dump:
                 // The board may have been replaced by a scene change; the live one is dumped.
-                if (Board::board) out << BoardDump(*Board::board, engine.GetClock().time, sounds) << "\n";
+                if (Board::board) {
+                    tape.finalDump = BoardDump(*Board::board, engine.GetClock().time, sounds);
+                    tape.dumps.push_back(frame);
+                    out << tape.finalDump << "\n";
+                }
                 sounds.clear();
                 break;
         }
@@ -237,6 +266,14 @@ int RunLevelPlay(const LevelPlayOptions& o, std::ostream& out, std::ostream& err
     out.flush();
     // Cells and tokens go back to the pool before the engine is torn down.
     BoardSaveLoad::ClearCurrentBoard();
+    if (!o.recordFile.empty()) {
+        if (tape.dumps.empty()) tape.dumps.push_back(frame);  // a script without a dump ends here
+        std::string failed;
+        if (!Files::WriteAtomic(o.recordFile, tape.Write(), &failed)) {
+            err << "moonwick: record file " << o.recordFile << " cannot be written: " << failed << "\n";
+            return kLevelPlayRecordError;
+        }
+    }
     return kLevelPlayOk;
 }
 

@@ -16,6 +16,7 @@ class Platform;
 inline constexpr int kLevelPlayOk = 0;
 inline constexpr int kLevelPlayScriptError = 2;
 inline constexpr int kLevelPlayBadLevel = 3;
+inline constexpr int kLevelPlayRecordError = 4;
 
 struct LevelPlayOptions {
     std::string levelFile;
@@ -23,6 +24,7 @@ struct LevelPlayOptions {
     std::optional<uint64_t> seed;
     std::string saveDir;
     std::string assetsDir;
+    std::string recordFile;  // when set, the seed and every input event are written there
 };
 
 // One line of JSON describing the board now; `sounds` are the names played since the last dump.

@@ -5,11 +5,14 @@
 #include "board/BoardSaveLoad.h"
 #include "board/BoardTab.h"
 #include "board/LevelReadout.h"
+#include "level/LevelObjectives.h"
+#include "level/PlayProfile.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "tokens/ObstacleEffects.h"
 #include "tokens/TokenTemplates.h"
 
 namespace mw {
@@ -55,6 +58,7 @@ void RegisterBoardTemplates(Pool& pool) {
     if (!pool.HasTemplate("Tab"))
         pool.RegisterTemplate("Tab", [](GameObject& o) { BoardTab::BuildTemplate(o); });
     RegisterTokenTemplates(pool);
+    RegisterObstacleEffects(pool);
 }
 
 Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* error) {
@@ -82,6 +86,10 @@ Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* e
     board->InterfaceCamera = uiCamera;
     board->CameraBackground = camObj;
     board->Sprites = AtlasNames();
+    // The level is played as the save's active profile: its collected gold tiles stay off the board.
+    auto* profile = engine.CreateObject("PlayProfile")->AddComponent<PlayProfile>();
+    profile->Open();
+    board->GoldAlreadyCollected = [](const std::string& key) { return GoldCollectedBefore(key); };
 
     std::string why;
     bool loaded = false;
@@ -107,6 +115,9 @@ Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* e
     }
     boardCamera->SetEnabled(false);
     board->StartBoard();
+    LevelObjectives* panel = LevelObjectives::Create(engine);
+    panel->LevelAlreadyCompleted = LevelCompletedBefore(board->Info.Level);
+    panel->UpdateObjectives();
     board->StartGame();
     board->FadeIn();  // the level screen will do this once it exists
 

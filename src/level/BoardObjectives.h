@@ -6,7 +6,7 @@
 namespace mw {
 
 struct BoardObjectives {
-    BoardObjectives() { GoldTile.GoldValue = 2; }
+    BoardObjectives() { Start(); }
 
     BoardObjective GoldTile;
     BoardObjective Token1;
@@ -21,9 +21,10 @@ struct BoardObjectives {
     BoardObjective Imp;
     BoardObjective Metal;
 
-    // Every goal with a count is reached; a level without goals is complete at once. The goal panel
-    // (a later piece) refines this with its own entries.
+    // Every counter is met; a goal without a panel entry counts as met.
     bool Completed() const;
+    // Reward weights: 2 for the gold tiles, 1 for the rest.
+    void Start();
 };
 
 }  // namespace mw

@@ -35,6 +35,7 @@ class Label : public Graphic {
 
     Label() = default;
     explicit Label(std::string text, float size = 32) : fontSize(size) { SetText(std::move(text)); }
+    ~Label() override { OnDisable(); }
 
     // Plain or rich text; clears the term.
     void SetText(std::string text);

@@ -1,19 +1,16 @@
-// The active player's saved purse as the score and coin effects book into it; empty until profiles exist.
+// The profile whose score and coins the effects book into: the level scene's, or a test's stand-in.
 #pragma once
 
 #include <functional>
 
 namespace mw {
 
-struct ActiveProfile {
-    int* Score = nullptr;  // PlayerSaveData.Score of the active profile
-    int* Gold = nullptr;   // PlayerSaveData.Gold
-};
+struct PlayerSaveData;
 
-// Set by whoever owns the profiles (the application controller); unset or returning null pointers
-// books into the level's statistics only.
-extern std::function<ActiveProfile()> ActiveProfileSeam;
+// When set it wins over the level scene's profile (tests book into a record of their own); returning
+// null books into the level's statistics only.
+extern std::function<PlayerSaveData*()> ActiveProfileSeam;
 
-ActiveProfile CurrentActiveProfile();
+PlayerSaveData* CurrentActiveProfile();
 
 }  // namespace mw

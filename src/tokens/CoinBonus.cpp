@@ -8,6 +8,7 @@
 #include "platform/Pool.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
+#include "app/PlayerSaveData.h"
 #include "tokens/ActiveProfile.h"
 #include "tokens/ScoreEffect.h"
 #include "tokens/TokenServices.h"
@@ -26,8 +27,7 @@ void CoinBonus::BuildTemplate(GameObject& o) {
 }
 
 CoinBonus* CoinBonus::Spawn(float _coin, Vec3 _position, float Delay, GameObject* getPositionFrom) {
-    const ActiveProfile p = CurrentActiveProfile();
-    if (p.Gold) *p.Gold += static_cast<int>(_coin);
+    if (PlayerSaveData* p = CurrentActiveProfile()) p->AddGold(static_cast<int>(_coin));
     if (Board* b = Board::board) {
         b->Statistics.Coins += static_cast<int>(_coin);
         b->Statistics.CoinsAnimating += _coin;  // the read-out shows Gold − CoinsAnimating

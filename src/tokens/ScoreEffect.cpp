@@ -11,15 +11,18 @@
 #include "platform/Pool.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
+#include "app/PlayerSaveData.h"
+#include "level/PlayProfile.h"
 #include "tokens/ActiveProfile.h"
 #include "tokens/TokenServices.h"
 
 namespace mw {
 
-std::function<ActiveProfile()> ActiveProfileSeam;
+std::function<PlayerSaveData*()> ActiveProfileSeam;
 
-ActiveProfile CurrentActiveProfile() {
-    return ActiveProfileSeam ? ActiveProfileSeam() : ActiveProfile{};
+PlayerSaveData* CurrentActiveProfile() {
+    if (ActiveProfileSeam) return ActiveProfileSeam();
+    return PlayProfile::instance ? PlayProfile::instance->Active() : nullptr;
 }
 
 std::string ShortNumber(float value) {
@@ -49,8 +52,7 @@ void ScoreEffect::BuildTemplate(GameObject& o) {
 ScoreEffect* ScoreEffect::Spawn(float _score, Vec3 _position, float Multiplier, bool NoBoard) {
     const int booked = static_cast<int>(_score * Multiplier);
     if (Board* b = Board::board) b->Statistics.Score += booked;
-    const ActiveProfile p = CurrentActiveProfile();
-    if (p.Score) *p.Score += booked;
+    if (PlayerSaveData* p = CurrentActiveProfile()) p->Score += static_cast<float>(booked);
 
     GameObject* o = SpawnEffect("prefab_score", _position);
     ScoreEffect* fx = o ? o->GetComponent<ScoreEffect>() : nullptr;

@@ -6,12 +6,14 @@
 
 #include "board/Board.h"
 #include "board/BoardTab.h"
+#include "level/LevelObjectives.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Pool.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
 #include "tokens/Pictures.h"
+#include "tokens/TokenSelecionadoEffect.h"
 #include "tokens/TokenServices.h"
 
 namespace mw {
@@ -349,6 +351,8 @@ void Token::OnDespawned() {
     if (b->isPlaying()) {
         if (Info.TipoToken == TipoToken::Gate) b->Objectives.Gate.QtdeCompleted += 1;
         if (Info.TipoToken == TipoToken::Rock) b->Objectives.Rock.QtdeCompleted += 1;
+        if (Info.TipoToken == TipoToken::LevelItem && LevelObjectives::instance)
+            LevelObjectives::instance->CrystalFound(PictureName(ItemSprite));
     }
     if (const int n = KeyLockNumber(Info.TipoToken)) {
         Token*& slot = IsKey(Info.TipoToken) ? KeySlot(*b, n) : LockSlot(*b, n);
@@ -471,6 +475,8 @@ void Token::BuildTemplate(GameObject& o) {
     t->FocoPoder = marker("FocoPoder");
     t->FocoPoderTop = marker("FocoPoderTop");
     t->NotValid = marker("NotValid");
+    t->_TokenSelecionadoEffect = o.AddComponent<TokenSelecionadoEffect>();
+    t->_TokenSelecionadoEffect->ObjectToScale = t->tokenSprite->gameObject();
 }
 
 }  // namespace mw

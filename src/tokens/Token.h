@@ -135,7 +135,6 @@ class Token : public Component {
     bool GrowImp();
     // A hit on an imp: it dies, scores and counts once; an imp already blocked or dying ignores it.
     void KillImp();
-    void Burn() { Morrendo = true; }
     // A hit on a metal piece: one of its three layers goes. KillMetalTile is the broken piece's reward.
     void KillMetal();
     void KillMetalTile();
@@ -149,7 +148,8 @@ class Token : public Component {
     void ExplodePowerUp();
     // A carrier's strike on this target: after `_Delay` the cell is hit, else the token dies.
     Routine KillToken(float _Delay, float Speed = 1);
-    // Starts dying without score; the fade then exterminates it (gold, goals, neighbours).
+    // The bomb's strike on a plain token: it starts dying without score; the fade then exterminates
+    // it (gold tile, colour goals, neighbours).
     void Burn();
 
     // The "Token" template's children: builds the pictures on a pooled object.

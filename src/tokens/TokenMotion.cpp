@@ -9,6 +9,7 @@
 #include "platform/Tween.h"
 #include "tokens/Pictures.h"
 #include "tokens/Token.h"
+#include "tokens/TokenSelecionadoEffect.h"
 #include "tokens/TokenServices.h"
 
 namespace mw {
@@ -169,7 +170,10 @@ void Token::FixedUpdate(float dt) {
     ShowObject(FocoPoder, false);
     ShowObject(FocoPoderTop, false);
     ShowObject(NotValid, false);
+    if (_TokenSelecionadoEffect)
+        _TokenSelecionadoEffect->SetActive(_anexasdoem && (b->TokenTouch1 == this || b->TokenTouch2 == this));
     gameObject()->localRotation = -b->gameObject()->localRotation;  // upright on a turned board
+    VerificaCoisasChegaramNoFinalDaTela();
 }
 
 // ---------------------------------------------------------------- drops and touches

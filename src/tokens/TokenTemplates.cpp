@@ -8,14 +8,17 @@
 #include "tokens/CoinBonus.h"
 #include "tokens/DiamondUse.h"
 #include "tokens/GoldTokenFound.h"
+#include "tokens/ParticleBurst.h"
+#include "tokens/PowerUpTemplates.h"
 #include "tokens/ScoreEffect.h"
 #include "tokens/Token.h"
+#include "tokens/TokenMatchScript.h"
 
 namespace mw {
 
 namespace {
 
-// A short flash where a matched token was; it removes itself (the pool's delayed despawn).
+// A short flash where a matched token was; its sparkles decide when it goes (TokenMatchScript).
 class TokenMatchEffect : public Component {
   protected:
     void OnSpawned() override {
@@ -24,7 +27,6 @@ class TokenMatchEffect : public Component {
         if (auto* s = o->GetComponent<Sprite>()) s->color = Color{1, 1, 1, 0.9f};
         engine().Tweens().Scale(o, {1.4f, 1.4f, 1}, 0.4f).SetEase(Ease::OutSine);
         engine().Tweens().Fade(o, 0, 0.4f);
-        if (Pool* pool = o->OwnerPool()) pool->Despawn(o, 0.45f);
     }
 };
 
@@ -39,12 +41,22 @@ void RegisterTokenTemplates(Pool& pool) {
     Add(pool, "TokenMatchEffect", [](GameObject& o) {
         o.layer = "Board";
         o.AddComponent<Sprite>("TokenMatchEffect", 100);
+        ParticleBurst::Settings sparks;
+        sparks.sprite = "ParticleSpark";
+        sparks.count = 6;
+        sparks.speed = 90;
+        sparks.lifetime = 0.5f;
+        sparks.size = 0.7f;
+        sparks.color = Color::Hex(0xfff2c4);
+        ParticleBurst::Build(o, sparks);
         o.AddComponent<TokenMatchEffect>();
+        o.AddComponent<TokenMatchScript>();
     });
     Add(pool, "prefab_score", [](GameObject& o) { ScoreEffect::BuildTemplate(o); });
     Add(pool, "prefab_coinbonus", [](GameObject& o) { CoinBonus::BuildTemplate(o); });
     Add(pool, "prefab_diamonduse", [](GameObject& o) { DiamondUse::BuildTemplate(o); });
     Add(pool, "GoldTokenFound", [](GameObject& o) { GoldTokenFound::BuildTemplate(o); });
+    RegisterPowerUpTemplates(pool);
 }
 
 }  // namespace mw

@@ -88,6 +88,46 @@ TEST_F(HeadlessScreenTest, DrawsWorldThenCanvasAtTheirPlaces) {
     EXPECT_TRUE(Near(At(screen, 100, 700), kBackground));   // group alpha 0
 }
 
+struct FillCase {
+    const char* name;
+    FillMethod method;
+    bool fromEnd;
+    float amount;
+    Vec2 filled, empty;  // offsets from the 100 x 100 box's centre
+};
+
+TEST_F(HeadlessScreenTest, FillMethodsShowTheRightPart) {
+    const FillCase cases[] = {
+        {"HorizontalFromLeft", FillMethod::Horizontal, false, 0.3f, {-40, 0}, {10, 0}},
+        {"HorizontalFromRight", FillMethod::Horizontal, true, 0.3f, {40, 0}, {-10, 0}},
+        {"VerticalFromBottom", FillMethod::Vertical, false, 0.5f, {0, -20}, {0, 20}},
+        {"VerticalFromTop", FillMethod::Vertical, true, 0.5f, {0, 20}, {0, -20}},
+        {"RadialQuarterCounterClockwise", FillMethod::Radial360, false, 0.25f, {-25, 25}, {25, 25}},
+        {"RadialQuarterClockwise", FillMethod::Radial360, true, 0.25f, {25, 25}, {-25, 25}},
+        {"RadialThreeQuarters", FillMethod::Radial360, false, 0.75f, {25, -25}, {25, 25}},
+        {"EmptyShowsNothing", FillMethod::Horizontal, false, 0.f, {0, 0}, {0, 0}},
+    };
+    std::vector<Vec2> centres;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Vec2 centre{100.f + 120.f * static_cast<float>(i % 8), 300.f};
+        Image* box = Box(centre, {100, 100}, 0xFFFFFF);
+        box->fillMethod = cases[i].method;
+        box->fillFromEnd = cases[i].fromEnd;
+        box->fillAmount = cases[i].amount;
+        centres.push_back(centre);
+    }
+    engine.Advance(1.0 / 60.0);
+    screen.Render(engine);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const FillCase& c = cases[i];
+        const Vec2 f = centres[i] + c.filled, e = centres[i] + c.empty;
+        if (c.amount > 0) {
+            EXPECT_TRUE(Near(At(screen, static_cast<int>(f.x), static_cast<int>(f.y)), 0xFFFFFF)) << c.name;
+        }
+        EXPECT_TRUE(Near(At(screen, static_cast<int>(e.x), static_cast<int>(e.y)), kBackground)) << c.name;
+    }
+}
+
 TEST_F(HeadlessScreenTest, SortingOrderBeatsCreationOrder) {
     // A ruby heart over an indigo tile; the tile is created later but sorted lower.
     GameObject* heart = engine.CreateObject("Heart");

@@ -7,6 +7,7 @@
 #include "TokenBoards.h"
 #include "platform/Label.h"
 #include "platform/Pool.h"
+#include "app/PlayerSaveData.h"
 #include "tokens/ActiveProfile.h"
 #include "tokens/CoinBonus.h"
 #include "tokens/DiamondUse.h"
@@ -33,8 +34,8 @@ class ScoreEffectSpawn : public ::testing::TestWithParam<ScoreCase> {};
 
 TEST_P(ScoreEffectSpawn, ShowsAndBooksTheScoreTimesTheMultiplier) {
     const ScoreCase& s = GetParam();
-    int saved = 0;
-    ActiveProfileSeam = [&saved] { return ActiveProfile{&saved, nullptr}; };
+    PlayerSaveData saved;
+    ActiveProfileSeam = [&saved] { return &saved; };
     TestWorld w;
     Board* b = LoadPainted(w, kBoard);
     ASSERT_NE(b, nullptr);
@@ -47,7 +48,7 @@ TEST_P(ScoreEffectSpawn, ShowsAndBooksTheScoreTimesTheMultiplier) {
     EXPECT_EQ(fx->gameObject()->layer, s.layer);
     EXPECT_EQ(fx->label->gameObject()->layer, s.layer);
     EXPECT_EQ(b->Statistics.Score - before, s.booked);
-    EXPECT_EQ(saved, s.booked);
+    EXPECT_FLOAT_EQ(saved.Score, static_cast<float>(s.booked));
     GameObject* o = fx->gameObject();
     w.Seconds(2.1);  // it rises 50 units over 2 s, then leaves
     EXPECT_FALSE(BoardItems().IsSpawned(o));
@@ -64,14 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The purse grows at once; the coins still in flight shrink only by each bonus's own amount.
 TEST(CoinBonus, TwoBonusesInFlightEachSubtractTheirOwnAmount) {
-    int gold = 100;
-    ActiveProfileSeam = [&gold] { return ActiveProfile{nullptr, &gold}; };
+    PlayerSaveData profile;
+    profile.Gold = 100;
+    ActiveProfileSeam = [&profile] { return &profile; };
     TestWorld w;
     Board* b = LoadPainted(w, kBoard);
     ASSERT_NE(b, nullptr);
     CoinBonus::Spawn(50, {100, 400, 0});
     CoinBonus::Spawn(20, {200, 400, 0}, 0.3f);
-    EXPECT_EQ(gold, 170);
+    EXPECT_EQ(profile.Gold, 170);
     EXPECT_EQ(b->Statistics.Coins, 70);
     std::set<int> seen;
     for (int i = 0; i < 180; ++i) {
@@ -82,7 +84,7 @@ TEST(CoinBonus, TwoBonusesInFlightEachSubtractTheirOwnAmount) {
     for (int v : seen)
         EXPECT_TRUE(v == 70 || v == 50 || v == 20 || v == 0) << v;
     EXPECT_TRUE(Played(w.Sounds(), "sfx-coins"));
-    EXPECT_EQ(gold, 170);
+    EXPECT_EQ(profile.Gold, 170);
     ActiveProfileSeam = nullptr;
 }
 

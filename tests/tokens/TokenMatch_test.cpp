@@ -3,6 +3,7 @@
 
 #include "TokenBoards.h"
 #include "platform/Sprite.h"
+#include "app/PlayerSaveData.h"
 #include "tokens/ActiveProfile.h"
 
 namespace mw::test {
@@ -178,8 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
 // within 3 s, falls back to 1 after 3 s without one, and every score is booked into the level and
 // into the saved profile.
 TEST(MatchScore, MultiplierRisesWithinThreeSecondsAndResetsAfter) {
-    int savedScore = 1000;
-    ActiveProfileSeam = [&savedScore] { return ActiveProfile{&savedScore, nullptr}; };
+    PlayerSaveData saved;
+    saved.Score = 1000;
+    ActiveProfileSeam = [&saved] { return &saved; };
     TestWorld w;
     Board* b = LoadPainted(w, {"131252161", "414623415", "353636353"});
     ASSERT_NE(b, nullptr);
@@ -204,7 +206,7 @@ TEST(MatchScore, MultiplierRisesWithinThreeSecondsAndResetsAfter) {
     EXPECT_EQ(b->Statistics.Score, 30 + 60 + 30);
     EXPECT_EQ(b->Statistics.Matchs, 3);
     EXPECT_EQ(b->Statistics.Movements, 3);
-    EXPECT_EQ(savedScore, 1000 + 120);
+    EXPECT_FLOAT_EQ(saved.Score, 1000 + 120);
     ActiveProfileSeam = nullptr;
 }
 

@@ -1,0 +1,331 @@
+// Headless measurement of levels: a bot plays each level many times and reports one JSON line per level;
+// and the replay of a recorded play.
+#include "board/HeadlessBot.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ostream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "board/Board.h"
+#include "board/BoardSaveLoad.h"
+#include "board/BoardTab.h"
+#include "board/HeadlessLevelPlay.h"
+#include "board/InputTape.h"
+#include "board/LevelScene.h"
+#include "platform/Files.h"
+#include "platform/Platform.h"
+#include "platform/Random.h"
+#include "tokens/Token.h"
+
+namespace mw {
+
+namespace {
+
+constexpr int kFps = 60;
+constexpr double kFrame = 1.0 / kFps;
+constexpr int kBotRandomKey = 0x626f74;  // the bot's own stream, derived from the play's seed
+constexpr double kLastCascadeSeconds = 10;
+
+bool Won(const Board& b) {
+    return b.Status == BoardStatus::bsCompletedWaitFinish || b.Status == BoardStatus::bsCompleted;
+}
+
+// The board rests as a player would wait for it: nothing falling, swapping or shuffling.
+bool ReadyForAMove(const Board& b) {
+    return b.Status == BoardStatus::bsPlaying && b.PlayingUndisturbed() && !b.IsShuffling() &&
+           b.ParadoTickCount > 0.05f && b.EstaTudoRealmenteParado();
+}
+
+// One running level on its own platform, fed through the same input path as a player's.
+class HeadlessLevel {
+  public:
+    HeadlessLevel(uint64_t seed, const std::string& saveDir, const std::string& assetsDir, InputTape* tape)
+        : platform_(Settings(seed, saveDir, assetsDir)), tape_(tape),
+          input_(platform_.GetEngine().GetInput(), tape, frame_) {
+        if (tape_) {
+            tape_->seed = seed;
+            tape_->framesPerSecond = kFps;
+        }
+    }
+    ~HeadlessLevel() { BoardSaveLoad::ClearCurrentBoard(); }
+
+    Board* Build(const std::string& text, const std::string& name, std::string* why) {
+        LevelSource source;
+        source.text = text.empty() ? std::string(" ") : text;
+        source.file = name;
+        Board* b = BuildLevelScene(platform_.GetEngine(), source, why);
+        Drain();
+        return b;
+    }
+    void Step() {
+        platform_.Step(kFrame);
+        ++frame_;
+        Drain();
+    }
+    void Tap(int c, int r) {
+        Board* b = Board::board;
+        if (!b) return;
+        const Vec2 p = b->CellScreenCentre(c, r);
+        input_.MouseMove(p);
+        input_.MouseDown(0, p);
+        Step();
+        input_.MouseUp(0, p);
+        Step();
+    }
+    void Feed(const InputTape::Event& e) { TapeInput::Feed(platform_.GetEngine().GetInput(), e); }
+    int64_t Frame() const { return frame_; }
+    double Time() { return platform_.GetEngine().GetClock().time; }
+    Engine& GetEngine() { return platform_.GetEngine(); }
+    std::vector<std::string>& Sounds() { return sounds_; }
+
+  private:
+    static PlatformSettings Settings(uint64_t seed, const std::string& saveDir, const std::string& assetsDir) {
+        PlatformSettings s;
+        s.headless = true;
+        s.seed = seed;
+        s.saveDir = saveDir;
+        s.assetsDir = assetsDir;
+        return s;
+    }
+    // Sounds are kept only when a dump will show them; otherwise the recorder is just emptied.
+    void Drain() {
+        for (std::string& s : platform_.GetAudio().TakePlayedNames())
+            if (keepSounds_) sounds_.push_back(std::move(s));
+    }
+
+    Platform platform_;
+    InputTape* tape_;
+    int64_t frame_ = 0;
+    TapeInput input_;
+    std::vector<std::string> sounds_;
+
+  public:
+    bool keepSounds_ = false;
+};
+
+// The one on-board power-up the hint marker would point at, when no swap makes a line.
+Token* MarkedPowerUp(const Board& b) {
+    for (int c = 0; c < b.Info.TotalColunas; ++c)
+        for (int r = 0; r < b.Info.TotalLinhas; ++r)
+            if (Token* t = b.BoardTokenInColunaLinha(c, r); t && t->PodeFocar(true) && t->Info.IsOnboardPowerUp())
+                return t;
+    return nullptr;
+}
+
+std::optional<std::string> ReadLevel(const std::string& file, std::ostream& err) {
+    std::string why;
+    std::optional<std::string> text = Files::Read(file, &why);
+    if (!text) err << "moonwick: level file " << file << " cannot be read: " << why << "\n";
+    return text;
+}
+
+double Percentile95(std::vector<int> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    // Nearest rank: the smallest value with at least 95 % of the plays at or below it.
+    const auto rank = static_cast<size_t>(std::ceil(0.95 * static_cast<double>(v.size())));
+    return v[std::max<size_t>(rank, 1) - 1];
+}
+
+}  // namespace
+
+std::optional<BotPlay> PlayLevelOnce(const std::string& levelText, const std::string& levelName, uint64_t seed,
+                                     const BotOptions& o, InputTape* tape, std::string* why) {
+    HeadlessLevel level(seed, o.saveDir, o.assetsDir, tape);
+    level.keepSounds_ = tape != nullptr;
+    if (!level.Build(levelText, levelName, why)) return std::nullopt;
+    Random choice = level.GetEngine().Random().Derive(kBotRandomKey);
+    const auto maxFrames = static_cast<int64_t>(std::llround(o.maxSeconds * kFps));
+    int64_t lastFrames = 0;
+    while (level.Frame() < maxFrames) {
+        Board* b = Board::board;
+        if (!b || Won(*b) || b->Status == BoardStatus::bsNotCompleted) break;
+        if (!b->HasMovementsAvailable() || !b->HasTimeLeft()) {
+            // The last move's cascade may still reach the goals.
+            if (++lastFrames > static_cast<int64_t>(kLastCascadeSeconds * kFps) ||
+                (b->EstaTudoRealmenteParado() && b->ParadoTickCount > 1))
+                break;
+            level.Step();
+            continue;
+        }
+        if (ReadyForAMove(*b) && b->ShowHint(true)) {
+            if (const ValidMoviment* m = ChooseMove(*b, o.policy, choice)) {
+                const BoardTab* from = m->Origem;
+                const BoardTab* to = m->Destino;
+                level.Tap(from->Coluna, from->Linha);
+                level.Tap(to->Coluna, to->Linha);
+            } else if (const Token* p = MarkedPowerUp(*b)) {
+                // Only a power-up is left: tapping it twice fires it.
+                const BoardTab* at = p->Anexasdoem();
+                level.Tap(at->Coluna, at->Linha);
+                level.Tap(at->Coluna, at->Linha);
+            }
+            // A tap that found its token busy leaves a selection behind; a player would tap it away.
+            if (Board::board && Board::board->TokenTouch1) {
+                if (const BoardTab* sel = Board::board->TokenTouch1->Anexasdoem()) level.Tap(sel->Coluna, sel->Linha);
+            }
+            continue;
+        }
+        level.Step();
+    }
+    BotPlay play;
+    if (const Board* b = Board::board) {
+        play.won = Won(*b);
+        play.moves = b->Statistics.Movements;
+        play.score = b->Statistics.Score;
+        if (tape) {
+            tape->dumps = {level.Frame()};
+            tape->finalDump = BoardDump(*b, level.Time(), level.Sounds());
+        }
+    }
+    play.virtualSeconds = level.Time();
+    return play;
+}
+
+int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> files;
+    if (!o.levelDir.empty()) {
+        std::string why;
+        auto names = Files::List(o.levelDir, &why);
+        if (!names) {
+            err << "moonwick: level folder " << o.levelDir << " cannot be read: " << why << "\n";
+            return kBotBadLevel;
+        }
+        for (const std::string& n : *names) {
+            const std::string path = o.levelDir + "/" + n;
+            if (!n.empty() && n[0] != '.' && !Files::IsFolder(path)) files.push_back(path);
+        }
+        if (files.empty()) {
+            err << "moonwick: level folder " << o.levelDir << " holds no level file\n";
+            return kBotBadLevel;
+        }
+    } else {
+        files.push_back(o.levelFile);
+    }
+    if (o.plays < 1) {
+        err << "moonwick: --plays needs at least 1\n";
+        return kBotBadOptions;
+    }
+    int status = 0;
+    bool recorded = false;
+    for (const std::string& file : files) {
+        std::optional<std::string> text = ReadLevel(file, err);
+        if (!text) {
+            status = kBotBadLevel;
+            continue;
+        }
+        Random seeds;
+        seeds.Seed(o.seed);
+        std::vector<int> moves;
+        int wins = 0;
+        double score = 0, seconds = 0;
+        const auto started = std::chrono::steady_clock::now();
+        bool broken = false;
+        for (int i = 0; i < o.plays; ++i) {
+            const uint64_t seed = seeds.Next();
+            InputTape tape;
+            const bool record = !o.recordFile.empty() && !recorded;
+            std::string why;
+            std::optional<BotPlay> play = PlayLevelOnce(*text, file, seed, o, record ? &tape : nullptr, &why);
+            if (!play) {
+                err << "moonwick: level file " << file << " cannot be used: " << why << "\n";
+                broken = true;
+                break;
+            }
+            if (record) {
+                recorded = true;
+                std::string failed;
+                if (!Files::WriteAtomic(o.recordFile, tape.Write(), &failed)) {
+                    err << "moonwick: record file " << o.recordFile << " cannot be written: " << failed << "\n";
+                    status = kBotRecordError;
+                }
+            }
+            wins += play->won ? 1 : 0;
+            moves.push_back(play->moves);
+            score += play->score;
+            seconds += play->virtualSeconds;
+        }
+        if (broken) {
+            status = kBotBadLevel;
+            continue;
+        }
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        double totalMoves = 0;
+        for (int m : moves)
+            totalMoves += m;
+        const double n = static_cast<double>(o.plays);
+        auto r3 = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+        nlohmann::ordered_json line;
+        line["level"] = file;
+        line["policy"] = BotPolicyName(o.policy);
+        line["seed"] = o.seed;
+        line["plays"] = o.plays;
+        line["wins"] = wins;
+        line["pass_rate"] = r3(wins / n);
+        line["moves_mean"] = r3(totalMoves / n);
+        line["moves_p95"] = Percentile95(moves);
+        line["score_mean"] = r3(score / n);
+        line["virtual_seconds_mean"] = r3(seconds / n);
+        // The two wall-clock figures come last: they alone differ between runs of the same seed.
+        line["wall_seconds"] = r3(wall);
+        line["moves_per_second"] = std::round(wall > 0 ? totalMoves / wall : 0);
+        out << line.dump() << "\n";
+        out.flush();
+    }
+    return status;
+}
+
+int RunReplay(const ReplayOptions& o, std::ostream& out, std::ostream& err) {
+    std::string why;
+    std::optional<std::string> tapeText = Files::Read(o.tapeFile, &why);
+    if (!tapeText) {
+        err << "moonwick: replay file " << o.tapeFile << " cannot be read: " << why << "\n";
+        return kBotBadOptions;
+    }
+    std::optional<InputTape> tape = InputTape::Read(*tapeText, &why);
+    if (!tape) {
+        err << "moonwick: replay file " << o.tapeFile << ", " << why << "\n";
+        return kBotBadOptions;
+    }
+    if (tape->framesPerSecond != kFps) {
+        err << "moonwick: replay file " << o.tapeFile << " was recorded at " << tape->framesPerSecond
+            << " frames a second; only " << kFps << " can be played back\n";
+        return kBotBadOptions;
+    }
+    std::optional<std::string> text = ReadLevel(o.levelFile, err);
+    if (!text) return kBotBadLevel;
+    HeadlessLevel level(tape->seed, o.saveDir, o.assetsDir, nullptr);
+    level.keepSounds_ = true;
+    if (!level.Build(*text, o.levelFile, &why)) {
+        err << "moonwick: level file " << o.levelFile << " cannot be used: " << why << "\n";
+        return kBotBadLevel;
+    }
+    const int64_t end = tape->dumps.back();
+    size_t next = 0, dump = 0;
+    std::string last;
+    for (int64_t f = 0; f <= end; ++f) {
+        while (next < tape->events.size() && tape->events[next].frame == f)
+            level.Feed(tape->events[next++]);
+        // Earlier dumps only mark where the recorded run emptied its list of sounds.
+        while (dump < tape->dumps.size() && tape->dumps[dump] == f) {
+            if (Board::board) last = BoardDump(*Board::board, level.Time(), level.Sounds());
+            level.Sounds().clear();
+            ++dump;
+        }
+        if (f < end) level.Step();
+    }
+    out << last << "\n";
+    out.flush();
+    if (!tape->finalDump.empty() && tape->finalDump != last) {
+        err << "moonwick: replay of " << o.tapeFile << " ends on a different board than the recorded run\n";
+        return kReplayMismatch;
+    }
+    return kLevelPlayOk;
+}
+
+}  // namespace mw

@@ -1,0 +1,136 @@
+// A recorded play: its seed, frame length and every input event with the frame it was fed before.
+#include "board/InputTape.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "platform/Input.h"
+
+namespace mw {
+
+namespace {
+
+constexpr const char* kMagic = "moonwick-tape 1";
+
+// Positions are written with enough digits to come back as the same float.
+std::string Num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    return buf;
+}
+
+}  // namespace
+
+std::string InputTape::Write() const {
+    std::ostringstream o;
+    o << kMagic << "\n";
+    o << "seed " << seed << "\n";
+    o << "fps " << framesPerSecond << "\n";
+    static const char* names[] = {"down", "up", "move"};
+    for (const Event& e : events) {
+        o << "e " << e.frame << " " << names[e.kind] << " " << e.button << " " << Num(e.position.x) << " "
+          << Num(e.position.y) << "\n";
+    }
+    for (int64_t d : dumps)
+        o << "dump " << d << "\n";
+    if (!finalDump.empty()) o << "final " << finalDump << "\n";
+    return o.str();
+}
+
+std::optional<InputTape> InputTape::Read(const std::string& text, std::string* why) {
+    InputTape t;
+    std::istringstream lines(text);
+    std::string line;
+    int n = 0;
+    auto fail = [&](const std::string& cause) -> std::optional<InputTape> {
+        if (why) *why = "line " + std::to_string(n) + ": " + cause;
+        return std::nullopt;
+    };
+    if (!std::getline(lines, line) || line != kMagic) {
+        n = 1;
+        return fail("not a moonwick tape (the first line must read \"" + std::string(kMagic) + "\")");
+    }
+    n = 1;
+    int64_t lastFrame = 0;
+    while (std::getline(lines, line)) {
+        ++n;
+        if (line.empty()) continue;
+        std::istringstream in(line);
+        std::string word;
+        in >> word;
+        if (word == "seed") {
+            if (!(in >> t.seed)) return fail("seed needs a whole number");
+        } else if (word == "fps") {
+            if (!(in >> t.framesPerSecond) || t.framesPerSecond < 1 || t.framesPerSecond > 1000)
+                return fail("fps needs a whole number from 1 to 1000");
+        } else if (word == "e") {
+            Event e;
+            std::string kind;
+            if (!(in >> e.frame >> kind >> e.button >> e.position.x >> e.position.y))
+                return fail("an event needs a frame, a kind, a button and a position");
+            if (kind == "down")
+                e.kind = Event::Down;
+            else if (kind == "up")
+                e.kind = Event::Up;
+            else if (kind == "move")
+                e.kind = Event::Move;
+            else
+                return fail("unknown event kind \"" + kind + "\"");
+            if (e.frame < lastFrame) return fail("events must come in frame order");
+            lastFrame = e.frame;
+            t.events.push_back(e);
+        } else if (word == "dump") {
+            int64_t f = 0;
+            if (!(in >> f) || f < 0) return fail("dump needs a frame");
+            t.dumps.push_back(f);
+        } else if (word == "final") {
+            const size_t at = line.find(' ');
+            t.finalDump = at == std::string::npos ? std::string() : line.substr(at + 1);
+        } else {
+            return fail("unknown entry \"" + word + "\"");
+        }
+    }
+    if (t.dumps.empty()) return fail("the tape has no dump, so it has no end");
+    return t;
+}
+
+void TapeInput::Note(InputTape::Event::Kind kind, int button, Vec2 p) {
+    if (!tape_) return;
+    InputTape::Event e;
+    e.kind = kind;
+    e.frame = frame_;
+    e.button = button;
+    e.position = p;
+    tape_->events.push_back(e);
+}
+
+void TapeInput::MouseMove(Vec2 p) {
+    Note(InputTape::Event::Move, 0, p);
+    input_.MouseMove(p);
+}
+
+void TapeInput::MouseDown(int button, Vec2 p) {
+    Note(InputTape::Event::Down, button, p);
+    input_.MouseDown(button, p);
+}
+
+void TapeInput::MouseUp(int button, Vec2 p) {
+    Note(InputTape::Event::Up, button, p);
+    input_.MouseUp(button, p);
+}
+
+void TapeInput::Feed(Input& input, const InputTape::Event& e) {
+    switch (e.kind) {
+        case InputTape::Event::Down:
+            input.MouseDown(e.button, e.position);
+            break;
+        case InputTape::Event::Up:
+            input.MouseUp(e.button, e.position);
+            break;
+        case InputTape::Event::Move:
+            input.MouseMove(e.position);
+            break;
+    }
+}
+
+}  // namespace mw

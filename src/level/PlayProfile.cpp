@@ -1,0 +1,100 @@
+// Loading, defaulting and saving the profile a level is played as.
+#include "level/PlayProfile.h"
+
+#include <algorithm>
+
+#include "app/PlayerSaveData.h"
+#include "app/SaveGame.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "tokens/ActiveProfile.h"
+
+namespace mw {
+
+PlayProfile* PlayProfile::instance = nullptr;
+
+void PlayProfile::OnEnable() {
+    instance = this;
+}
+
+void PlayProfile::OnDisable() {
+    if (instance == this) instance = nullptr;
+}
+
+void PlayProfile::Open() {
+    Platform* p = Platform::Get();
+    if (!p) return;
+    SaveGame(p->GetFiles(), p->GetPrefs(), config_).Load(Data);
+    if (Data.ValidActivePlayerIndex()) return;
+    // No menus pick a profile yet: the level plays as a default one, kept in the save like any other.
+    if (Data.playerList.empty()) Data.playerList.emplace_back(kDefaultName);
+    Data.ActivePlayerIndex = 0;
+    Log::Info("No active profile: playing as \"" + Data.playerList.front().SaveData.Name + "\"");
+    Save();
+}
+
+PlayerSaveData* PlayProfile::Active() {
+    if (!Data.ValidActivePlayerIndex()) return nullptr;
+    return &Data.playerList[static_cast<size_t>(Data.ActivePlayerIndex)].SaveData;
+}
+
+bool PlayProfile::Save() {
+    Platform* p = Platform::Get();
+    if (!p || !Data.ValidActivePlayerIndex()) return false;
+    return SaveGame(p->GetFiles(), p->GetPrefs(), config_)
+        .Save(Data, &Data.playerList[static_cast<size_t>(Data.ActivePlayerIndex)]);
+}
+
+namespace {
+
+void SaveIfOpen() {
+    if (PlayProfile::instance) PlayProfile::instance->Save();
+}
+
+}  // namespace
+
+void RecordGoldCollected(const std::string& key) {
+    PlayerSaveData* p = CurrentActiveProfile();
+    if (!p) return;
+    if (std::find(p->GoldCollected.begin(), p->GoldCollected.end(), key) == p->GoldCollected.end())
+        p->GoldCollected.push_back(key);
+    SaveIfOpen();
+}
+
+bool GoldCollectedBefore(const std::string& key) {
+    const PlayerSaveData* p = CurrentActiveProfile();
+    return p && std::find(p->GoldCollected.begin(), p->GoldCollected.end(), key) != p->GoldCollected.end();
+}
+
+void GrantLevelItemBooster(LevelPowerUps powerUp) {
+    PlayerSaveData* p = CurrentActiveProfile();
+    if (!p) return;
+    PowerUpSave* slot = nullptr;
+    for (PowerUpSave& s : p->PowerUp)
+        if (s.PowerUp == powerUp) slot = &s;
+    if (!slot) {
+        p->PowerUp.push_back(PowerUpSave{powerUp, false, 0});
+        slot = &p->PowerUp.back();
+    }
+    slot->Unlocked = true;
+    if (slot->Qtde < 1) slot->Qtde = 1;
+    SaveIfOpen();
+}
+
+void RecordLevelCompleted(int level) {
+    PlayerSaveData* p = CurrentActiveProfile();
+    if (!p) return;
+    p->LevelInfo(level).SetPlayed();
+    p->LevelInfo(level).SetCompleted();
+    SaveIfOpen();
+}
+
+bool LevelCompletedBefore(int level) {
+    PlayerSaveData* p = CurrentActiveProfile();
+    if (!p) return false;
+    for (const LevelInfo& l : p->Levels)
+        if (l.Level == level) return l.Completed;
+    return false;
+}
+
+}  // namespace mw

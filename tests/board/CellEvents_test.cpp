@@ -1,0 +1,271 @@
+// Cell events: hits on rocks, gates, metal, imps and big rocks, the cool-down, keys and locks, gold tiles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/PlayerSaveData.h"
+#include "platform/Files.h"
+#include "tokens/ActiveProfile.h"
+#include "tokens/Pictures.h"
+#include "tokens/TokenBoards.h"
+
+namespace mw::test {
+namespace {
+
+const std::vector<std::string> kBoard = {"12312", "34534", "12312", "34534"};
+
+struct HitCase {
+    const char* name;
+    TipoToken kind;
+    std::vector<double> waits;  // seconds before each hit
+    bool stays;
+    const char* picture;  // of the piece that stays
+    BoardObjective BoardObjectives::*counter;
+    int counted;
+    int score;
+};
+
+class CellHits : public ::testing::TestWithParam<HitCase> {};
+
+TEST_P(CellHits, BreakAsManyLayersAsTheCoolDownAllows) {
+    const HitCase& p = GetParam();
+    TestWorld w;
+    Board* b = LoadPainted(w, kBoard);
+    ASSERT_NE(b, nullptr);
+    BoardTab* cell = w.Cell(3, 2);
+    Token* piece = cell->SpawnToken(false, p.kind);
+    w.Frames(2);
+    const int before = b->Statistics.Score;
+    for (double wait : p.waits) {
+        w.Seconds(wait);
+        cell->QuebraSeTiverAlgo(0);
+    }
+    w.Seconds(1.2);  // every break animation is over
+    EXPECT_EQ(cell->Token() == piece, p.stays);
+    if (p.stays) EXPECT_EQ(PictureName(piece->tokenSprite), p.picture);
+    EXPECT_EQ((b->Objectives.*p.counter).QtdeCompleted, p.counted);
+    EXPECT_EQ(b->Statistics.Score - before, p.score);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, CellHits,
+    ::testing::Values(
+        HitCase{"RockHitTwiceWithinOneSecondCracksOnce", TipoToken::Rock, {0, 0.5}, true, "rock_02",
+                &BoardObjectives::Rock, 0, 0},
+        HitCase{"RockHitAgainAfterOneSecondBreaks", TipoToken::Rock, {0, 1.1}, false, "", &BoardObjectives::Rock,
+                1, 200},
+        HitCase{"GateBreaksOnTheFirstHit", TipoToken::Gate, {0}, false, "", &BoardObjectives::Gate, 1, 100},
+        HitCase{"MetalIgnoresHitsForSixTenths", TipoToken::Metal, {0, 0.3}, true, "metal_02",
+                &BoardObjectives::Metal, 0, 0},
+        HitCase{"MetalBreaksOnTheThirdHit", TipoToken::Metal, {0, 0.7, 0.7}, false, "", &BoardObjectives::Metal,
+                1, 150},
+        HitCase{"ImpDiesOnOneHit", TipoToken::Imp, {0}, false, "", &BoardObjectives::Imp, 1, 200},
+        // Two cleared neighbours reach the same imp in one clear: it dies, scores and counts once.
+        HitCase{"ImpHitTwiceInOneClearCountsOnce", TipoToken::Imp, {0, 0}, false, "", &BoardObjectives::Imp, 1,
+                200}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+struct IgnoredCase {
+    const char* name;
+    int tokenBlockedId;
+    int hitId;
+    float coolDown;
+    int lockGroup;  // the cell's lock group, still locked
+};
+
+class IgnoredHits : public ::testing::TestWithParam<IgnoredCase> {};
+
+TEST_P(IgnoredHits, LeaveTheRockWhole) {
+    const IgnoredCase& p = GetParam();
+    TestWorld w;
+    Board* b = LoadPainted(w, kBoard);
+    ASSERT_NE(b, nullptr);
+    BoardTab* cell = w.Cell(2, 3);
+    Token* rock = cell->SpawnToken(false, TipoToken::Rock);
+    w.Frames(2);
+    rock->BlockedID = p.tokenBlockedId;
+    cell->NaoPodeChecarQuebraAgora = p.coolDown;
+    cell->Locked = p.lockGroup;
+    EXPECT_FALSE(cell->QuebraSeTiverAlgo(p.hitId));
+    EXPECT_EQ(PictureName(rock->tokenSprite), "rock_01");
+    EXPECT_FALSE(Played(w.Sounds(), "sfx_rock_break"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IgnoredHits,
+                         ::testing::Values(IgnoredCase{"SameBlockedId", 7, 7, 0, 0},
+                                           IgnoredCase{"CoolingDown", 0, 0, 0.5f, 0},
+                                           IgnoredCase{"HiddenInALockedGroup", 0, 0, 0, 2}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(IgnoredHits, ADifferentBlockedIdStillBreaks) {
+    TestWorld w;
+    ASSERT_NE(LoadPainted(w, kBoard), nullptr);
+    Token* rock = w.Cell(2, 3)->SpawnToken(false, TipoToken::Rock);
+    w.Frames(2);
+    rock->BlockedID = 7;
+    EXPECT_TRUE(w.Cell(2, 3)->QuebraSeTiverAlgo(8));
+    EXPECT_EQ(PictureName(rock->tokenSprite), "rock_02");
+}
+
+// Hits every piece of the big rock around (3, 3) twice, a second apart, except those in `skip`.
+void BreakPieces(TestWorld& w, const std::vector<std::pair<int, int>>& skip) {
+    for (int hit = 0; hit < 2; ++hit) {
+        for (int dc = -1; dc <= 1; ++dc)
+            for (int dr = -1; dr <= 1; ++dr) {
+                if ((dc == 0 && dr == 0) ||
+                    std::find(skip.begin(), skip.end(), std::make_pair(3 + dc, 3 + dr)) != skip.end())
+                    continue;
+                w.Cell(3 + dc, 3 + dr)->QuebraSeTiverAlgo(0);
+            }
+        w.Seconds(1.1);
+    }
+}
+
+TEST(BigRock, OpensOnlyAfterAllEightPiecesAreBroken) {
+    TestWorld w;
+    Board* b = LoadPainted(w, {"12312", "34534", "12312", "34534", "12312"});
+    ASSERT_NE(b, nullptr);
+    Token* centre = w.TokenAt(3, 3);
+    centre->SetPresoPattern(TabObstacle::BigRock);
+    w.Frames(2);
+    ASSERT_EQ(w.TokenAt(2, 2)->Info.TipoToken, TipoToken::Bigrock_01);
+    ASSERT_EQ(w.TokenAt(4, 4)->Info.TipoToken, TipoToken::Bigrock_08);
+
+    BreakPieces(w, {{4, 4}});
+    EXPECT_EQ(centre->PresoPattern(), TabObstacle::BigRock) << "one piece is left";
+    EXPECT_FALSE(b->Statistics.QuebrouBigRock);
+    w.Cell(4, 4)->QuebraSeTiverAlgo(0);
+    EXPECT_EQ(w.TokenAt(4, 4)->tokenname, "bigrock_08_2");
+    w.Seconds(1.1);
+    w.Cell(4, 4)->QuebraSeTiverAlgo(0);
+    w.Seconds(1.5);
+    EXPECT_EQ(centre->PresoPattern(), TabObstacle::None);
+    EXPECT_TRUE(b->Statistics.QuebrouBigRock);
+}
+
+TEST(BigRock, APieceInAHiddenCellKeepsTheRockClosed) {
+    TestWorld w;
+    Board* b = LoadPainted(w, {"12312", "34534", "12312", "34534", "12312"});
+    ASSERT_NE(b, nullptr);
+    Token* centre = w.TokenAt(3, 3);
+    centre->SetPresoPattern(TabObstacle::BigRock);
+    w.Cell(2, 4)->Locked = 1;  // the bottom-left piece sits in a locked group
+    w.Frames(2);
+    BreakPieces(w, {});
+    w.Seconds(1);
+    EXPECT_EQ(w.Cell(2, 4)->Token()->Info.TipoToken, TipoToken::Bigrock_06);
+    EXPECT_EQ(centre->PresoPattern(), TabObstacle::BigRock);
+}
+
+TEST(Keys, ALockBelowCountsAsTheBottom) {
+    TestWorld w;
+    ASSERT_NE(LoadPainted(w, {"12", "34", "12"}), nullptr);
+    Token* key = w.Cell(1, 1)->SpawnToken(false, TipoToken::Key1);
+    EXPECT_FALSE(key->ChegouNoFinalDaTela()) << "a plain token lies below";
+    w.Cell(1, 2)->SpawnToken(false, TipoToken::Lock1);
+    EXPECT_FALSE(key->ChegouNoFinalDaTela()) << "still a plain token under the lock";
+    w.Cell(1, 3)->SpawnToken(false, TipoToken::Lock2);
+    EXPECT_TRUE(key->ChegouNoFinalDaTela());
+}
+
+TEST(Keys, AKeyAtItsLockOpensTheHiddenGroupWithAFade) {
+    TestWorld w;
+    Board* b = LoadPainted(w, {"123", "345", "123"});
+    ASSERT_NE(b, nullptr);
+    BoardTab* hidden = w.Cell(3, 1);
+    hidden->Locked = 1;
+    b->CreateBorders();
+    w.Frames(1);
+    ASSERT_TRUE(hidden->IsInvisibleOrLocked());
+    Token* lock = w.Cell(1, 3)->SpawnToken(false, TipoToken::Lock1);
+    Token* key = w.Cell(1, 2)->SpawnToken(false, TipoToken::Key1);
+    w.Seconds(0.5);  // the key settles and flies
+    EXPECT_FALSE(BoardItems().IsSpawned(key->gameObject()));
+    EXPECT_TRUE(Played(w.Sounds(), "levelitem_found"));
+    EXPECT_TRUE(b->Key1Locked) << "the key is still flying";
+    w.Seconds(5.0);
+    EXPECT_FALSE(b->Key1Locked);
+    EXPECT_FALSE(hidden->IsInvisibleOrLocked());
+    const std::vector<std::string> sounds = w.Sounds();
+    EXPECT_TRUE(Played(sounds, "sfx_unlock"));
+    EXPECT_TRUE(Played(sounds, "sfx_reveal"));
+    EXPECT_LT(hidden->TabSprite.color.a, 1.0f) << "the revealed cell fades in over 2 s";
+    EXPECT_EQ(w.Cell(1, 3)->Token(), lock) << "the lock stays while it fades";
+    w.Seconds(2.1);
+    EXPECT_FLOAT_EQ(hidden->TabSprite.color.a, 1.0f);
+    EXPECT_NE(w.Cell(1, 3)->Token(), lock);
+    EXPECT_FALSE(BoardItems().IsSpawned(lock->gameObject()));
+}
+
+TEST(Keys, AKeyWithoutItsLockIsRemovedWithoutAFlight) {
+    TestWorld w;
+    Board* b = LoadPainted(w, {"12", "34", "12"});
+    ASSERT_NE(b, nullptr);
+    Token* key = w.Cell(2, 3)->SpawnToken(false, TipoToken::Key3);
+    w.Seconds(0.5);
+    EXPECT_FALSE(BoardItems().IsSpawned(key->gameObject()));
+    EXPECT_EQ(b->Key3, nullptr);
+    EXPECT_FALSE(Played(w.Sounds(), "levelitem_found"));
+}
+
+// A level whose cell (2, 1) holds a gold tile, with a goal of one tile.
+std::string GoldLevel() {
+    LevelFixture f({"12312", "34534"});
+    f.colours = {"token1", "token2", "token3", "token4", "token5"};
+    std::string json = f.ToJson();
+    const std::string cell = "{\"Coluna\":2,\"Linha\":1";
+    json.replace(json.find(cell), cell.size(), cell + ",\"TokenSpecial\":1");
+    const std::string goals = "\"Objetives\":{";
+    json.replace(json.find(goals), goals.size(), goals + "\"GoldTile\":{\"Qtde\":1},");
+    return json;
+}
+
+TEST(GoldTile, PaysOncePerPlayerAcrossPlays) {
+    PlayerSaveData player;
+    ActiveProfileSeam = [&player] { return &player; };
+    {
+        TestWorld w;
+        Board* b = w.Load(GoldLevel());
+        ASSERT_NE(b, nullptr);
+        w.Settle();
+        ASSERT_EQ(w.Cell(2, 1)->GoldTile, 1);
+        EXPECT_FALSE(b->Objectives.GoldTile.Completed());
+        w.TokenAt(2, 1)->Extermina();
+        EXPECT_EQ(w.Cell(2, 1)->GoldTile, 0);
+        EXPECT_EQ(b->Objectives.GoldTile.QtdeCompleted, 1);
+        EXPECT_EQ(player.Gold, 50);
+        EXPECT_TRUE(Played(w.Sounds(), "sfx_gold"));
+        const std::string key = std::to_string(b->Info.Level) + "_2_1";
+        EXPECT_EQ(player.GoldCollected, std::vector<std::string>{key});
+    }
+    {
+        // The play was lost; on the retry the tile is gone and the goal already counts it.
+        TestWorld w;
+        Board* b = w.Load(GoldLevel());
+        ASSERT_NE(b, nullptr);
+        w.Settle();
+        EXPECT_EQ(w.Cell(2, 1)->GoldTile, 0);
+        EXPECT_EQ(b->Objectives.GoldTile.QtdeCompleted, 1);
+        EXPECT_TRUE(b->Objectives.GoldTile.Completed());
+        w.TokenAt(2, 1)->Extermina();
+        EXPECT_EQ(player.Gold, 50);
+        EXPECT_EQ(player.GoldCollected.size(), 1u);
+    }
+    ActiveProfileSeam = nullptr;
+}
+
+TEST(PlayProfile, ADefaultProfileIsCreatedAndKeepsTheCollectedGold) {
+    TestWorld w;
+    Board* b = w.Load(GoldLevel());
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(CurrentActiveProfile(), nullptr);
+    w.Settle();
+    w.TokenAt(2, 1)->Extermina();
+    const std::optional<std::string> saved = Files::Read(w.GetPlatform().GetFiles().SavePath("save.sav"));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_NE(saved->find("\"" + std::to_string(b->Info.Level) + "_2_1\""), std::string::npos);
+    EXPECT_EQ(CurrentActiveProfile()->Gold, 50);
+}
+
+}  // namespace
+}  // namespace mw::test
