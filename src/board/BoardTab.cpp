@@ -29,12 +29,15 @@ bool IsGateImpOrRock(const mw::Token* t) {
 
 void BoardTab::SetBorder1(const std::string& name) {
     _border1 = name;
+    const bool editor = Board && Board->EditorMode;
     if (!name.empty()) {
+        // A border piece is the tile picture of a cell outside the board, so it is drawn there too.
         TabSprite.name = name;
+        TabSprite.shown = true;
         TileObjectShown = true;
     } else {
-        const bool editorGrid = Board && Board->EditorMode && !_visible;
-        TabSprite.name = editorGrid ? "tab_grid" : "tile1";
+        TabSprite.name = editor && !_visible ? "tab_grid" : "tile1";
+        TabSprite.shown = editor || _visible;
     }
 }
 

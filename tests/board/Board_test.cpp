@@ -137,6 +137,10 @@ TEST_P(Borders, EmptyCellTakesItsEdgePieces) {
     const BoardTab* t = w.Cell(GetParam().c, GetParam().r);
     EXPECT_EQ(t->Border1(), GetParam().border1);
     EXPECT_EQ(t->Border2(), GetParam().border2);
+    // The piece is the tile picture of a cell outside the board, and it must be drawn there.
+    const bool piece = !std::string(GetParam().border1).empty();
+    EXPECT_EQ(t->TabSprite.shown, piece);
+    if (piece) EXPECT_EQ(t->TabSprite.name, GetParam().border1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
