@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "platform/Files.h"
 #include "platform/Log.h"
 
@@ -32,14 +34,19 @@ SvgAtlas::SvgAtlas(SDL_Renderer* renderer, const std::string& folder) {
             Log::Error("Sprites: " + path + " did not load (" + IMG_GetError() + "); sprite skipped");
             continue;
         }
-        const Vec2 size{static_cast<float>(natural->w), static_cast<float>(natural->h)};
-        SDL_FreeSurface(natural);
-        // ... then at the raster scale for the texture.
-        // (This loader does not close its source, unlike IMG_Load_RW with freesrc.)
-        SDL_RWops* source = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
-        SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, static_cast<int>(size.x) * kRasterScale,
-                                                   static_cast<int>(size.y) * kRasterScale);
-        SDL_RWclose(source);
+        const int w = natural->w, h = natural->h;
+        const Vec2 size{static_cast<float>(w), static_cast<float>(h)};
+        // Pictures as large as the screen gain nothing from the finer raster but cost four times
+        // the memory and start-up time, so they keep the natural one.
+        const int scale = std::max(w, h) > kFullScaleLimit ? 1 : kRasterScale;
+        SDL_Surface* surface = natural;
+        if (scale != 1) {
+            SDL_FreeSurface(natural);
+            // (This loader does not close its source, unlike IMG_Load_RW with freesrc.)
+            SDL_RWops* source = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
+            surface = IMG_LoadSizedSVG_RW(source, w * scale, h * scale);
+            SDL_RWclose(source);
+        }
         if (!surface) {
             Log::Error("Sprites: " + path + " did not rasterise (" + IMG_GetError() + "); sprite skipped");
             continue;

@@ -17,6 +17,8 @@ class SvgAtlas : public SpriteAtlas {
   public:
     // SVGs are rasterised at this many pixels per SVG pixel, so sprites stay crisp in large windows.
     static constexpr int kRasterScale = 2;
+    // Sprites larger than this (in SVG pixels) are rasterised at their natural size.
+    static constexpr int kFullScaleLimit = 1024;
 
     // Loads every .svg of the folder; a file that does not load is skipped with one logged line.
     SvgAtlas(SDL_Renderer* renderer, const std::string& folder);
