@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
         mw::BotOptions bot;
         const std::optional<mw::BotPolicy> policy = mw::ParseBotPolicy(o.bot);
         if (!policy) {
-            std::fprintf(stderr, "moonwick: unknown bot policy '%s' (greedy, random, goals)\n", o.bot.c_str());
+            std::fprintf(stderr, "moonwick: unknown bot policy '%s' (greedy, random, goals)\n",
+                         o.bot.c_str());
             return 2;
         }
         if (o.levelFile.empty() == o.levelDir.empty()) {

@@ -175,6 +175,7 @@ class Board : public Component {
     std::function<bool()> ShowHintEnabled;         // the active player's hint setting; unset: on
     bool ShowHint(bool OnlyCheck);
     bool TemAlgoLivraParaMover(const mw::Token* t) const;
+    // `OriginalPosition` is where the whirlwind appears, relative to the middle of the board's view.
     void FazShuffle(float PorcentagemTokensToRemove, Vec3 OriginalPosition);
     void SomeHintArrows();
     bool IsShuffling() const { return FazendoShuffle; }

@@ -256,7 +256,14 @@ bool Board::RecolourForAMove() {
     Random& random = engine().Random().Game();
     const size_t tries = free.size() * 20;
     for (size_t i = 0; i < tries; ++i) {
-        free[static_cast<size_t>(random.Range(0, static_cast<int>(free.size())))]->TrocaTipo("");
+        Token* k = free[static_cast<size_t>(random.Range(0, static_cast<int>(free.size())))];
+        const std::string was = k->tokenname;
+        k->TrocaTipo("");
+        // A colour that lines up at once would clear itself and leave the board as dead as before.
+        if (k->CheckCombinandoComSeEstiverNessaPosicao(k->Anexasdoem()) > 0) {
+            k->TrocaTipo(was);
+            continue;
+        }
         if (ShowHint(true)) return true;
     }
     Log::Warning("Board: no colouring of the free tokens gives a move; the level's shape allows none");
@@ -264,7 +271,6 @@ bool Board::RecolourForAMove() {
 }
 
 void Board::NoMovesCheckFoundNone() {
-    PlaySfx("sfx_power_tornado");
     if (ShufflesWithoutMove >= kShufflesBeforeRecolour) {
         // Shuffling alone keeps failing: the colours themselves leave no line to make.
         if (RecolourForAMove()) ShufflesWithoutMove = 0;
@@ -272,6 +278,7 @@ void Board::NoMovesCheckFoundNone() {
     }
     ++ShufflesWithoutMove;
     FazShuffle(0, Vec3{0, 0, 0});
+    PlaySfx("sfx_power_tornado");
     if (!NoValidMovesLabel) {
         NoValidMovesLabel = engine().CreateObject("NoValidMovesLabel", gameObject());
         NoValidMovesLabel->layer = "UIGlobal";

@@ -35,7 +35,8 @@ void ShakePiece(mw::Token* t, std::function<void()> then) {
         return;
     }
     Engine::Current()->Tweens().Kill(pic);
-    auto h = Engine::Current()->Tweens().ShakeScale(pic, 0.1f, 0.1f, 10, 90, true).SetLoops(2, LoopType::Yoyo);
+    auto h =
+        Engine::Current()->Tweens().ShakeScale(pic, 0.1f, 0.1f, 10, 90, true).SetLoops(2, LoopType::Yoyo);
     if (then) h.OnComplete(std::move(then));
 }
 
@@ -152,8 +153,8 @@ void BoardTab::UnlockLock() {
         for (int c = Board->Tabs.Colunas() - 1; c >= 0; --c) {
             BoardTab* t = Board->Tabs(c, r);
             if (!t) continue;
-            const bool border = !t->Border1().empty() || !t->Border2().empty() || t->Quina1() || t->Quina2() ||
-                                t->Quina3() || t->Quina4();
+            const bool border = !t->Border1().empty() || !t->Border2().empty() || t->Quina1() ||
+                                t->Quina2() || t->Quina3() || t->Quina4();
             if ((t->Locked == group && t->Visible()) || border) t->FadeIn(0, kRevealSeconds);
         }
     }

@@ -25,8 +25,6 @@ namespace mw {
 
 namespace {
 
-constexpr int kFps = 60;
-constexpr double kFrame = 1.0 / kFps;
 constexpr int kBotRandomKey = 0x626f74;  // the bot's own stream, derived from the play's seed
 constexpr double kLastCascadeSeconds = 10;
 
@@ -43,12 +41,17 @@ bool ReadyForAMove(const Board& b) {
 // One running level on its own platform, fed through the same input path as a player's.
 class HeadlessLevel {
   public:
-    HeadlessLevel(uint64_t seed, const std::string& saveDir, const std::string& assetsDir, InputTape* tape)
-        : platform_(Settings(seed, saveDir, assetsDir)), tape_(tape),
+    // `keepSounds`: the played sounds are kept for a dump; otherwise the recorder is just emptied.
+    HeadlessLevel(uint64_t seed, int fps, const std::string& saveDir, const std::string& assetsDir,
+                  InputTape* tape, bool keepSounds)
+        : platform_(Settings(seed, saveDir, assetsDir)),
+          tape_(tape),
+          frameSeconds_(1.0 / fps),
+          keepSounds_(keepSounds),
           input_(platform_.GetEngine().GetInput(), tape, frame_) {
         if (tape_) {
             tape_->seed = seed;
-            tape_->framesPerSecond = kFps;
+            tape_->framesPerSecond = fps;
         }
     }
     ~HeadlessLevel() { BoardSaveLoad::ClearCurrentBoard(); }
@@ -62,7 +65,7 @@ class HeadlessLevel {
         return b;
     }
     void Step() {
-        platform_.Step(kFrame);
+        platform_.Step(frameSeconds_);
         ++frame_;
         Drain();
     }
@@ -83,7 +86,8 @@ class HeadlessLevel {
     std::vector<std::string>& Sounds() { return sounds_; }
 
   private:
-    static PlatformSettings Settings(uint64_t seed, const std::string& saveDir, const std::string& assetsDir) {
+    static PlatformSettings Settings(uint64_t seed, const std::string& saveDir,
+                                     const std::string& assetsDir) {
         PlatformSettings s;
         s.headless = true;
         s.seed = seed;
@@ -91,7 +95,6 @@ class HeadlessLevel {
         s.assetsDir = assetsDir;
         return s;
     }
-    // Sounds are kept only when a dump will show them; otherwise the recorder is just emptied.
     void Drain() {
         for (std::string& s : platform_.GetAudio().TakePlayedNames())
             if (keepSounds_) sounds_.push_back(std::move(s));
@@ -99,19 +102,37 @@ class HeadlessLevel {
 
     Platform platform_;
     InputTape* tape_;
+    double frameSeconds_;
+    bool keepSounds_;
     int64_t frame_ = 0;
     TapeInput input_;
     std::vector<std::string> sounds_;
-
-  public:
-    bool keepSounds_ = false;
 };
+
+// Empties (or makes) a save folder of its own for one play: a play books into its profile (gold tiles
+// stay collected), so plays that shared one would not each start the level afresh.
+void RemoveTree(const std::string& path) {
+    if (Files::IsFolder(path)) {
+        if (auto names = Files::List(path))
+            for (const std::string& n : *names)
+                RemoveTree(Files::Join(path, n));
+    }
+    Files::Remove(path);
+}
+
+std::string FreshSaveFolder(const std::string& base, const char* name) {
+    const std::string folder = Files::Join(base.empty() ? Files::DefaultSaveFolder() : base, name);
+    RemoveTree(folder);
+    Files::CreateFolder(folder);
+    return folder;
+}
 
 // The one on-board power-up the hint marker would point at, when no swap makes a line.
 Token* MarkedPowerUp(const Board& b) {
     for (int c = 0; c < b.Info.TotalColunas; ++c)
         for (int r = 0; r < b.Info.TotalLinhas; ++r)
-            if (Token* t = b.BoardTokenInColunaLinha(c, r); t && t->PodeFocar(true) && t->Info.IsOnboardPowerUp())
+            if (Token* t = b.BoardTokenInColunaLinha(c, r);
+                t && t->PodeFocar(true) && t->Info.IsOnboardPowerUp())
                 return t;
     return nullptr;
 }
@@ -133,26 +154,33 @@ double Percentile95(std::vector<int> v) {
 
 }  // namespace
 
-std::optional<BotPlay> PlayLevelOnce(const std::string& levelText, const std::string& levelName, uint64_t seed,
-                                     const BotOptions& o, InputTape* tape, std::string* why) {
-    HeadlessLevel level(seed, o.saveDir, o.assetsDir, tape);
-    level.keepSounds_ = tape != nullptr;
+std::optional<BotPlay> PlayLevelOnce(const std::string& levelText, const std::string& levelName,
+                                     uint64_t seed, const BotOptions& o, InputTape* tape, std::string* why) {
+    const int fps = o.framesPerSecond;
+    const std::string save = FreshSaveFolder(o.saveDir, "bot-play");
+    HeadlessLevel level(seed, fps, save, o.assetsDir, tape, tape != nullptr);
     if (!level.Build(levelText, levelName, why)) return std::nullopt;
     Random choice = level.GetEngine().Random().Derive(kBotRandomKey);
-    const auto maxFrames = static_cast<int64_t>(std::llround(o.maxSeconds * kFps));
+    const auto maxFrames = static_cast<int64_t>(std::llround(o.maxSeconds * fps));
     int64_t lastFrames = 0;
+    BotPlay play;
+    bool wasShuffling = false;
     while (level.Frame() < maxFrames) {
         Board* b = Board::board;
         if (!b || Won(*b) || b->Status == BoardStatus::bsNotCompleted) break;
+        if (b->IsShuffling() && !wasShuffling) ++play.shuffles;
+        wasShuffling = b->IsShuffling();
         if (!b->HasMovementsAvailable() || !b->HasTimeLeft()) {
             // The last move's cascade may still reach the goals.
-            if (++lastFrames > static_cast<int64_t>(kLastCascadeSeconds * kFps) ||
+            if (++lastFrames > static_cast<int64_t>(kLastCascadeSeconds * fps) ||
                 (b->EstaTudoRealmenteParado() && b->ParadoTickCount > 1))
                 break;
             level.Step();
             continue;
         }
         if (ReadyForAMove(*b) && b->ShowHint(true)) {
+            for (const Token* t : b->TokenList)
+                if (t && t->Info.IsOnboardPowerUp()) play.sawPowerUp = true;
             if (const ValidMoviment* m = ChooseMove(*b, o.policy, choice)) {
                 const BoardTab* from = m->Origem;
                 const BoardTab* to = m->Destino;
@@ -166,13 +194,13 @@ std::optional<BotPlay> PlayLevelOnce(const std::string& levelText, const std::st
             }
             // A tap that found its token busy leaves a selection behind; a player would tap it away.
             if (Board::board && Board::board->TokenTouch1) {
-                if (const BoardTab* sel = Board::board->TokenTouch1->Anexasdoem()) level.Tap(sel->Coluna, sel->Linha);
+                if (const BoardTab* sel = Board::board->TokenTouch1->Anexasdoem())
+                    level.Tap(sel->Coluna, sel->Linha);
             }
             continue;
         }
         level.Step();
     }
-    BotPlay play;
     if (const Board* b = Board::board) {
         play.won = Won(*b);
         play.moves = b->Statistics.Movements;
@@ -240,7 +268,8 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
                 recorded = true;
                 std::string failed;
                 if (!Files::WriteAtomic(o.recordFile, tape.Write(), &failed)) {
-                    err << "moonwick: record file " << o.recordFile << " cannot be written: " << failed << "\n";
+                    err << "moonwick: record file " << o.recordFile << " cannot be written: " << failed
+                        << "\n";
                     status = kBotRecordError;
                 }
             }
@@ -253,8 +282,7 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
             status = kBotBadLevel;
             continue;
         }
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         double totalMoves = 0;
         for (int m : moves)
             totalMoves += m;
@@ -277,6 +305,7 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
         out << line.dump() << "\n";
         out.flush();
     }
+    RemoveTree(Files::Join(o.saveDir.empty() ? Files::DefaultSaveFolder() : o.saveDir, "bot-play"));
     return status;
 }
 
@@ -292,15 +321,11 @@ int RunReplay(const ReplayOptions& o, std::ostream& out, std::ostream& err) {
         err << "moonwick: replay file " << o.tapeFile << ", " << why << "\n";
         return kBotBadOptions;
     }
-    if (tape->framesPerSecond != kFps) {
-        err << "moonwick: replay file " << o.tapeFile << " was recorded at " << tape->framesPerSecond
-            << " frames a second; only " << kFps << " can be played back\n";
-        return kBotBadOptions;
-    }
     std::optional<std::string> text = ReadLevel(o.levelFile, err);
     if (!text) return kBotBadLevel;
-    HeadlessLevel level(tape->seed, o.saveDir, o.assetsDir, nullptr);
-    level.keepSounds_ = true;
+    // A recorded play started from an empty save; so does its replay.
+    HeadlessLevel level(tape->seed, tape->framesPerSecond, FreshSaveFolder(o.saveDir, "replay-play"),
+                        o.assetsDir, nullptr, true);
     if (!level.Build(*text, o.levelFile, &why)) {
         err << "moonwick: level file " << o.levelFile << " cannot be used: " << why << "\n";
         return kBotBadLevel;

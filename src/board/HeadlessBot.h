@@ -23,8 +23,9 @@ struct BotOptions {
     std::string levelDir;   // every level file of a folder, one line each
     BotPolicy policy = BotPolicy::Greedy;
     int plays = 1;
-    uint64_t seed = 0;        // the plays' own seeds are drawn from it
-    double maxSeconds = 600;  // virtual seconds a play may last
+    uint64_t seed = 0;         // the plays' own seeds are drawn from it
+    double maxSeconds = 600;   // virtual seconds a play may last
+    int framesPerSecond = 60;  // frame length of the virtual clock; the fixed steps stay 0.02 s
     std::string saveDir;
     std::string assetsDir;
     std::string recordFile;  // the first play of the (first) level is recorded here
@@ -36,12 +37,15 @@ struct BotPlay {
     int moves = 0;
     int score = 0;
     double virtualSeconds = 0;
+    int shuffles = 0;         // no-moves shuffles seen
+    bool sawPowerUp = false;  // an on-board power-up stood on the board at some move
 };
 
 // Plays the level text once with `seed`; nullopt with `why` when the level cannot be used. With a tape
 // the seed and the bot's input are recorded, and `finalDump` receives the board at the end.
-std::optional<BotPlay> PlayLevelOnce(const std::string& levelText, const std::string& levelName, uint64_t seed,
-                                     const BotOptions& options, InputTape* tape, std::string* why);
+std::optional<BotPlay> PlayLevelOnce(const std::string& levelText, const std::string& levelName,
+                                     uint64_t seed, const BotOptions& options, InputTape* tape,
+                                     std::string* why);
 
 // Runs every play of every level asked for; one JSON line per level on `out`, errors on `err`.
 int RunBot(const BotOptions& options, std::ostream& out, std::ostream& err);

@@ -154,7 +154,9 @@ std::string BoardDump(const Board& b, double time, const std::vector<std::string
                 qtde = e->ObjectiveItem->Qtde;
                 done = e->ObjectiveItem->QtdeCompleted;
             }
-            goals.push_back({{"name", e->ObjectiveItem ? e->ObjectiveItem->Item : e->Name}, {"qtde", qtde}, {"done", done}});
+            goals.push_back({{"name", e->ObjectiveItem ? e->ObjectiveItem->Item : e->Name},
+                             {"qtde", qtde},
+                             {"done", done}});
         }
     }
     d["objectives"] = goals;

@@ -14,7 +14,8 @@ bool BoardObjectives::Completed() const {
 }
 
 void BoardObjectives::Start() {
-    for (BoardObjective* o : {&Token1, &Token2, &Token3, &Token4, &Token5, &Gate, &Chain, &Ice, &Rock, &Imp, &Metal})
+    for (BoardObjective* o :
+         {&Token1, &Token2, &Token3, &Token4, &Token5, &Gate, &Chain, &Ice, &Rock, &Imp, &Metal})
         o->GoldValue = 1;
     GoldTile.GoldValue = 2;
 }

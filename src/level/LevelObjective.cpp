@@ -71,8 +71,10 @@ int LevelObjective::Remaining() const {
 
 void LevelObjective::Step(float dt) {
     const float remaining = static_cast<float>(Remaining());
-    if (Value > remaining) Value = std::max(remaining, Value - kCountSpeed * dt);
-    else if (Value < remaining) Value = std::min(remaining, Value + kCountSpeed * dt);
+    if (Value > remaining)
+        Value = std::max(remaining, Value - kCountSpeed * dt);
+    else if (Value < remaining)
+        Value = std::min(remaining, Value + kCountSpeed * dt);
     if (Value < 0) Value = 0;
     if (Value > 0) {
         if (label) {
@@ -100,7 +102,8 @@ void LevelObjective::Step(float dt) {
 }
 
 void LevelObjective::OnPointerEnter(const PointerEvent&) {
-    if (ObjectiveType != mw::ObjectiveType::LevelItem || !ObjectiveItem || ObjectiveItem->Item.empty() || !Help)
+    if (ObjectiveType != mw::ObjectiveType::LevelItem || !ObjectiveItem || ObjectiveItem->Item.empty() ||
+        !Help)
         return;
     Help->SetActive(true);
     if (HelpText) {
@@ -115,7 +118,9 @@ void LevelObjective::OnPointerExit(const PointerEvent&) {
     if (!Help || !Help->ActiveSelf()) return;
     GameObject* help = Help;
     if (HelpText)
-        engine().Tweens().Fade(HelpText->gameObject(), 0, 0.1f).OnComplete([help] { help->SetActive(false); });
+        engine().Tweens().Fade(HelpText->gameObject(), 0, 0.1f).OnComplete([help] {
+            help->SetActive(false);
+        });
     else
         help->SetActive(false);
 }

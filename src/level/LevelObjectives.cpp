@@ -18,7 +18,7 @@ namespace mw {
 
 namespace {
 constexpr float kEntrySpacing = 105;
-const Vec3 kPanelPosition{960, 660, 0};  // the right of the screen, beside the board
+const Vec3 kPanelPosition{978, 660, 0};  // the right of the screen, beside the board
 }  // namespace
 
 LevelObjectives* LevelObjectives::instance = nullptr;
@@ -87,8 +87,11 @@ void LevelObjectives::UpdateObjectives() {
     if (!b) return;
     BoardObjectives& o = b->Objectives;
     o.Start();
-    const std::pair<BoardObjective*, const char*> tokens[] = {
-        {&o.Token1, "Token1"}, {&o.Token2, "Token2"}, {&o.Token3, "Token3"}, {&o.Token4, "Token4"}, {&o.Token5, "Token5"}};
+    const std::pair<BoardObjective*, const char*> tokens[] = {{&o.Token1, "Token1"},
+                                                              {&o.Token2, "Token2"},
+                                                              {&o.Token3, "Token3"},
+                                                              {&o.Token4, "Token4"},
+                                                              {&o.Token5, "Token5"}};
     for (const auto& [goal, name] : tokens)
         if (goal->Qtde > 0) AddObjective(goal->spriteId, *goal, name);
 
@@ -103,8 +106,12 @@ void LevelObjectives::UpdateObjectives() {
     }
 
     const std::tuple<BoardObjective*, const char*, const char*> rest[] = {
-        {&o.GoldTile, "golden_tile", "GoldTile"}, {&o.Gate, "gate", "Gate"},   {&o.Rock, "rock_01", "Rock"},
-        {&o.Chain, "chain", "Chain"},             {&o.Imp, "imp", "Imp"},       {&o.Ice, "ice_01", "Ice"},
+        {&o.GoldTile, "golden_tile", "GoldTile"},
+        {&o.Gate, "gate", "Gate"},
+        {&o.Rock, "rock_01", "Rock"},
+        {&o.Chain, "chain", "Chain"},
+        {&o.Imp, "imp", "Imp"},
+        {&o.Ice, "ice_01", "Ice"},
         {&o.Metal, "metal_01", "Metal"}};
     for (const auto& [goal, sprite, name] : rest)
         if (goal->Qtde > 0) AddObjective(sprite, *goal, name);
@@ -119,7 +126,11 @@ void LevelObjectives::CrystalFound(const std::string& Item) {
 
 void LevelObjectives::Update(float) {
     Board* b = Board::board;
-    if (!b || bannerShown_ || b->Status != BoardStatus::bsCompleted) return;
+    if (!b || bannerShown_) return;
+    // The board passes through the waiting state only on a win; whatever it ends in after that
+    // (the fade-out marks it as no longer playing), the level is complete.
+    if (b->Status == BoardStatus::bsCompletedWaitFinish) won_ = true;
+    if (!won_ || b->Status == BoardStatus::bsCompletedWaitFinish) return;
     bannerShown_ = true;
     if (Banner) Banner->SetEnabled(true);
     RecordLevelCompleted(b->Info.Level);

@@ -18,7 +18,7 @@ class LevelObjectives : public Component {
   public:
     static LevelObjectives* instance;
 
-    std::vector<LevelObjective*> Objectives;  // in the order they were added
+    std::vector<LevelObjective*> Objectives;   // in the order they were added
     LevelObjective* ChestObjective = nullptr;  // the single bag-of-gold entry of a replay
     GameObject* ObjectivesPanel = nullptr;
     Label* Banner = nullptr;  // "level complete", until the results dialog exists
@@ -43,6 +43,7 @@ class LevelObjectives : public Component {
   private:
     void Place(LevelObjective* entry);
     bool bannerShown_ = false;
+    bool won_ = false;
 };
 
 }  // namespace mw

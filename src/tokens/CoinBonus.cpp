@@ -1,6 +1,7 @@
 // Giving coins during a level and flying them to the coin read-out.
 #include "tokens/CoinBonus.h"
 
+#include "app/PlayerSaveData.h"
 #include "board/Board.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -8,7 +9,6 @@
 #include "platform/Pool.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
-#include "app/PlayerSaveData.h"
 #include "tokens/ActiveProfile.h"
 #include "tokens/ScoreEffect.h"
 #include "tokens/TokenServices.h"

@@ -37,8 +37,8 @@ struct BreakLook {
 };
 
 const BreakLook kBreaks[] = {
-    {"chain_break", 6, 160, 300},      {"ice_break", 8, 200, 200},      {"rock_break", 8, 180, 500},
-    {"rock_break_big", 10, 220, 500},  {"rock_break_middle", 14, 260, 400}, {"gate_break", 8, 200, 450},
+    {"chain_break", 6, 160, 300},     {"ice_break", 8, 200, 200},          {"rock_break", 8, 180, 500},
+    {"rock_break_big", 10, 220, 500}, {"rock_break_middle", 14, 260, 400}, {"gate_break", 8, 200, 450},
 };
 
 }  // namespace

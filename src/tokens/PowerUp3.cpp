@@ -116,6 +116,11 @@ void PowerUp3::OnOverlap(Token* other) {
         other->Blocked || !other->PodeSerMorto())
         return;
     UltimoMatou = cell;
+    // A cell still shaking off a hit (a rock the launch just cracked) lets this one pass, rather than
+    // the rule below killing the obstacle outright.
+    if (cell->NaoPodeChecarQuebraAgora > 0 && other->Info.TipoToken != TipoToken::Token &&
+        !other->Info.IsOnboardPowerUp())
+        return;
     const Vec3 at = other->gameObject()->Position();
     if (other->Info.TipoToken == TipoToken::Token && other->PresoPattern() == TabObstacle::None) {
         other->SetBlocked("PowerUp3");

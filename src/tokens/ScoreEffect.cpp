@@ -4,15 +4,15 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/PlayerSaveData.h"
 #include "board/Board.h"
+#include "level/PlayProfile.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Label.h"
 #include "platform/Pool.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
-#include "app/PlayerSaveData.h"
-#include "level/PlayProfile.h"
 #include "tokens/ActiveProfile.h"
 #include "tokens/TokenServices.h"
 

@@ -3,6 +3,7 @@
 
 #include "board/Board.h"
 #include "board/BoardTab.h"
+#include "board/HintArrow.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Pool.h"
@@ -109,6 +110,7 @@ void Token::FazCombinacao() {
             visit(u);
     }
     b->Statistics.Matchs += 1;
+    if (HintArrow::instance) HintArrow::instance->Hide();  // the hinted move is stale once a line clears
     CombinandoCom.clear();
 
     const int n = static_cast<int>(m.size());

@@ -44,11 +44,16 @@ Token* LockFor(const Board& b, int n) {
 
 // The booster a level item rewards, or none.
 bool RewardedBooster(const std::string& item, LevelPowerUps& out) {
-    if (item == "powerup_hammer") out = LevelPowerUps::Hammer;
-    else if (item == "powerup_lightning") out = LevelPowerUps::Lightning;
-    else if (item == "powerup_wand") out = LevelPowerUps::Wand;
-    else if (item == "powerup_whirlwind") out = LevelPowerUps::Whirlwind;
-    else return false;
+    if (item == "powerup_hammer")
+        out = LevelPowerUps::Hammer;
+    else if (item == "powerup_lightning")
+        out = LevelPowerUps::Lightning;
+    else if (item == "powerup_wand")
+        out = LevelPowerUps::Wand;
+    else if (item == "powerup_whirlwind")
+        out = LevelPowerUps::Whirlwind;
+    else
+        return false;
     return true;
 }
 
@@ -70,7 +75,9 @@ void Token::KillImp() {
 }
 
 void Token::KillMetal() {
-    if (_anexasdoem) _anexasdoem->NaoPodeChecarQuebraAgora = std::max(_anexasdoem->NaoPodeChecarQuebraAgora, kMetalCooldown);
+    if (_anexasdoem)
+        _anexasdoem->NaoPodeChecarQuebraAgora =
+            std::max(_anexasdoem->NaoPodeChecarQuebraAgora, kMetalCooldown);
     GameObject* pic = PictureObject(tokenSprite);
     auto layer = [this, pic] {
         PlaySfx("sfx_metal");
@@ -233,15 +240,19 @@ void Token::VerificaCoisasChegaramNoFinalDaTela() {
         Vec3 p = fx->Position();
         p.z = target.z;
         fx->SetPosition(p);
-        const Vec3 drift{static_cast<float>(LooksRandomRange(-300, 300)), static_cast<float>(LooksRandomRange(0, 150)), 0};
+        const Vec3 drift{static_cast<float>(LooksRandomRange(-300, 300)),
+                         static_cast<float>(LooksRandomRange(0, 150)), 0};
         tw.Scale(fx, {1.1f, 1.1f, 1.1f}, d).SetEase(Ease::OutBounce);
         tw.MoveLocal(fx, drift, 0.9f * d).SetRelative().SetEase(Ease::InOutSine);
         tw.Move(fx, target, d).SetDelay(d).SetEase(Ease::InOutSine);
-        tw.Scale(fx, {0, 0, 1}, 0.5f * d).SetDelay(1.5f * d).SetEase(Ease::InBack).OnComplete([fx, target, done] {
-            ScoreEffect::Spawn(kLevelItemScore, target + Vec3{0, -150, 0}, 1, false);
-            if (BoardItems().IsSpawned(fx)) BoardItems().Despawn(fx);
-            done();
-        });
+        tw.Scale(fx, {0, 0, 1}, 0.5f * d)
+            .SetDelay(1.5f * d)
+            .SetEase(Ease::InBack)
+            .OnComplete([fx, target, done] {
+                ScoreEffect::Spawn(kLevelItemScore, target + Vec3{0, -150, 0}, 1, false);
+                if (BoardItems().IsSpawned(fx)) BoardItems().Despawn(fx);
+                done();
+            });
     }
 }
 

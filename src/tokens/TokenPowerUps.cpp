@@ -62,6 +62,7 @@ void ShakeCameras(Board& b) {
 
 void Token::ExplodePowerUp() {
     Board* b = Board::board;
+    if (b) b->SomeHintArrows();
     if (Morrendo) return;
     Morrendo = true;  // from here the per-frame fade removes it, whatever the carriers still do
     auto& tw = engine().Tweens();

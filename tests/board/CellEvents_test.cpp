@@ -5,9 +5,11 @@
 
 #include "app/PlayerSaveData.h"
 #include "platform/Files.h"
+#include "platform/Pool.h"
 #include "tokens/ActiveProfile.h"
 #include "tokens/Pictures.h"
 #include "tokens/TokenBoards.h"
+#include "tokens/TokenServices.h"
 
 namespace mw::test {
 namespace {
@@ -42,7 +44,9 @@ TEST_P(CellHits, BreakAsManyLayersAsTheCoolDownAllows) {
     }
     w.Seconds(1.2);  // every break animation is over
     EXPECT_EQ(cell->Token() == piece, p.stays);
-    if (p.stays) EXPECT_EQ(PictureName(piece->tokenSprite), p.picture);
+    if (p.stays) {
+        EXPECT_EQ(PictureName(piece->tokenSprite), p.picture);
+    }
     EXPECT_EQ((b->Objectives.*p.counter).QtdeCompleted, p.counted);
     EXPECT_EQ(b->Statistics.Score - before, p.score);
 }
@@ -50,18 +54,48 @@ TEST_P(CellHits, BreakAsManyLayersAsTheCoolDownAllows) {
 INSTANTIATE_TEST_SUITE_P(
     Pieces, CellHits,
     ::testing::Values(
-        HitCase{"RockHitTwiceWithinOneSecondCracksOnce", TipoToken::Rock, {0, 0.5}, true, "rock_02",
-                &BoardObjectives::Rock, 0, 0},
-        HitCase{"RockHitAgainAfterOneSecondBreaks", TipoToken::Rock, {0, 1.1}, false, "", &BoardObjectives::Rock,
-                1, 200},
+        HitCase{"RockHitTwiceWithinOneSecondCracksOnce",
+                TipoToken::Rock,
+                {0, 0.5},
+                true,
+                "rock_02",
+                &BoardObjectives::Rock,
+                0,
+                0},
+        HitCase{"RockHitAgainAfterOneSecondBreaks",
+                TipoToken::Rock,
+                {0, 1.1},
+                false,
+                "",
+                &BoardObjectives::Rock,
+                1,
+                200},
         HitCase{"GateBreaksOnTheFirstHit", TipoToken::Gate, {0}, false, "", &BoardObjectives::Gate, 1, 100},
-        HitCase{"MetalIgnoresHitsForSixTenths", TipoToken::Metal, {0, 0.3}, true, "metal_02",
-                &BoardObjectives::Metal, 0, 0},
-        HitCase{"MetalBreaksOnTheThirdHit", TipoToken::Metal, {0, 0.7, 0.7}, false, "", &BoardObjectives::Metal,
-                1, 150},
+        HitCase{"MetalIgnoresHitsForSixTenths",
+                TipoToken::Metal,
+                {0, 0.3},
+                true,
+                "metal_02",
+                &BoardObjectives::Metal,
+                0,
+                0},
+        HitCase{"MetalBreaksOnTheThirdHit",
+                TipoToken::Metal,
+                {0, 0.7, 0.7},
+                false,
+                "",
+                &BoardObjectives::Metal,
+                1,
+                150},
         HitCase{"ImpDiesOnOneHit", TipoToken::Imp, {0}, false, "", &BoardObjectives::Imp, 1, 200},
         // Two cleared neighbours reach the same imp in one clear: it dies, scores and counts once.
-        HitCase{"ImpHitTwiceInOneClearCountsOnce", TipoToken::Imp, {0, 0}, false, "", &BoardObjectives::Imp, 1,
+        HitCase{"ImpHitTwiceInOneClearCountsOnce",
+                TipoToken::Imp,
+                {0, 0},
+                false,
+                "",
+                &BoardObjectives::Imp,
+                1,
                 200}),
     [](const auto& i) { return std::string(i.param.name); });
 

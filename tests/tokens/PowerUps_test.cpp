@@ -144,10 +144,10 @@ TEST(PowerUpFiring, APowerUpHitTwiceFiresOnce) {
 // ---------------------------------------------------------------- PowerUp02: the cross
 
 // The twelve cells of the cross are struck at their arm's delay after the first: right 0, 0.02, 0.04 s;
-// the other arms 0, 0.01, 0.02 s. A level item in an arm is left alone. Each firing has its own id.
+// the other arms 0, 0.01, 0.02 s. A level item in an arm is left alone.
 TEST(PowerUpFiring, CrossStrikesEachArmAtItsDelays) {
     TestWorld w;
-    Board* b = Load(w, {{{5, 1}, 'L'}}, {{{5, 4}, TipoToken::PowerUp02}, {{1, 1}, TipoToken::PowerUp02}});
+    Board* b = Load(w, {{{5, 1}, 'L'}}, {{{5, 4}, TipoToken::PowerUp02}});
     ASSERT_NE(b, nullptr);
     const std::map<At, float> expected{{{6, 4}, 0.00f}, {{7, 4}, 0.02f}, {{8, 4}, 0.04f}, {{4, 4}, 0.00f},
                                        {{3, 4}, 0.01f}, {{2, 4}, 0.02f}, {{5, 5}, 0.00f}, {{5, 6}, 0.01f},
@@ -165,9 +165,6 @@ TEST(PowerUpFiring, CrossStrikesEachArmAtItsDelays) {
         EXPECT_TRUE(t->Blocked) << at.c << "," << at.r;
         EXPECT_EQ(t->BlockedID, id) << at.c << "," << at.r;
     }
-    // A second firing never reuses the first one's id, so neither skips the other's hits.
-    w.TokenAt(1, 1)->ExplodePowerUp();
-    EXPECT_GT(w.TokenAt(2, 1)->BlockedID, id);
 
     std::map<At, double> struck;
     double now = 0;
@@ -191,6 +188,26 @@ TEST(PowerUpFiring, CrossStrikesEachArmAtItsDelays) {
     EXPECT_TRUE(Alive(w, untouched));
     for (const auto& [at, t] : targets)
         EXPECT_NE(w.TokenAt(at.c, at.r), t) << at.c << "," << at.r << " still holds its token";
+}
+
+// Crosses fired in the same frame mark their targets with different ids, so the neighbour hits of one
+// explosion's targets are never skipped as if they belonged to the other.
+TEST(PowerUpFiring, CrossesFiredTogetherNeverShareAnExplosionId) {
+    TestWorld w;
+    const std::vector<At> at{{2, 2}, {8, 2}, {2, 6}, {8, 6}};
+    std::map<At, TipoToken> crosses;
+    for (const At& a : at)
+        crosses[a] = TipoToken::PowerUp02;
+    Board* b = Load(w, {}, crosses);
+    ASSERT_NE(b, nullptr);
+    std::set<int> ids;
+    for (const At& a : at) {
+        w.TokenAt(a.c, a.r)->ExplodePowerUp();
+        const int id = w.TokenAt(a.c, a.r + 1)->BlockedID;  // the cell below is in every cross
+        EXPECT_GT(id, 0);
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), at.size());
 }
 
 // ---------------------------------------------------------------- PowerUp01: the burst
@@ -310,8 +327,10 @@ TEST_P(StrikeOnAReusedObject, LeavesTheNewTokenAlone) {
         ASSERT_EQ(x->BlockedReason, "PowerUp3");
     }
     ASSERT_TRUE(x->Blocked);
+    const std::string colour = x->tokenname;
     Token* fresh = w.Cell(k.target.c, k.target.r)->SpawnToken(false, TipoToken::Token);
     ASSERT_EQ(fresh->gameObject(), object);  // the pool handed the same object back
+    fresh->TrocaTipo(colour);                // no chance line of three
     const ObjectId life = object->Id();
     w.Seconds(2.5);
     ASSERT_TRUE(Alive(w, life));

@@ -5,9 +5,9 @@
 #include <set>
 
 #include "TokenBoards.h"
+#include "app/PlayerSaveData.h"
 #include "platform/Label.h"
 #include "platform/Pool.h"
-#include "app/PlayerSaveData.h"
 #include "tokens/ActiveProfile.h"
 #include "tokens/CoinBonus.h"
 #include "tokens/DiamondUse.h"
@@ -44,7 +44,9 @@ TEST_P(ScoreEffectSpawn, ShowsAndBooksTheScoreTimesTheMultiplier) {
     ASSERT_NE(fx, nullptr);
     EXPECT_EQ(fx->label->Text(), s.text);
     EXPECT_EQ(fx->labelMultiplier->Enabled(), s.showsMultiplier);
-    if (s.showsMultiplier) EXPECT_EQ(fx->labelMultiplier->Text(), "x 3");
+    if (s.showsMultiplier) {
+        EXPECT_EQ(fx->labelMultiplier->Text(), "x 3");
+    }
     EXPECT_EQ(fx->gameObject()->layer, s.layer);
     EXPECT_EQ(fx->label->gameObject()->layer, s.layer);
     EXPECT_EQ(b->Statistics.Score - before, s.booked);

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "TokenBoards.h"
-#include "platform/Sprite.h"
 #include "app/PlayerSaveData.h"
+#include "platform/Sprite.h"
 #include "tokens/ActiveProfile.h"
 
 namespace mw::test {

@@ -1,0 +1,182 @@
+// The bot's measurement of levels and the deterministic replay of recorded plays.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "TestWorld.h"
+#include "board/HeadlessBot.h"
+#include "board/HeadlessLevelPlay.h"
+#include "board/InputTape.h"
+#include "board/LevelBot.h"
+#include "platform/Files.h"
+#include "platform/Random.h"
+
+namespace mw {
+namespace {
+
+using test::LevelFixture;
+using test::TestWorld;
+
+// A folder of its own for each test's level files and tapes.
+class TempDir {
+  public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "moonwick-bot-XXXXXX").string();
+        if (char* made = mkdtemp(tmpl.data())) path_ = made;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string Write(const std::string& name, const std::string& text) const {
+        const std::string p = path_ + "/" + name;
+        EXPECT_TRUE(Files::WriteAtomic(p, text));
+        return p;
+    }
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// Starts without a move (the colours repeat every second cell), so it is shuffled first; then the
+// greedy bot's long lines make power-ups and the refill cascades.
+LevelFixture DeadStart() {
+    LevelFixture level(
+        {"12341234", "34123412", "12341234", "34123412", "12341234", "34123412", "12341234", "34123412"},
+        {"token1", "token2", "token3", "token4"});
+    level.movementsLimit = 25;
+    return level;
+}
+
+nlohmann::json WithoutWallClock(const std::string& line) {
+    nlohmann::json j = nlohmann::json::parse(line);
+    j.erase("wall_seconds");
+    j.erase("moves_per_second");
+    return j;
+}
+
+TEST(BotReplay, RecordedBotPlayWithCascadesAShuffleAndPowerUpsReplaysToTheSameBoard) {
+    TempDir dir;
+    const std::string levelText = DeadStart().ToJson();
+    const std::string level = dir.Write("dead.json", levelText);
+    BotOptions o;
+    o.saveDir = dir.Path();
+    o.maxSeconds = 120;
+    InputTape tape;
+    std::string why;
+    const std::optional<BotPlay> play = PlayLevelOnce(levelText, level, 99, o, &tape, &why);
+    ASSERT_TRUE(play) << why;
+    EXPECT_GE(play->shuffles, 1) << "the dead start was shuffled";
+    EXPECT_TRUE(play->sawPowerUp) << "a long line made a power-up";
+    const nlohmann::json recorded = nlohmann::json::parse(tape.finalDump);
+    EXPECT_GT(recorded["matchs"].get<int>(), recorded["movements"].get<int>())
+        << "cascades made more matches";
+    ASSERT_FALSE(tape.events.empty());
+
+    const std::string tapeFile = dir.Write("play.tape", tape.Write());
+    std::ostringstream out, err;
+    ReplayOptions r{level, tapeFile, dir.Path(), ""};
+    EXPECT_EQ(RunReplay(r, out, err), kLevelPlayOk) << err.str();
+    EXPECT_EQ(out.str(), tape.finalDump + "\n");
+
+    // The comparison is real: another seed under the same input ends elsewhere.
+    InputTape other = tape;
+    other.seed = 100;
+    std::ostringstream out2, err2;
+    ReplayOptions r2{level, dir.Write("other.tape", other.Write()), dir.Path(), ""};
+    EXPECT_EQ(RunReplay(r2, out2, err2), kReplayMismatch);
+    EXPECT_NE(err2.str().find("other.tape"), std::string::npos);
+}
+
+TEST(BotReplay, RecordedScriptReplaysToItsLastDump) {
+    TempDir dir;
+    const std::string level =
+        dir.Write("level.json", LevelFixture{{"11234552", "34123435", "43412343"}}.ToJson());
+    const std::string script =
+        dir.Write("play.txt", "wait 1\ndrag 3 1 3 2\nwait 1\ndump\ntap 8 1\ntap 8 2\nwait 2\ndump\n");
+    LevelPlayOptions p;
+    p.levelFile = level;
+    p.scriptFile = script;
+    p.seed = 5;
+    p.saveDir = dir.Path();
+    p.recordFile = dir.Path() + "/script.tape";
+    std::ostringstream out, err;
+    ASSERT_EQ(RunLevelPlay(p, out, err), kLevelPlayOk) << err.str();
+    std::istringstream lines(out.str());
+    std::string line, last;
+    while (std::getline(lines, line))
+        last = line;
+    ASSERT_NE(nlohmann::json::parse(last)["matchs"].get<int>(), 0);
+
+    std::ostringstream replayed, err2;
+    ReplayOptions r{level, p.recordFile, dir.Path(), ""};
+    EXPECT_EQ(RunReplay(r, replayed, err2), kLevelPlayOk) << err2.str();
+    EXPECT_EQ(replayed.str(), last + "\n");
+}
+
+TEST(Bot, SameSeedGivesTheSameLineAndAFolderGivesALinePerLevel) {
+    TempDir dir;
+    LevelFixture a({"........", "........", "........", "........"});
+    a.movementsLimit = 6;
+    LevelFixture b({".....", ".....", "....."});
+    b.movementsLimit = 4;
+    dir.Write("a.json", a.ToJson());
+    dir.Write("b.json", b.ToJson());
+    BotOptions o;
+    o.levelDir = dir.Path();
+    o.plays = 2;
+    o.seed = 11;
+    o.saveDir = dir.Path() + "/save";
+    std::ostringstream first, second, err;
+    ASSERT_EQ(RunBot(o, first, err), 0) << err.str();
+    ASSERT_EQ(RunBot(o, second, err), 0) << err.str();
+    std::istringstream l1(first.str()), l2(second.str());
+    std::string x, y;
+    int lines = 0;
+    while (std::getline(l1, x) && std::getline(l2, y)) {
+        ++lines;
+        const nlohmann::json j = WithoutWallClock(x);
+        EXPECT_EQ(j, WithoutWallClock(y));
+        EXPECT_EQ(j["plays"], 2);
+        EXPECT_EQ(j["wins"], 0) << "a goal of a thousand is out of reach";
+        EXPECT_EQ(j["pass_rate"], 0.0);
+        EXPECT_GT(j["moves_mean"].get<double>(), 0);
+        EXPECT_LE(j["moves_p95"].get<double>(), lines == 1 ? 6 : 4);
+        EXPECT_TRUE(nlohmann::json::parse(x).contains("moves_per_second"));
+    }
+    EXPECT_EQ(lines, 2);
+}
+
+TEST(Bot, UnreadableLevelIsReportedByName) {
+    BotOptions o;
+    o.levelFile = "/nonexistent/level-that-is-not.json";
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBot(o, out, err), kBotBadLevel);
+    EXPECT_TRUE(out.str().empty());
+    EXPECT_NE(err.str().find("level-that-is-not.json"), std::string::npos);
+}
+
+TEST(Bot, GoalsPolicyPrefersAWantedColourWhereGreedyTakesTheLongestLine) {
+    TestWorld w;
+    // (6,2) up lines up five of token5; (3,3) up three of token1, the colour the level's goal wants.
+    Board* b = w.Load(LevelFixture{{"52455355", "11342542", "24134234", "35243423"}});
+    ASSERT_NE(b, nullptr);
+    b->SpawnActive = false;
+    ASSERT_TRUE(w.Settle());
+    ASSERT_TRUE(b->ShowHint(true));
+    Random random;
+    const ValidMoviment* greedy = ChooseMove(*b, BotPolicy::Greedy, random);
+    const ValidMoviment* goals = ChooseMove(*b, BotPolicy::Goals, random);
+    ASSERT_TRUE(greedy && goals);
+    EXPECT_EQ(greedy->Origem, w.Cell(6, 2));
+    EXPECT_EQ(goals->Origem, w.Cell(3, 3));
+    EXPECT_EQ(ParseBotPolicy("goals"), BotPolicy::Goals);
+    EXPECT_FALSE(ParseBotPolicy("best"));
+}
+
+}  // namespace
+}  // namespace mw

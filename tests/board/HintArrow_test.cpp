@@ -1,0 +1,116 @@
+// The hint arrow: shown by the frame loop after 10 s, its direction and bob, its fade and glow, hidden by a
+// match.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TestWorld.h"
+#include "board/HintArrow.h"
+#include "platform/Sprite.h"
+
+namespace mw {
+namespace {
+
+using test::LevelFixture;
+using test::TestWorld;
+
+// (6,2) up lines up five of token1; (3,3) up three of token5.
+const std::vector<std::string> kBoard = {"12411311", "55342142", "24534234", "31243423"};
+
+Board& Loaded(TestWorld& w) {
+    Board* b = w.Load(LevelFixture{kBoard});
+    EXPECT_NE(b, nullptr);
+    b->SpawnActive = false;
+    return *b;
+}
+
+bool ArrowShown(const Board& b) {
+    return b.HintArrow && b.HintArrow->Shown();
+}
+
+TEST(HintArrow, FrameLoopHintsTheBestMoveAfterTenQuietSecondsUnlessThePlayerTurnedHintsOff) {
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "hints on" : "hints off");
+        TestWorld w;
+        Board& b = Loaded(w);
+        b.ShowHintEnabled = [enabled] { return enabled; };
+        w.Seconds(9.5);
+        EXPECT_FALSE(ArrowShown(b));
+        w.Seconds(1);
+        EXPECT_EQ(ArrowShown(b), enabled);
+        if (enabled) {
+            EXPECT_EQ(b.HintArrow->Direction, HintArrowDirection::Up);
+            EXPECT_EQ(b.HintArrow->gameObject()->Position().x, w.Cell(6, 2)->gameObject()->Position().x);
+        }
+    }
+}
+
+TEST(HintArrow, FadesInForFiveSecondsThenOutWithAGlowFollowingAndHidesItself) {
+    TestWorld w;
+    Board& b = Loaded(w);
+    ASSERT_TRUE(w.Settle());
+    b.HintTickCount = -1000;  // the frame loop shows nothing of its own meanwhile
+    ASSERT_TRUE(b.ShowHint(false));
+    HintArrow& a = *b.HintArrow;
+    auto glowMatches = [&] {
+        return std::abs(a.Glow->color.a - std::round(a.Arrow->color.a * 70.0f) / 255.0f) < 1e-6f &&
+               a.Glow->color.g == 195.0f / 255.0f && a.Glow->color.b == 0;
+    };
+    EXPECT_EQ(a.Arrow->color.a, 0);
+    w.Seconds(0.5);
+    EXPECT_NEAR(a.Arrow->color.a, 0.5f, 0.05f);
+    EXPECT_TRUE(glowMatches());
+    w.Seconds(2);
+    EXPECT_EQ(a.Arrow->color.a, 1) << "kept within 0 and 1";
+    EXPECT_TRUE(glowMatches());
+    w.Seconds(3);  // 5.5 s since shown
+    EXPECT_NEAR(a.Arrow->color.a, 0.5f, 0.05f);
+    EXPECT_TRUE(a.Shown());
+    w.Seconds(1);
+    EXPECT_FALSE(a.Shown()) << "faded out";
+}
+
+struct DirectionCase {
+    HintArrowDirection dir;
+    float rotation;
+    float dx, dy;  // the sign of the bob along x and y
+};
+
+TEST(HintArrow, TurnsAndBobsTowardsTheSwap) {
+    const DirectionCase cases[] = {{HintArrowDirection::Left, 180, -1, 0},
+                                   {HintArrowDirection::Right, 0, 1, 0},
+                                   {HintArrowDirection::Up, 90, 0, 1},
+                                   {HintArrowDirection::Down, 270, 0, -1}};
+    TestWorld w;
+    Board& b = Loaded(w);
+    ASSERT_TRUE(w.Settle());
+    b.HintTickCount = -1000;
+    ASSERT_TRUE(b.ShowHint(false));
+    HintArrow& a = *b.HintArrow;
+    GameObject* arrow = a.Arrow->gameObject();
+    for (const DirectionCase& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.dir));
+        a.Show(k.dir, {100, 100, 0});
+        EXPECT_EQ(arrow->localRotation, k.rotation);
+        w.Seconds(1);  // one whole run of the bob: 50 away from the cell
+        EXPECT_NEAR(arrow->localPosition.x, 50 * k.dx, 1);
+        EXPECT_NEAR(arrow->localPosition.y, 50 * k.dy, 1);
+        EXPECT_GT(a.TickCount, 0.9f) << "a new show restarts the count";
+    }
+}
+
+TEST(HintArrow, MatchHidesIt) {
+    TestWorld w;
+    Board& b = Loaded(w);
+    ASSERT_TRUE(w.Settle());
+    b.HintTickCount = -1000;
+    ASSERT_TRUE(b.ShowHint(false));
+    ASSERT_TRUE(ArrowShown(b));
+    w.Drag(3, 3, 3, 2);
+    w.Seconds(1);
+    EXPECT_GE(b.Statistics.Matchs, 1);
+    EXPECT_FALSE(ArrowShown(b));
+}
+
+}  // namespace
+}  // namespace mw

@@ -1,0 +1,56 @@
+// Recorded tapes: written and read back unchanged, and broken ones refused with the line and cause.
+#include <gtest/gtest.h>
+
+#include "board/InputTape.h"
+
+namespace mw {
+namespace {
+
+TEST(InputTape, WritesAndReadsBackEveryEntry) {
+    InputTape t;
+    t.seed = 18446744073709551615ull;
+    t.events = {{InputTape::Event::Move, 0, 0, {12.345678f, 700.5f}},
+                {InputTape::Event::Down, 3, 0, {1.0f / 3.0f, 2}},
+                {InputTape::Event::Up, 4, 1, {5, 6}}};
+    t.dumps = {10, 20};
+    t.finalDump = R"({"time":1.5})";
+    std::string why;
+    const std::optional<InputTape> back = InputTape::Read(t.Write(), &why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(back->seed, t.seed);
+    ASSERT_EQ(back->events.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(back->events[i].kind, t.events[i].kind);
+        EXPECT_EQ(back->events[i].frame, t.events[i].frame);
+        EXPECT_EQ(back->events[i].button, t.events[i].button);
+        EXPECT_EQ(back->events[i].position.x, t.events[i].position.x) << "positions come back exactly";
+        EXPECT_EQ(back->events[i].position.y, t.events[i].position.y);
+    }
+    EXPECT_EQ(back->dumps, t.dumps);
+    EXPECT_EQ(back->finalDump, t.finalDump);
+}
+
+TEST(InputTape, BrokenTapesNameTheLineAndTheCause) {
+    const struct {
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"hello\n", "line 1: not a moonwick tape"},
+        {"moonwick-tape 1\nseed x\ndump 1\n", "line 2: seed"},
+        {"moonwick-tape 1\ne 3 jump 0 1 2\ndump 4\n", "line 2: unknown event kind \"jump\""},
+        {"moonwick-tape 1\ne 3 down 0 1 2\ne 2 up 0 1 2\ndump 4\n",
+         "line 3: events must come in frame order"},
+        {"moonwick-tape 1\ne 3 down 0 1\ndump 4\n", "line 2: an event needs"},
+        {"moonwick-tape 1\nfps 0\ndump 4\n", "line 2: fps"},
+        {"moonwick-tape 1\nseed 4\n", "no dump"},
+        {"moonwick-tape 1\nwhat 4\ndump 1\n", "line 2: unknown entry \"what\""},
+    };
+    for (const auto& k : cases) {
+        std::string why;
+        EXPECT_FALSE(InputTape::Read(k.text, &why)) << k.text;
+        EXPECT_NE(why.find(k.why), std::string::npos) << why;
+    }
+}
+
+}  // namespace
+}  // namespace mw
