@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/PlayerSaveData.h"
 #include "level/LevelObjective.h"
@@ -181,8 +182,9 @@ TEST_P(ItemAtTheBottom, IsCountedWhenItLeaves) {
     LevelFixture f({"...", "..L"});
     f.levelItems = {{p.item, 0}};
     std::string json = f.ToJson();
-    for (size_t at = json.find("item_egg"); at != std::string::npos; at = json.find("item_egg"))
-        json.replace(at, 8, p.item);
+    const std::string egg = "item_egg";
+    for (size_t at = json.find(egg); at != std::string::npos; at = json.find(egg, at + std::strlen(p.item)))
+        json.replace(at, egg.size(), p.item);
     Board* b = w.Load(json);
     ASSERT_NE(b, nullptr);
     b->SpawnActive = false;
