@@ -12,7 +12,9 @@ Audio::Audio(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend
 void Audio::LoadRecipes(const std::string& text, const std::string& fileName) {
     SoundRecipeTable table = SoundRecipeTable::Parse(text, fileName);
     for (const SoundRecipe& recipe : table.sounds) {
-        backend_->Load(recipe.name, SynthesizeSound(recipe, kSampleRate), kSampleRate);
+        const std::vector<int16_t> pcm =
+            backend_->WantsSamples() ? SynthesizeSound(recipe, kSampleRate) : std::vector<int16_t>{};
+        backend_->Load(recipe.name, pcm, SampleCount(recipe, kSampleRate), kSampleRate);
         sounds_.insert(recipe.name);
     }
     for (PlaylistRecipe& playlist : table.playlists) {

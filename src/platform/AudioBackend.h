@@ -1,6 +1,7 @@
 // What Audio asks of a sound output: SDL_mixer in the window, a recorder headless.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,8 +11,12 @@ namespace mw {
 class AudioBackend {
   public:
     virtual ~AudioBackend() = default;
-    // Takes a synthesised sound (mono 16-bit PCM) under its name, before anything plays it.
-    virtual void Load(const std::string& name, const std::vector<int16_t>& pcm, int sampleRate) = 0;
+    // Takes a synthesised sound (mono 16-bit PCM, `samples` long) under its name, before anything
+    // plays it. `pcm` is empty for a backend that does not want the samples.
+    virtual void Load(const std::string& name, const std::vector<int16_t>& pcm, size_t samples,
+                      int sampleRate) = 0;
+    // Synthesis is most of a headless start-up; a backend that never sounds can decline it.
+    virtual bool WantsSamples() const { return true; }
     // Plays an effect once; volume is final (master volume applied), pitch 1 is unchanged.
     virtual void PlayEffect(const std::string& name, float volume, float pitch) = 0;
     // Music has one channel: a new clip replaces the old one.

@@ -50,8 +50,10 @@ class Component {
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update(float /*dt*/) {}
-    virtual void FixedUpdate(float /*dt*/) {}
+    // The base versions tell the engine that this component has no such hook, so the step skips it
+    // from then on (most components are pictures that never update). An override must not call them.
+    virtual void Update(float /*dt*/) { wantsUpdate_ = false; }
+    virtual void FixedUpdate(float /*dt*/) { wantsFixedUpdate_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnSpawned() {}
@@ -79,6 +81,8 @@ class Component {
     std::vector<RoutineHandle> routines_;
     bool enabled_ = true;
     bool started_ = false;
+    bool wantsUpdate_ = true;
+    bool wantsFixedUpdate_ = true;
     bool destroyed_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet: keeps the pair balanced
 };

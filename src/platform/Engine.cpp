@@ -58,6 +58,7 @@ GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
         o->parent_ = parent;
         parent->children_.push_back(o);
         o->layer = parent->layer;
+        o->activeInHierarchy_ = parent->activeInHierarchy_;
     } else {
         roots_.push_back(o);
     }
@@ -72,6 +73,7 @@ void Engine::Destroy(GameObject* obj) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->destroyed_ = true;
+        o->activeInHierarchy_ = false;
         for (GameObject* ch : o->children_)
             stack.push_back(ch);
     }
@@ -246,7 +248,7 @@ void Engine::FixedStep(float dt) {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate(dt);
+        if (c && c->wantsFixedUpdate_ && c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate(dt);
     }
 }
 
@@ -254,7 +256,7 @@ void Engine::FrameUpdate(float dt) {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->IsActiveAndEnabled()) c->Update(dt);
+        if (c && c->wantsUpdate_ && c->started_ && c->IsActiveAndEnabled()) c->Update(dt);
     }
 }
 
@@ -295,6 +297,7 @@ void Engine::Free(GameObject* obj) {
 
 void Engine::DisableTree(GameObject* obj) {
     obj->destroyed_ = true;
+    obj->activeInHierarchy_ = false;
     for (size_t i = 0; i < obj->components_.size(); ++i) {
         Component* c = obj->components_[i].get();
         if (c->destroyed_ || !c->enabledCalled_) continue;

@@ -75,9 +75,13 @@ Vec3 GameObject::LossyScale() const {
 }
 
 bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_ || o->destroyed_) return false;
-    return true;
+    return activeInHierarchy_;
+}
+
+void GameObject::RefreshActiveTree() {
+    activeInHierarchy_ = activeSelf_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
+    for (GameObject* k : children_)
+        k->RefreshActiveTree();
 }
 
 void GameObject::SetActive(bool active) {
@@ -87,6 +91,8 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::SyncActivity() {
+    // The whole subtree's flags first, so a hook here that looks at a child sees it as it is now.
+    RefreshActiveTree();
     // Copies: a hook may add components or children, or move this object.
     std::vector<Component*> comps;
     comps.reserve(components_.size());

@@ -113,6 +113,8 @@ class GameObject {
     // Delivers OnEnable/OnDisable down the subtree (parents first) where activity changed, and stops the
     // routines of objects that became inactive.
     void SyncActivity();
+    // Recomputes the cached activeInHierarchy_ of this object and everything below it.
+    void RefreshActiveTree();
 
     Engine* engine_;
     ObjectId id_;
@@ -122,6 +124,8 @@ class GameObject {
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool destroyed_ = false;
+    // Cached: every update of every component asks, so it must not climb the parent chain.
+    bool activeInHierarchy_ = true;
     bool keep_ = false;
     Pool* pool_ = nullptr;
     std::string poolTemplate_;

@@ -37,6 +37,7 @@ GameObject* Pool::Build(const std::string& templateName) {
     GameObject* o = engine_.CreateObject(templateName, root_);
     // Built inactive, so its components are told OnEnable only when spawned.
     o->activeSelf_ = false;
+    o->activeInHierarchy_ = false;
     o->pool_ = this;
     o->poolTemplate_ = templateName;
     templates_[templateName](*o);

@@ -3,8 +3,9 @@
 
 namespace mw {
 
-void RecorderAudioBackend::Load(const std::string& name, const std::vector<int16_t>& pcm, int sampleRate) {
-    loadedSeconds_[name] = static_cast<double>(pcm.size()) / sampleRate;
+void RecorderAudioBackend::Load(const std::string& name, const std::vector<int16_t>&, size_t samples,
+                                int sampleRate) {
+    loadedSeconds_[name] = static_cast<double>(samples) / sampleRate;
 }
 
 void RecorderAudioBackend::PlayEffect(const std::string& name, float volume, float pitch) {

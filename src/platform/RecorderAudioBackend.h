@@ -16,7 +16,9 @@ struct PlayedSound {
 
 class RecorderAudioBackend : public AudioBackend {
   public:
-    void Load(const std::string& name, const std::vector<int16_t>& pcm, int sampleRate) override;
+    void Load(const std::string& name, const std::vector<int16_t>& pcm, size_t samples,
+              int sampleRate) override;
+    bool WantsSamples() const override { return false; }
     void PlayEffect(const std::string& name, float volume, float pitch) override;
     void PlayMusic(const std::string& name, float volume) override;
     void SetMusicVolume(float volume) override { musicVolume_ = volume; }
@@ -29,7 +31,7 @@ class RecorderAudioBackend : public AudioBackend {
     void FinishMusic() { music_.clear(); }
     const std::string& CurrentMusic() const { return music_; }
     float MusicVolume() const { return musicVolume_; }
-    // Seconds of PCM loaded under a name, 0 when unknown.
+    // Seconds of sound loaded under a name, 0 when unknown.
     double LoadedSeconds(const std::string& name) const;
 
   private:

@@ -141,8 +141,12 @@ SoundRecipeTable SoundRecipeTable::Parse(const std::string& text, const std::str
     return table;
 }
 
+size_t SampleCount(const SoundRecipe& r, int sampleRate) {
+    return static_cast<size_t>(r.seconds * static_cast<float>(sampleRate));
+}
+
 std::vector<int16_t> SynthesizeSound(const SoundRecipe& r, int sampleRate) {
-    const auto count = static_cast<size_t>(r.seconds * static_cast<float>(sampleRate));
+    const size_t count = SampleCount(r, sampleRate);
     std::vector<int16_t> pcm(count);
     Random noise;
     noise.Seed(NameSeed(r.name));

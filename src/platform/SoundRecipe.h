@@ -37,5 +37,7 @@ struct SoundRecipeTable {
 
 // Renders a recipe into mono 16-bit PCM at the given rate. Deterministic: noise is seeded by the name.
 std::vector<int16_t> SynthesizeSound(const SoundRecipe& recipe, int sampleRate);
+// How many samples SynthesizeSound makes for the recipe.
+size_t SampleCount(const SoundRecipe& recipe, int sampleRate);
 
 }  // namespace mw

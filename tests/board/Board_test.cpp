@@ -140,7 +140,9 @@ TEST_P(Borders, EmptyCellTakesItsEdgePieces) {
     // The piece is the tile picture of a cell outside the board, and it must be drawn there.
     const bool piece = !std::string(GetParam().border1).empty();
     EXPECT_EQ(t->TabSprite.shown, piece);
-    if (piece) EXPECT_EQ(t->TabSprite.name, GetParam().border1);
+    if (piece) {
+        EXPECT_EQ(t->TabSprite.name, GetParam().border1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

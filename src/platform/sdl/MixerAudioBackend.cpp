@@ -27,7 +27,7 @@ class MixerAudioBackend : public AudioBackend {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    void Load(const std::string& name, const std::vector<int16_t>& pcm, int sampleRate) override {
+    void Load(const std::string& name, const std::vector<int16_t>& pcm, size_t, int sampleRate) override {
         sources_[name] = {pcm, sampleRate};
     }
 
