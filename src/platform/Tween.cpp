@@ -418,105 +418,88 @@ bool Missing(const GameObject* obj, const char* what) {
     Log::Warning(std::string(what) + ": no object to tween");
     return true;
 }
+
+// A tween of one value of an object, read and written through its current life only: the
+// tween is dropped when that life ends, and get/set never see another use of a pooled object.
+template <class V, class Get, class Set>
+TweenHandle ObjectTween(TweenManager& tweens, Engine* e, GameObject* obj, const char* what, V to,
+                        float duration, Get get, Set set) {
+    if (Missing(obj, what)) return {};
+    const ObjectId id = obj->Id();
+    return tweens.To(id, std::function<V()>([e, id, get] {
+                         GameObject* o = e->Resolve(id);
+                         return o ? get(*o) : V{};
+                     }),
+                     std::function<void(V)>([e, id, set](V v) {
+                         if (GameObject* o = e->Resolve(id)) set(*o, v);
+                     }),
+                     to, duration);
+}
+
 }  // namespace
 
-// The getters and setters below run only while the target resolves (Step checks first).
-#define MW_OBJ_FLOAT(NAME, GET, SET)                                            \
-    TweenHandle TweenManager::NAME(GameObject* obj, float to, float duration) { \
-        if (Missing(obj, #NAME)) return {};                                     \
-        Engine* e = &engine_;                                                   \
-        const ObjectId id = obj->Id();                                          \
-        return To(                                                              \
-            id,                                                                 \
-            [e, id] {                                                           \
-                GameObject* o = e->Resolve(id);                                 \
-                return o ? (GET) : 0.f;                                         \
-            },                                                                  \
-            [e, id](float v) {                                                  \
-                if (GameObject* o = e->Resolve(id)) {                           \
-                    SET;                                                        \
-                }                                                               \
-            },                                                                  \
-            to, duration);                                                      \
-    }
+TweenHandle TweenManager::MoveX(GameObject* obj, float to, float duration) {
+    return ObjectTween(
+        *this, &engine_, obj, "MoveX", to, duration, [](GameObject& o) { return o.Position().x; },
+        [](GameObject& o, float v) {
+            Vec3 p = o.Position();
+            p.x = v;
+            o.SetPosition(p);
+        });
+}
 
-MW_OBJ_FLOAT(MoveX, o->Position().x, {
-    Vec3 p = o->Position();
-    p.x = v;
-    o->SetPosition(p);
-})
-MW_OBJ_FLOAT(MoveY, o->Position().y, {
-    Vec3 p = o->Position();
-    p.y = v;
-    o->SetPosition(p);
-})
-MW_OBJ_FLOAT(MoveLocalX, o->localPosition.x, o->localPosition.x = v)
-MW_OBJ_FLOAT(MoveLocalY, o->localPosition.y, o->localPosition.y = v)
-MW_OBJ_FLOAT(Rotate, o->localRotation, o->localRotation = v)
-#undef MW_OBJ_FLOAT
+TweenHandle TweenManager::MoveY(GameObject* obj, float to, float duration) {
+    return ObjectTween(
+        *this, &engine_, obj, "MoveY", to, duration, [](GameObject& o) { return o.Position().y; },
+        [](GameObject& o, float v) {
+            Vec3 p = o.Position();
+            p.y = v;
+            o.SetPosition(p);
+        });
+}
+
+TweenHandle TweenManager::MoveLocalX(GameObject* obj, float to, float duration) {
+    return ObjectTween(
+        *this, &engine_, obj, "MoveLocalX", to, duration, [](GameObject& o) { return o.localPosition.x; },
+        [](GameObject& o, float v) { o.localPosition.x = v; });
+}
+
+TweenHandle TweenManager::MoveLocalY(GameObject* obj, float to, float duration) {
+    return ObjectTween(
+        *this, &engine_, obj, "MoveLocalY", to, duration, [](GameObject& o) { return o.localPosition.y; },
+        [](GameObject& o, float v) { o.localPosition.y = v; });
+}
+
+TweenHandle TweenManager::Rotate(GameObject* obj, float to, float duration) {
+    return ObjectTween(
+        *this, &engine_, obj, "Rotate", to, duration, [](GameObject& o) { return o.localRotation; },
+        [](GameObject& o, float v) { o.localRotation = v; });
+}
 
 TweenHandle TweenManager::Move(GameObject* obj, Vec3 to, float duration) {
-    if (Missing(obj, "Move")) return {};
-    Engine* e = &engine_;
-    const ObjectId id = obj->Id();
-    return To(
-        id,
-        [e, id] {
-            GameObject* o = e->Resolve(id);
-            return o ? o->Position() : Vec3{};
-        },
-        [e, id](Vec3 v) {
-            if (GameObject* o = e->Resolve(id)) o->SetPosition(v);
-        },
-        to, duration);
+    return ObjectTween(
+        *this, &engine_, obj, "Move", to, duration, [](GameObject& o) { return o.Position(); },
+        [](GameObject& o, Vec3 v) { o.SetPosition(v); });
 }
 
 TweenHandle TweenManager::MoveLocal(GameObject* obj, Vec3 to, float duration) {
-    if (Missing(obj, "MoveLocal")) return {};
-    Engine* e = &engine_;
-    const ObjectId id = obj->Id();
-    return To(
-        id,
-        [e, id] {
-            GameObject* o = e->Resolve(id);
-            return o ? o->localPosition : Vec3{};
-        },
-        [e, id](Vec3 v) {
-            if (GameObject* o = e->Resolve(id)) o->localPosition = v;
-        },
-        to, duration);
+    return ObjectTween(
+        *this, &engine_, obj, "MoveLocal", to, duration, [](GameObject& o) { return o.localPosition; },
+        [](GameObject& o, Vec3 v) { o.localPosition = v; });
 }
 
 TweenHandle TweenManager::Scale(GameObject* obj, Vec3 to, float duration) {
-    if (Missing(obj, "Scale")) return {};
-    Engine* e = &engine_;
-    const ObjectId id = obj->Id();
-    return To(
-        id,
-        [e, id] {
-            GameObject* o = e->Resolve(id);
-            return o ? o->localScale : Vec3{};
-        },
-        [e, id](Vec3 v) {
-            if (GameObject* o = e->Resolve(id)) o->localScale = v;
-        },
-        to, duration);
+    return ObjectTween(
+        *this, &engine_, obj, "Scale", to, duration, [](GameObject& o) { return o.localScale; },
+        [](GameObject& o, Vec3 v) { o.localScale = v; });
 }
 
 TweenHandle TweenManager::Scale(GameObject* obj, float to, float duration) {
-    if (Missing(obj, "Scale")) return {};
-    Engine* e = &engine_;
-    const ObjectId id = obj->Id();
-    return To(
-        id,
-        [e, id] {
-            GameObject* o = e->Resolve(id);
-            return o ? o->localScale.x : 0.f;
-        },
-        [e, id](float v) {
-            if (GameObject* o = e->Resolve(id)) o->localScale = {v, v, o->localScale.z};
-        },
-        to, duration);
+    return ObjectTween(
+        *this, &engine_, obj, "Scale", to, duration, [](GameObject& o) { return o.localScale.x; },
+        [](GameObject& o, float v) {
+            o.localScale = {v, v, o.localScale.z};
+        });
 }
 
 TweenHandle TweenManager::Fade(GameObject* obj, float toAlpha, float duration) {
