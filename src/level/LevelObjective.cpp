@@ -36,10 +36,12 @@ LevelObjective* LevelObjective::Create(Engine& e, GameObject* parent) {
     done->localPosition = {28, -28, 0};
     entry->Completed = done->AddComponent<Sprite>("objective_done", 22);
     entry->Completed->SetEnabled(false);
+    // The panel stands at the right edge of the screen, so the help opens to its left.
     entry->Help = e.CreateObject("Help", o);
-    entry->Help->localPosition = {0, -100, 0};
-    entry->HelpText = e.CreateObject("HelpText", entry->Help)->AddComponent<Label>("", 26.0f);
-    entry->HelpText->sortingOrder = 23;
+    entry->Help->localPosition = {-250, -100, 0};
+    entry->HelpBubble = e.CreateObject("HelpBubble", entry->Help)->AddComponent<Sprite>("help_bubble", 23);
+    entry->HelpText = e.CreateObject("HelpText", entry->Help)->AddComponent<Label>("", 22.0f);
+    entry->HelpText->sortingOrder = 24;
     entry->Help->SetActive(false);
     o->AddComponent<BoxCollider>(Vec2{90, 110});
     SetLayerRecursive(o, "UIGlobal");
@@ -109,14 +111,18 @@ void LevelObjective::OnPointerEnter(const PointerEvent&) {
     if (HelpText) {
         Platform* p = Platform::Get();
         HelpText->SetText(p ? p->GetLocalization().Text(ObjectiveItem->Item) : ObjectiveItem->Item);
-        HelpText->SetAlpha(0);
-        engine().Tweens().Fade(HelpText->gameObject(), 1, 0.4f);
+    }
+    for (Graphic* g : {static_cast<Graphic*>(HelpText), static_cast<Graphic*>(HelpBubble)}) {
+        if (!g) continue;
+        g->SetAlpha(0);
+        engine().Tweens().Fade(g->gameObject(), 1, 0.4f);
     }
 }
 
 void LevelObjective::OnPointerExit(const PointerEvent&) {
     if (!Help || !Help->ActiveSelf()) return;
     GameObject* help = Help;
+    if (HelpBubble) engine().Tweens().Fade(HelpBubble->gameObject(), 0, 0.1f);
     if (HelpText)
         engine().Tweens().Fade(HelpText->gameObject(), 0, 0.1f).OnComplete([help] {
             help->SetActive(false);

@@ -26,6 +26,7 @@ class LevelObjective : public Component {
     Sprite* Completed = nullptr;  // the done mark
     GameObject* Help = nullptr;   // the ingredient's help group
     Label* HelpText = nullptr;
+    Sprite* HelpBubble = nullptr;  // the dark panel behind the text, so it reads over the tokens
     BoardObjective* Objective = nullptr;
     BoardLevelItem* ObjectiveItem = nullptr;
     float Value = 0;  // the number shown, moving towards what remains

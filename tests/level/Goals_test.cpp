@@ -9,7 +9,9 @@
 #include "level/LevelObjectives.h"
 #include "level/ObjectiveCompleted.h"
 #include "level/PlayProfile.h"
+#include "platform/Input.h"
 #include "platform/Label.h"
+#include "platform/Platform.h"
 #include "platform/Pool.h"
 #include "platform/Sprite.h"
 #include "tokens/ActiveProfile.h"
@@ -74,6 +76,30 @@ TEST(Ingredients, PlacedItemsAddToTheStoredCount) {
     LevelObjectives::instance->CrystalFound("item_feather");
     EXPECT_EQ(egg->ObjectiveItem->QtdeCompleted, 1);
     EXPECT_FALSE(b->LevelItems.Completed());
+}
+
+TEST(Ingredients, HoverShowsTheLocalizedHelpAndLeavingHidesIt) {
+    TestWorld w;
+    LevelFixture f({"...", "..."});
+    f.levelItems = {{"item_egg", 2}};
+    ASSERT_NE(w.Load(f), nullptr);
+    LevelObjective* egg = nullptr;
+    for (LevelObjective* e : LevelObjectives::instance->Objectives)
+        if (e->Name == "item_egg") egg = e;
+    ASSERT_NE(egg, nullptr);
+    // The interface camera maps world units one to one onto the reference canvas.
+    const Vec3 at = egg->gameObject()->Position();
+    Input& in = w.GetEngine().GetInput();
+    in.MouseMove({at.x, at.y});
+    w.Frames(30);
+    ASSERT_TRUE(egg->Help->ActiveInHierarchy());
+    const std::string help = Platform::Get()->GetLocalization().Text("item_egg");
+    EXPECT_NE(help, "item_egg") << "the shipped tables have no help for the egg";
+    EXPECT_EQ(egg->HelpText->Text(), help);
+    EXPECT_FLOAT_EQ(egg->HelpBubble->Alpha(), 1.0f);
+    in.MouseMove({5, 5});
+    w.Seconds(0.5);
+    EXPECT_FALSE(egg->Help->ActiveSelf());
 }
 
 TEST(Ingredients, AReplayMergesThemIntoOneBagOfGold) {
