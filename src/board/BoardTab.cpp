@@ -1,6 +1,10 @@
 // One cell of the grid: geometry, neighbours, the tests the rules ask, its token and its fixed step.
 #include "board/BoardTab.h"
 
+#include <cstring>
+#include <iterator>
+#include <type_traits>
+
 #include "board/Board.h"
 #include "board/BoardTabSave.h"
 #include "platform/Camera.h"
@@ -276,15 +280,54 @@ void BoardTab::ShowFocus(bool shown) {
     spriteFocused.shown = shown;
 }
 
+namespace {
+// Picture names are a few letters: a plain loop beats a call to memcmp.
+bool SameText(const std::string& a, const std::string& b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    for (size_t i = 0; i < n; ++i)
+        if (x[i] != y[i]) return false;
+    return true;
+}
+}  // namespace
+
 void BoardTab::SyncPictures() {
-    for (Picture* p : {&SpriteTokenGold, &SpriteTokenGoldCover, &TabSprite, &border1Sprite, &border2Sprite,
-                       &border3Sprite, &border4Sprite, &spriteFocused}) {
-        if (!p->sprite) continue;
-        SetPicture(p->sprite, p->name);
-        SetPictureColor(p->sprite, p->color);
-        ShowPicture(p->sprite, p->shown && (p != &TabSprite || TileObjectShown));
+    // Runs for every cell each step, so an unchanged sprite is not touched (nothing else writes them;
+    // `applied_` holds what each one has).
+    Picture* const pictures[] = {&SpriteTokenGold, &SpriteTokenGoldCover, &TabSprite,     &border1Sprite,
+                                 &border2Sprite,   &border3Sprite,        &border4Sprite, &spriteFocused};
+    static_assert(std::extent_v<decltype(pictures)> == std::extent_v<decltype(applied_)>);
+    for (size_t i = 0; i < std::size(pictures); ++i) {
+        const Picture& p = *pictures[i];
+        if (!p.sprite) continue;
+        Applied& a = applied_[i];
+        const bool shown = p.shown && (&p != &TabSprite || TileObjectShown);
+        const bool fresh = a.sprite != p.sprite;
+        // A hidden sprite draws nothing: its name and colour catch up when it shows again.
+        if (!fresh && !shown && !a.shown) continue;
+        if (fresh || !SameText(a.name, p.name)) {
+            SetPicture(p.sprite, p.name);
+            a.name = p.name;
+        }
+        // Bitwise, so that even a -0 alpha reaches the sprite as it did.
+        if (fresh || std::memcmp(&a.color, &p.color, sizeof(Color)) != 0) {
+            SetPictureColor(p.sprite, p.color);
+            a.color = p.color;
+        }
+        if (fresh || a.shown != shown) {
+            ShowPicture(p.sprite, shown);
+            a.shown = shown;
+        }
+        a.sprite = p.sprite;
     }
-    if (GameObject* slot = PictureObject(border2Sprite.sprite)) slot->localRotation = border2Rotation;
+    if (border2Sprite.sprite && (border2Sprite.sprite != rotatedSlot_ ||
+                                 std::memcmp(&appliedRotation_, &border2Rotation, sizeof(float)) != 0)) {
+        PictureObject(border2Sprite.sprite)->localRotation = border2Rotation;
+        rotatedSlot_ = border2Sprite.sprite;
+        appliedRotation_ = border2Rotation;
+    }
 }
 
 // ---------------------------------------------------------------- hints

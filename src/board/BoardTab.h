@@ -143,6 +143,17 @@ class BoardTab : public Component {
     void OnPointerExit(const PointerEvent& e) override;
 
   private:
+    // What SyncPictures last wrote into one drawn sprite; only those sprites' changes are written.
+    struct Applied {
+        const Sprite* sprite = nullptr;  // the sprite it describes; another one is written in full
+        std::string name;
+        Color color;
+        bool shown = false;
+    };
+    Applied applied_[8];
+    const Sprite* rotatedSlot_ = nullptr;  // the border2Sprite whose object got appliedRotation_
+    float appliedRotation_ = 0;
+
     void ShowFocus(bool shown);
     void ShowTile();
     bool SpawnStep(float dt);  // true when a level item was spawned (the rest of the step is skipped)

@@ -24,9 +24,11 @@ void Component::Sync() {
     const bool want = IsActiveAndEnabled();
     if (want && !enabledCalled_) {
         enabledCalled_ = true;
+        engine().Listen(this);
         OnEnable();
     } else if (!want && enabledCalled_) {
         enabledCalled_ = false;
+        engine().Unlisten(this);
         OnDisable();
     }
 }

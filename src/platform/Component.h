@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "Routine.h"
@@ -77,7 +78,8 @@ class Component {
     void Sync();
 
     GameObject* object_ = nullptr;
-    size_t regIndex_ = 0;  // place in the engine's update order
+    size_t regIndex_ = 0;  // place in the engine's list of components
+    uint64_t serial_ = 0;  // the order it was added in, for the engine's update lists
     std::vector<RoutineHandle> routines_;
     bool enabled_ = true;
     bool started_ = false;

@@ -160,7 +160,7 @@ GameObject* Engine::Pick(const Camera& camera, Vec2 screenPoint, const std::stri
     GameObject* best = nullptr;
     int bestLayer = 0, bestOrder = 0;
     for (BoxCollider* box : colliders_) {
-        if (!box->IsActiveAndEnabled()) continue;
+        if (!Live(*box)) continue;
         GameObject* o = box->gameObject();
         if (!tag.empty() && o->tag != tag) continue;
         if (!camera.SeesLayer(o->layer) || !box->ContainsWorld(world)) continue;
@@ -185,11 +185,51 @@ GameObject* Engine::PickAll(Vec2 screenPoint) const {
 }
 
 void Engine::Register(Component* c) {
+    c->serial_ = nextSerial_++;
     c->regIndex_ = components_.size();
     components_.push_back(c);
     if (auto* box = dynamic_cast<BoxCollider*>(c)) colliders_.push_back(box);
     if (auto* cam = dynamic_cast<Camera*>(c)) cameras_.push_back(cam);
 }
+
+void Engine::Insert(std::vector<Listed>& list, Component* c) {
+    auto it = std::lower_bound(list.begin(), list.end(), c->serial_,
+                               [](const Listed& l, uint64_t s) { return l.serial < s; });
+    if (it == list.end() || it->c != c) list.insert(it, {c->serial_, c});
+}
+
+void Engine::Remove(std::vector<Listed>& list, const Component* c) {
+    auto it = std::lower_bound(list.begin(), list.end(), c->serial_,
+                               [](const Listed& l, uint64_t s) { return l.serial < s; });
+    if (it != list.end() && it->c == c) list.erase(it);
+}
+
+void Engine::Listen(Component* c) {
+    if (!c->started_) Insert(toStart_, c);
+    if (c->wantsFixedUpdate_) Insert(fixedOnes_, c);
+    if (c->wantsUpdate_) Insert(updateOnes_, c);
+}
+
+void Engine::Unlisten(Component* c) {
+    Remove(toStart_, c);
+    Remove(fixedOnes_, c);
+    Remove(updateOnes_, c);
+}
+
+bool Engine::Live(const Component& c) {
+    return c.enabled_ && !c.destroyed_ && c.object_ && c.object_->ActiveInHierarchy();
+}
+
+namespace {
+// The place after `serial` in a list that hooks may have changed since it was looked at.
+template <class List>
+size_t After(const List& list, size_t i, uint64_t serial) {
+    if (i < list.size() && list[i].serial == serial) return i + 1;
+    return static_cast<size_t>(std::upper_bound(list.begin(), list.end(), serial,
+                                                [](uint64_t s, const auto& l) { return s < l.serial; }) -
+                               list.begin());
+}
+}  // namespace
 
 void Engine::Advance(double dt) {
     if (!(dt > 0.0)) dt = 0.0;  // also catches NaN
@@ -234,29 +274,44 @@ void Engine::Advance(double dt) {
 }
 
 void Engine::RunStarts() {
-    // By index: a Start may add components, which then start in this same pass.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && !c->started_ && c->IsActiveAndEnabled()) {
-            c->started_ = true;
-            c->Start();
+    // A Start may add or enable components; those after it start in this same pass.
+    for (size_t i = 0; i < toStart_.size();) {
+        Component* c = toStart_[i].c;
+        const uint64_t serial = toStart_[i].serial;
+        if (c->started_ || !c->IsActiveAndEnabled()) {
+            i = After(toStart_, i, serial);
+            continue;
         }
+        c->started_ = true;
+        toStart_.erase(toStart_.begin() + static_cast<std::ptrdiff_t>(i));
+        c->Start();
+        i = After(toStart_, i, serial);
     }
 }
 
 void Engine::FixedStep(float dt) {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->wantsFixedUpdate_ && c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate(dt);
+    // Components added during the pass wait for the next one; those enabled during it that come
+    // later in the order are reached, as with a walk over every component.
+    const uint64_t end = nextSerial_;
+    for (size_t i = 0; i < fixedOnes_.size() && fixedOnes_[i].serial < end;) {
+        Component* c = fixedOnes_[i].c;
+        const uint64_t serial = fixedOnes_[i].serial;
+        if (c->wantsFixedUpdate_ && c->started_ && Live(*c)) c->FixedUpdate(dt);
+        if (!c->wantsFixedUpdate_ && i < fixedOnes_.size() && fixedOnes_[i].c == c)
+            fixedOnes_.erase(fixedOnes_.begin() + static_cast<std::ptrdiff_t>(i));
+        i = After(fixedOnes_, i, serial);
     }
 }
 
 void Engine::FrameUpdate(float dt) {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->wantsUpdate_ && c->started_ && c->IsActiveAndEnabled()) c->Update(dt);
+    const uint64_t end = nextSerial_;
+    for (size_t i = 0; i < updateOnes_.size() && updateOnes_[i].serial < end;) {
+        Component* c = updateOnes_[i].c;
+        const uint64_t serial = updateOnes_[i].serial;
+        if (c->wantsUpdate_ && c->started_ && Live(*c)) c->Update(dt);
+        if (!c->wantsUpdate_ && i < updateOnes_.size() && updateOnes_[i].c == c)
+            updateOnes_.erase(updateOnes_.begin() + static_cast<std::ptrdiff_t>(i));
+        i = After(updateOnes_, i, serial);
     }
 }
 
@@ -302,6 +357,7 @@ void Engine::DisableTree(GameObject* obj) {
         Component* c = obj->components_[i].get();
         if (c->destroyed_ || !c->enabledCalled_) continue;
         c->enabledCalled_ = false;
+        Unlisten(c);
         c->OnDisable();
     }
     // By index: a hook may add children, which are disabled in turn.
@@ -331,6 +387,7 @@ void Engine::ReleaseTree(GameObject* obj) {
     routines_->StopAll(obj->id_);
     if (obj->pool_) pools_->Forget(obj);
     for (auto& c : obj->components_) {
+        Unlisten(c.get());
         if (c->regIndex_ < components_.size() && components_[c->regIndex_] == c.get()) {
             components_[c->regIndex_] = nullptr;
             componentsDirty_ = true;

@@ -103,7 +103,20 @@ class Engine {
         std::unique_ptr<GameObject> obj;
         uint32_t gen = 1;
     };
+    // A component that is active and enabled, kept in the loops that may call it, by registration
+    // order; the loops walk these rather than every component (most are idle pictures).
+    struct Listed {
+        uint64_t serial;
+        Component* c;
+    };
     void Register(Component* c);
+    // Told when a component's OnEnable is delivered / when it stops being active and enabled.
+    void Listen(Component* c);
+    void Unlisten(Component* c);
+    static void Insert(std::vector<Listed>& list, Component* c);
+    static void Remove(std::vector<Listed>& list, const Component* c);
+    // Component::IsActiveAndEnabled, inlined for the loops.
+    static bool Live(const Component& c);
     void RunStarts();
     void FixedStep(float dt);
     void FrameUpdate(float dt);
@@ -131,6 +144,10 @@ class Engine {
     // Kept apart so picking does not sift every component each frame.
     std::vector<BoxCollider*> colliders_;
     std::vector<Camera*> cameras_;
+    std::vector<Listed> toStart_;     // not yet started
+    std::vector<Listed> fixedOnes_;   // not known to lack a FixedUpdate
+    std::vector<Listed> updateOnes_;  // not known to lack an Update
+    uint64_t nextSerial_ = 1;
     bool componentsDirty_ = false;
     std::vector<GameObject*> pendingDestroy_;
     size_t liveObjects_ = 0;

@@ -11,7 +11,8 @@ namespace mw {
 namespace {
 Vec3 ApplyLocal(const GameObject& o, Vec3 p) {
     const float r = o.localRotation * kDegToRad;
-    const float c = std::cos(r), s = std::sin(r);
+    // Most objects never turn; cos(±0) is 1 and sin(±0) is ±0, so the result is the same bit for bit.
+    const float c = r == 0.f ? 1.f : std::cos(r), s = r == 0.f ? r : std::sin(r);
     const float x = p.x * o.localScale.x, y = p.y * o.localScale.y;
     return {c * x - s * y + o.localPosition.x, s * x + c * y + o.localPosition.y,
             p.z * o.localScale.z + o.localPosition.z};
@@ -72,10 +73,6 @@ Vec3 GameObject::LossyScale() const {
     for (const GameObject* o = this; o; o = o->parent_)
         s = Vec3::Scale(s, o->localScale);
     return s;
-}
-
-bool GameObject::ActiveInHierarchy() const {
-    return activeInHierarchy_;
 }
 
 void GameObject::RefreshActiveTree() {

@@ -48,7 +48,7 @@ class GameObject {
 
     void SetActive(bool active);
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     // Destroy was called; the object is inactive and goes at the end of the step.
     bool IsDestroyed() const { return destroyed_; }
 

@@ -33,8 +33,5 @@ Color PictureColor(const Sprite* s) {
 GameObject* PictureObject(Sprite* s) {
     return s ? s->gameObject() : nullptr;
 }
-void ShowObject(GameObject* o, bool shown) {
-    if (o && o->ActiveSelf() != shown) o->SetActive(shown);
-}
 
 }  // namespace mw

@@ -3,13 +3,13 @@
 
 #include <string>
 
+#include "platform/GameObject.h"
 #include "platform/Math.h"
 
 namespace mw {
 
 class Sprite;
 class Label;
-class GameObject;
 
 void ShowPicture(Sprite* s, bool shown);
 bool PictureShown(const Sprite* s);
@@ -20,6 +20,9 @@ int SortingOrder(const Sprite* s);
 void SetPictureColor(Sprite* s, Color c);
 Color PictureColor(const Sprite* s);
 GameObject* PictureObject(Sprite* s);
-void ShowObject(GameObject* o, bool shown);
+// Inline: each cell calls it for its token every fixed step.
+inline void ShowObject(GameObject* o, bool shown) {
+    if (o && o->ActiveSelf() != shown) o->SetActive(shown);
+}
 
 }  // namespace mw

@@ -1,0 +1,108 @@
+// Which components a step updates, and in what order, when hooks enable or disable others mid-pass.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "EngineTestKit.h"
+
+namespace mw {
+namespace {
+
+// Writes its letter into a shared log each time its hook runs; may act once, in a chosen pass.
+class Logger : public Component {
+  public:
+    Logger(std::string* log, char letter, bool fixed) : log_(log), letter_(letter), fixed_(fixed) {}
+    std::function<void()> act;
+
+  protected:
+    void Update(float) override {
+        if (!fixed_) Run();
+    }
+    void FixedUpdate(float) override {
+        if (fixed_) Run();
+    }
+
+  private:
+    void Run() {
+        *log_ += letter_;
+        if (act) std::exchange(act, nullptr)();
+    }
+    std::string* log_;
+    char letter_;
+    bool fixed_;
+};
+
+using Loggers = std::array<Logger*, 4>;  // a, b, c on objects of their own, d on c's object
+
+struct OrderCase {
+    const char* name;
+    // Before the pass that is watched (a, b and c have run once; d was added after them, disabled).
+    std::function<void(Loggers&)> setup;
+    char actor;  // whose hook acts during the watched pass
+    std::function<void(Loggers&)> act;
+    const char* expected;  // the letters of the watched pass, "|", those of the pass after it
+};
+
+const OrderCase kOrderCases[] = {
+    {"ReEnabledKeepsItsPlace",
+     [](Loggers& l) {
+         l[0]->SetEnabled(false);
+         l[0]->SetEnabled(true);
+     },
+     'b', nullptr, "abc|abc"},
+    {"EnabledByAnEarlierOneRunsInThatPass", [](Loggers& l) { l[2]->SetEnabled(false); }, 'a',
+     [](Loggers& l) { l[2]->SetEnabled(true); }, "abc|abc"},
+    {"EnabledByALaterOneWaitsForTheNextPass", [](Loggers& l) { l[0]->SetEnabled(false); }, 'c',
+     [](Loggers& l) { l[0]->SetEnabled(true); }, "bc|abc"},
+    {"DisabledByAnEarlierOneIsSkipped", nullptr, 'a', [](Loggers& l) { l[2]->SetEnabled(false); }, "ab|ab"},
+    {"DisabledByALaterOneHadItsTurn", nullptr, 'c', [](Loggers& l) { l[0]->SetEnabled(false); }, "abc|bc"},
+    {"ObjectDeactivatedMidPassIsSkipped", nullptr, 'a',
+     [](Loggers& l) { l[1]->gameObject()->SetActive(false); }, "ac|ac"},
+    {"ObjectReactivatedKeepsItsPlace", [](Loggers& l) { l[0]->gameObject()->SetActive(false); }, 'b',
+     [](Loggers& l) { l[0]->gameObject()->SetActive(true); }, "bc|abc"},
+    {"NeverStartedOneWaitsForItsStart", nullptr, 'a', [](Loggers& l) { l[3]->SetEnabled(true); }, "abc|abcd"},
+    {"DisabledInItsOwnHookStaysOut", nullptr, 'b', [](Loggers& l) { l[1]->SetEnabled(false); }, "abc|ac"},
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UpdateOrder : public ::testing::TestWithParam<std::tuple<OrderCase, bool>> {};
+
+TEST_P(UpdateOrder, FollowsTheOrderAddedAndTheFlagsOfTheMoment) {
+    const auto& [c, fixed] = GetParam();
+    Engine engine;
+    std::string log;
+    Loggers l{};
+    for (int i = 0; i < 3; ++i)
+        l[static_cast<size_t>(i)] = engine.CreateObject(std::string(1, static_cast<char>('A' + i)))
+                                        ->AddComponent<Logger>(&log, static_cast<char>('a' + i), fixed);
+    // One fixed step and one frame per Advance.
+    engine.Advance(0.02);
+    ASSERT_EQ(log, "abc");
+    l[3] = l[2]->gameObject()->AddComponent<Logger>(&log, 'd', fixed);
+    l[3]->SetEnabled(false);
+    if (c.setup) c.setup(l);
+    if (c.act) l[static_cast<size_t>(c.actor - 'a')]->act = [&] { c.act(l); };
+    log.clear();
+    engine.Advance(0.02);
+    log += '|';
+    engine.Advance(0.02);
+    EXPECT_EQ(log, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, UpdateOrder,
+                         ::testing::Combine(::testing::ValuesIn(kOrderCases), ::testing::Bool()),
+                         [](const auto& tp) {
+                             return std::string(std::get<0>(tp.param).name) +
+                                    (std::get<1>(tp.param) ? "_Fixed" : "_Frame");
+                         });
+
+}  // namespace
+}  // namespace mw
