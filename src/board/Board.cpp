@@ -716,4 +716,14 @@ void Board::FezMovimentoValido() {
     Statistics.Movements += 1;
 }
 
+Token** Board::KeySlot(int n) {
+    Token** slots[] = {&Key1, &Key2, &Key3, &Key4};
+    return n >= 1 && n <= 4 ? slots[n - 1] : nullptr;
+}
+
+Token** Board::LockSlot(int n) {
+    Token** slots[] = {&Lock1, &Lock2, &Lock3, &Lock4};
+    return n >= 1 && n <= 4 ? slots[n - 1] : nullptr;
+}
+
 }  // namespace mw

@@ -108,6 +108,9 @@ class Board : public Component {
     bool Key2Locked = true;
     bool Key3Locked = true;
     bool Key4Locked = true;
+    // The field Key1 … Key4 (Lock1 … Lock4) of lock group n, or nullptr outside 1 … 4.
+    mw::Token** KeySlot(int n);
+    mw::Token** LockSlot(int n);
 
     // Seconds since play started; the no-moves check counts its first 5 s from here until the first
     // move starts the play clock.

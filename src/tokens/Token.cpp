@@ -20,32 +20,6 @@ namespace mw {
 
 namespace {
 
-Token*& KeySlot(Board& b, int n) {
-    switch (n) {
-        case 1:
-            return b.Key1;
-        case 2:
-            return b.Key2;
-        case 3:
-            return b.Key3;
-        default:
-            return b.Key4;
-    }
-}
-
-Token*& LockSlot(Board& b, int n) {
-    switch (n) {
-        case 1:
-            return b.Lock1;
-        case 2:
-            return b.Lock2;
-        case 3:
-            return b.Lock3;
-        default:
-            return b.Lock4;
-    }
-}
-
 void Remove(std::vector<Token*>& list, Token* t) {
     list.erase(std::remove(list.begin(), list.end(), t), list.end());
 }
@@ -69,11 +43,11 @@ void Token::Init(BoardTab* _startat, bool FadeIn, TipoToken _tipo, const std::st
     Board* b = Board::board;
     Info.Configure(_tipo);
     if (IsKey(_tipo)) {
-        if (b) KeySlot(*b, KeyLockNumber(_tipo)) = this;
+        if (Token** slot = b ? b->KeySlot(KeyLockNumber(_tipo)) : nullptr) *slot = this;
         ShowAndAnimateKey();
     } else if (IsLock(_tipo)) {
         ShowPicture(LockGlow, true);
-        if (b) LockSlot(*b, KeyLockNumber(_tipo)) = this;
+        if (Token** slot = b ? b->LockSlot(KeyLockNumber(_tipo)) : nullptr) *slot = this;
     }
 
     GameObject* o = gameObject();
@@ -355,8 +329,8 @@ void Token::OnDespawned() {
             LevelObjectives::instance->CrystalFound(PictureName(ItemSprite));
     }
     if (const int n = KeyLockNumber(Info.TipoToken)) {
-        Token*& slot = IsKey(Info.TipoToken) ? KeySlot(*b, n) : LockSlot(*b, n);
-        if (slot == this) slot = nullptr;
+        Token** slot = IsKey(Info.TipoToken) ? b->KeySlot(n) : b->LockSlot(n);
+        if (slot && *slot == this) *slot = nullptr;
     }
 }
 

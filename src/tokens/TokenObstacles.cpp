@@ -27,21 +27,6 @@ constexpr float kMetalScore = 150;
 constexpr float kMetalCooldown = 0.6f;
 constexpr float kLevelItemScore = 5000;
 
-Token* LockFor(const Board& b, int n) {
-    switch (n) {
-        case 1:
-            return b.Lock1;
-        case 2:
-            return b.Lock2;
-        case 3:
-            return b.Lock3;
-        case 4:
-            return b.Lock4;
-        default:
-            return nullptr;
-    }
-}
-
 // The booster a level item rewards, or none.
 bool RewardedBooster(const std::string& item, LevelPowerUps& out) {
     if (item == "powerup_hammer")
@@ -155,7 +140,8 @@ void Token::VerificaCoisasChegaramNoFinalDaTela() {
 
     if (key) {
         Desanexa();
-        Token* lock = LockFor(*b, KeyLockNumber(Info.TipoToken));
+        Token** slot = b->LockSlot(KeyLockNumber(Info.TipoToken));
+        Token* lock = slot ? *slot : nullptr;
         if (!lock || !lock->_anexasdoem) {
             // Levels pair keys with locks; a stray key has nowhere to fly, so it simply leaves.
             Log::Warning("Board: " + std::string(TipoTokenName(Info.TipoToken)) +
