@@ -565,55 +565,6 @@ bool Board::EstaTudoRealmenteParado() const {
     return true;
 }
 
-int Board::CountValidMoves() const {
-    const int C = Info.TotalColunas, L = Info.TotalLinhas;
-    if (!Tabs.Exists()) return 0;
-    // Colour numbers of the tokens that take part in a line (-1: none); the outer ring never does.
-    std::vector<int> id(static_cast<size_t>(C * L), -1);
-    auto at = [&](int c, int r) -> int& { return id[static_cast<size_t>(c * L + r)]; };
-    bool powerUp = false;
-    for (int c = 1; c <= C - 2; ++c) {
-        for (int r = 1; r <= L - 2; ++r) {
-            const Token* k = BoardTokenInColunaLinha(c, r);
-            if (!k) continue;
-            if (k->Info.TipoToken == TipoToken::Token && k->PodeCombinar()) at(c, r) = k->TokenID;
-            if (k->Info.IsOnboardPowerUp()) powerUp = true;
-        }
-    }
-    auto movable = [&](int c, int r) {
-        const Token* k = BoardTokenInColunaLinha(c, r);
-        return k && k->PodeFocar(true);
-    };
-    auto lineThrough = [&](int c, int r) {
-        const int v = at(c, r);
-        if (v < 0) return false;
-        int h = 1, w = 1;
-        for (int x = c - 1; x >= 1 && at(x, r) == v; --x)
-            ++h;
-        for (int x = c + 1; x <= C - 2 && at(x, r) == v; ++x)
-            ++h;
-        for (int y = r - 1; y >= 1 && at(c, y) == v; --y)
-            ++w;
-        for (int y = r + 1; y <= L - 2 && at(c, y) == v; ++y)
-            ++w;
-        return h >= 3 || w >= 3;
-    };
-    int moves = 0;
-    for (int c = 1; c <= C - 2; ++c) {
-        for (int r = 1; r <= L - 2; ++r) {
-            for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
-                const int c2 = c + dc, r2 = r + dr;
-                if (c2 > C - 2 || r2 > L - 2 || !movable(c, r) || !movable(c2, r2)) continue;
-                std::swap(at(c, r), at(c2, r2));
-                if (lineThrough(c, r) || lineThrough(c2, r2)) ++moves;
-                std::swap(at(c, r), at(c2, r2));
-            }
-        }
-    }
-    // Failing a line, an on-board power-up can still be fired by a swap.
-    return moves > 0 ? moves : (powerUp ? 1 : 0);
-}
-
 // ---------------------------------------------------------------- input
 
 BoardTab* Board::PickTab(Vec2 screenPoint) const {

@@ -165,8 +165,6 @@ class Board : public Component {
     // Frees every big rock whose eight pieces are all gone.
     void UpdateBigRockBorders();
     bool EstaTudoRealmenteParado() const;
-    // The move finder's answer for now: how many single swaps would make a line.
-    int CountValidMoves() const;
 
     // --- the move finder, hints and shuffle (BoardMoves.cpp) ---
     std::vector<ValidMoviment> ValidMovimentList;  // the moves of the last search, best first

@@ -154,9 +154,11 @@ TEST(BoardMoves, ValidMoveCounting) {
     TestWorld w;
     ASSERT_TRUE(w.Load(LevelFixture{kNoLines}));
     w.Seconds(1);
-    EXPECT_EQ(w.board()->CountValidMoves(), 0);
+    EXPECT_FALSE(w.board()->ShowHint(true));
+    EXPECT_TRUE(w.board()->ValidMovimentList.empty());
     w.Paint({"1213", "3112"});  // (2,1) down onto (2,2) lines up three of token1
-    EXPECT_GT(w.board()->CountValidMoves(), 0);
+    EXPECT_TRUE(w.board()->ShowHint(true));
+    EXPECT_FALSE(w.board()->ValidMovimentList.empty());
     const int before = w.board()->Statistics.Movements;
     w.board()->FezMovimentoValido();
     EXPECT_EQ(w.board()->Statistics.Movements, before + 1);
