@@ -294,8 +294,8 @@ bool SameText(const std::string& a, const std::string& b) {
 }  // namespace
 
 void BoardTab::SyncPictures() {
-    // Runs for every cell each step, so an unchanged sprite is not touched (nothing else writes them;
-    // `applied_` holds what each one has).
+    // Runs for every cell each drawn frame, so an unchanged sprite is not touched (nothing else writes
+    // them; `applied_` holds what each one has).
     Picture* const pictures[] = {&SpriteTokenGold, &SpriteTokenGoldCover, &TabSprite,     &border1Sprite,
                                  &border2Sprite,   &border3Sprite,        &border4Sprite, &spriteFocused};
     static_assert(std::extent_v<decltype(pictures)> == std::extent_v<decltype(applied_)>);
@@ -351,6 +351,7 @@ void BoardTab::OnSpawned() {
     _token = nullptr;
     const bool editor = mw::Board::board && mw::Board::board->EditorMode;
     if (BoxCollider* c = gameObject()->GetComponent<BoxCollider>()) c->SetEnabled(editor);
+    SetUpdating(editor);  // the frame's work of a cell is the editor's keys
     ShowFocus(false);
     TabSprite.name = editor ? "tab_grid" : "tile1";
     for (Picture* slot : {&border1Sprite, &border2Sprite, &border3Sprite, &border4Sprite})
@@ -379,11 +380,11 @@ void BoardTab::StepFixed(float dt) {
     SpriteTokenGold.shown = GoldTile > 0 && !hidden;
     if (_token) ShowObject(_token->gameObject(), !hidden);
     if (FallBlockedTickCount > 0) FallBlockedTickCount -= dt;
-    if (SpawnStep(dt)) {
-        SyncPictures();
-        return;
-    }
+    if (SpawnStep(dt)) return;
     UpdateColors();
+}
+
+void BoardTab::BeforeDraw() {
     SyncPictures();
 }
 

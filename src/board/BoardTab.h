@@ -129,7 +129,7 @@ class BoardTab : public Component {
 
     // The fixed step of the cell (refill included), callable directly by the board's tests.
     void StepFixed(float dt);
-    // Copies the rules' picture state into the drawn sprites.
+    // Copies the rules' picture state into the drawn sprites; the engine does it before each drawn frame.
     void SyncPictures();
     // The "Tab" template of the pool "BoardItems": the tile and its overlay sprites.
     static void BuildTemplate(GameObject& o);
@@ -139,6 +139,7 @@ class BoardTab : public Component {
     void OnDespawned() override;
     void FixedUpdate(float dt) override;
     void Update(float dt) override;
+    void BeforeDraw() override;
     void OnPointerEnter(const PointerEvent& e) override;
     void OnPointerExit(const PointerEvent& e) override;
 

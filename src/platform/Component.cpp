@@ -33,6 +33,18 @@ void Component::Sync() {
     }
 }
 
+void Component::SetUpdating(bool on) {
+    if (wantsUpdate_ == on) return;
+    wantsUpdate_ = on;
+    if (on && enabledCalled_) engine().Listen(this);
+}
+
+void Component::SetFixedUpdating(bool on) {
+    if (wantsFixedUpdate_ == on) return;
+    wantsFixedUpdate_ = on;
+    if (on && enabledCalled_) engine().Listen(this);
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
     Routines& r = engine().Routines();
     // Forget handles of routines that ended, so the list stays as long as what runs.

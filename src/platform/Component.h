@@ -55,6 +55,14 @@ class Component {
     // from then on (most components are pictures that never update). An override must not call them.
     virtual void Update(float /*dt*/) { wantsUpdate_ = false; }
     virtual void FixedUpdate(float /*dt*/) { wantsFixedUpdate_ = false; }
+    // An Update or FixedUpdate with nothing to do for a while steps out of its pass, and back in later
+    // at its own place in the order (a component turned back on during a pass is reached in it if it
+    // comes later). Many idle components cost a pass more than their hooks do.
+    void SetUpdating(bool on);
+    void SetFixedUpdating(bool on);
+    // Just before a frame is drawn, never in a run that draws nothing: the place to copy the rules'
+    // state into the pictures that show it, when nothing else reads those pictures.
+    virtual void BeforeDraw() { wantsBeforeDraw_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnSpawned() {}
@@ -85,6 +93,7 @@ class Component {
     bool started_ = false;
     bool wantsUpdate_ = true;
     bool wantsFixedUpdate_ = true;
+    bool wantsBeforeDraw_ = true;
     bool destroyed_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet: keeps the pair balanced
 };

@@ -208,12 +208,14 @@ void Engine::Listen(Component* c) {
     if (!c->started_) Insert(toStart_, c);
     if (c->wantsFixedUpdate_) Insert(fixedOnes_, c);
     if (c->wantsUpdate_) Insert(updateOnes_, c);
+    if (c->wantsBeforeDraw_) Insert(drawOnes_, c);
 }
 
 void Engine::Unlisten(Component* c) {
     Remove(toStart_, c);
     Remove(fixedOnes_, c);
     Remove(updateOnes_, c);
+    Remove(drawOnes_, c);
 }
 
 bool Engine::Live(const Component& c) {
@@ -289,30 +291,31 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::FixedStep(float dt) {
+template <class Call>
+void Engine::Pass(std::vector<Listed>& list, bool Component::*wants, Call call) {
     // Components added during the pass wait for the next one; those enabled during it that come
     // later in the order are reached, as with a walk over every component.
     const uint64_t end = nextSerial_;
-    for (size_t i = 0; i < fixedOnes_.size() && fixedOnes_[i].serial < end;) {
-        Component* c = fixedOnes_[i].c;
-        const uint64_t serial = fixedOnes_[i].serial;
-        if (c->wantsFixedUpdate_ && c->started_ && Live(*c)) c->FixedUpdate(dt);
-        if (!c->wantsFixedUpdate_ && i < fixedOnes_.size() && fixedOnes_[i].c == c)
-            fixedOnes_.erase(fixedOnes_.begin() + static_cast<std::ptrdiff_t>(i));
-        i = After(fixedOnes_, i, serial);
+    for (size_t i = 0; i < list.size() && list[i].serial < end;) {
+        Component* c = list[i].c;
+        const uint64_t serial = list[i].serial;
+        if (c->*wants && c->started_ && Live(*c)) call(*c);
+        if (!(c->*wants) && i < list.size() && list[i].c == c)
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        i = After(list, i, serial);
     }
 }
 
+void Engine::FixedStep(float dt) {
+    Pass(fixedOnes_, &Component::wantsFixedUpdate_, [dt](Component& c) { c.FixedUpdate(dt); });
+}
+
 void Engine::FrameUpdate(float dt) {
-    const uint64_t end = nextSerial_;
-    for (size_t i = 0; i < updateOnes_.size() && updateOnes_[i].serial < end;) {
-        Component* c = updateOnes_[i].c;
-        const uint64_t serial = updateOnes_[i].serial;
-        if (c->wantsUpdate_ && c->started_ && Live(*c)) c->Update(dt);
-        if (!c->wantsUpdate_ && i < updateOnes_.size() && updateOnes_[i].c == c)
-            updateOnes_.erase(updateOnes_.begin() + static_cast<std::ptrdiff_t>(i));
-        i = After(updateOnes_, i, serial);
-    }
+    Pass(updateOnes_, &Component::wantsUpdate_, [dt](Component& c) { c.Update(dt); });
+}
+
+void Engine::PrepareDraw() {
+    Pass(drawOnes_, &Component::wantsBeforeDraw_, [](Component& c) { c.BeforeDraw(); });
 }
 
 void Engine::EndOfStep() {

@@ -30,6 +30,8 @@ class Component;
 //  2. the frame: input snapshot, pointer routing, Start where due, Update, tweens, routines;
 //  3. end of step: queued destroys, delayed despawns, scene changes.
 // Objects and components made during a step are updated from the next pass; destroys wait for the end.
+// Drawing a frame starts with PrepareDraw, which is not part of a step: a run that draws nothing
+// (a test, the bot) never pays for it.
 class Engine {
   public:
     explicit Engine(uint64_t seed = 0);
@@ -42,6 +44,9 @@ class Engine {
 
     void Advance(double dt);
     int maxFixedStepsPerAdvance = 10;
+    // BeforeDraw on every started, active component that has it, in registration order; the
+    // renderer calls it before drawing a frame.
+    void PrepareDraw();
 
     // A root object when parent is nullptr; active.
     GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
@@ -118,6 +123,10 @@ class Engine {
     // Component::IsActiveAndEnabled, inlined for the loops.
     static bool Live(const Component& c);
     void RunStarts();
+    // One walk of `list` calling `call` on the started, live components whose `wants` flag is set;
+    // an entry whose flag went down leaves the list.
+    template <class Call>
+    void Pass(std::vector<Listed>& list, bool Component::*wants, Call call);
     void FixedStep(float dt);
     void FrameUpdate(float dt);
     void EndOfStep();
@@ -147,6 +156,7 @@ class Engine {
     std::vector<Listed> toStart_;     // not yet started
     std::vector<Listed> fixedOnes_;   // not known to lack a FixedUpdate
     std::vector<Listed> updateOnes_;  // not known to lack an Update
+    std::vector<Listed> drawOnes_;    // not known to lack a BeforeDraw
     uint64_t nextSerial_ = 1;
     bool componentsDirty_ = false;
     std::vector<GameObject*> pendingDestroy_;

@@ -42,6 +42,7 @@ int ColourNumber(const std::string& name) {
 void Token::Init(BoardTab* _startat, bool FadeIn, TipoToken _tipo, const std::string& LevelItemSprite) {
     Board* b = Board::board;
     Info.Configure(_tipo);
+    if (_TokenSelecionadoEffect) _TokenSelecionadoEffect->KindChanged();
     if (IsKey(_tipo)) {
         if (Token** slot = b ? b->KeySlot(KeyLockNumber(_tipo)) : nullptr) *slot = this;
         ShowAndAnimateKey();

@@ -100,10 +100,16 @@ void Token::CheckHover(float dt) {
 
 void Token::Glide(float dt) {
     if (!_anexasdoem || Blocked || FazendoShuffleCom || AnimandoTween || FazendoSwapCom) return;
-    Board* b = Board::board;
     GameObject* o = gameObject();
+    const GameObject* cell = _anexasdoem->gameObject();
+    // Most tokens rest on their cells: under one parent, equal local x and y are equal world x and y,
+    // which the test below would find without moving anything.
+    if (!_subindo && o->Parent() == cell->Parent() && o->localPosition.x == cell->localPosition.x &&
+        o->localPosition.y == cell->localPosition.y)
+        return;
+    Board* b = Board::board;
     Vec3 p = o->Position();
-    const Vec3 c = _anexasdoem->gameObject()->Position();
+    const Vec3 c = cell->Position();
     const float speed = static_cast<float>(b->Configuration.QuedaSpeed);
     bool moved = false;
     if (p.y != c.y || _subindo) {

@@ -17,6 +17,11 @@ void TokenSelecionadoEffect::OnSpawned() {
     // A new life starts unselected; the last life's pulse died with its id.
     _active = false;
     SelectedEffect = {};
+    KindChanged();
+}
+
+void TokenSelecionadoEffect::KindChanged() {
+    SetUpdating(Token && IsKey(Token->Info.TipoToken));
 }
 
 void TokenSelecionadoEffect::SetActive(bool value) {

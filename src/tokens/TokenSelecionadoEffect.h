@@ -17,6 +17,8 @@ class TokenSelecionadoEffect : public Component {
 
     bool Active() const { return _active; }
     void SetActive(bool value);
+    // The token took its kind: only a key has pictures to follow each frame.
+    void KindChanged();
 
   protected:
     void OnCreate() override;

@@ -4,6 +4,7 @@
 #include "TestWorld.h"
 #include "board/BoardSaveLoad.h"
 #include "platform/Log.h"
+#include "tokens/Pictures.h"
 
 namespace mw {
 namespace {
@@ -142,6 +143,14 @@ TEST_P(Borders, EmptyCellTakesItsEdgePieces) {
     EXPECT_EQ(t->TabSprite.shown, piece);
     if (piece) {
         EXPECT_EQ(t->TabSprite.name, GetParam().border1);
+    }
+    // What is drawn follows once a frame is drawn.
+    w.Frames(1);
+    w.GetEngine().PrepareDraw();
+    ASSERT_NE(t->TabSprite.sprite, nullptr);
+    EXPECT_EQ(PictureShown(t->TabSprite.sprite), piece);
+    if (piece) {
+        EXPECT_EQ(PictureName(t->TabSprite.sprite), GetParam().border1);
     }
 }
 

@@ -88,6 +88,30 @@ TEST_F(HeadlessScreenTest, DrawsWorldThenCanvasAtTheirPlaces) {
     EXPECT_TRUE(Near(At(screen, 100, 700), kBackground));   // group alpha 0
 }
 
+// Shows a box only from the moment it is drawn: the state the rules keep reaches the picture there.
+class ShowOnDraw : public Component {
+  public:
+    explicit ShowOnDraw(Image* image) : image_(image) {}
+    bool show = false;
+
+  protected:
+    void BeforeDraw() override { image_->SetEnabled(show); }
+
+  private:
+    Image* image_;
+};
+
+TEST_F(HeadlessScreenTest, PicturesAreBroughtUpToDateBeforeTheFrameIsDrawn) {
+    Image* box = Box({200, 200}, {50, 50}, 0xFF0000);
+    auto* follow = box->gameObject()->AddComponent<ShowOnDraw>(box);
+    engine.Advance(1.0 / 60.0);
+    screen.Render(engine);
+    EXPECT_TRUE(Near(At(screen, 200, 200), kBackground));
+    follow->show = true;
+    screen.Render(engine);
+    EXPECT_TRUE(Near(At(screen, 200, 200), 0xFF0000));
+}
+
 struct FillCase {
     const char* name;
     FillMethod method;

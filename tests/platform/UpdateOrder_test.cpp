@@ -18,6 +18,13 @@ class Logger : public Component {
   public:
     Logger(std::string* log, char letter, bool fixed) : log_(log), letter_(letter), fixed_(fixed) {}
     std::function<void()> act;
+    // Steps out of (or back into) the pass this logger writes in.
+    void Take(bool on) {
+        if (fixed_)
+            SetFixedUpdating(on);
+        else
+            SetUpdating(on);
+    }
 
   protected:
     void Update(float) override {
@@ -67,6 +74,31 @@ const OrderCase kOrderCases[] = {
      [](Loggers& l) { l[0]->gameObject()->SetActive(true); }, "bc|abc"},
     {"NeverStartedOneWaitsForItsStart", nullptr, 'a', [](Loggers& l) { l[3]->SetEnabled(true); }, "abc|abcd"},
     {"DisabledInItsOwnHookStaysOut", nullptr, 'b', [](Loggers& l) { l[1]->SetEnabled(false); }, "abc|ac"},
+    {"SteppedOutIsSkippedUntilItIsBackInItsPlace", [](Loggers& l) { l[0]->Take(false); }, 'c',
+     [](Loggers& l) { l[0]->Take(true); }, "bc|abc"},
+    {"SteppedBackByAnEarlierOneRunsInThatPass", [](Loggers& l) { l[2]->Take(false); }, 'a',
+     [](Loggers& l) { l[2]->Take(true); }, "abc|abc"},
+    {"SteppedOutInItsOwnHookHadItsTurn", nullptr, 'b', [](Loggers& l) { l[1]->Take(false); }, "abc|ac"},
+    {"OutAndBackBeforeThePassRunsOnce",
+     [](Loggers& l) {
+         l[1]->Take(false);
+         l[1]->Take(true);
+     },
+     'a', nullptr, "abc|abc"},
+    {"ReEnabledStaysOutOfThePassItLeft",
+     [](Loggers& l) {
+         l[0]->Take(false);
+         l[0]->SetEnabled(false);
+         l[0]->SetEnabled(true);
+     },
+     'b', nullptr, "bc|bc"},
+    {"BackWhileDisabledWaitsForTheEnable",
+     [](Loggers& l) {
+         l[0]->Take(false);
+         l[0]->SetEnabled(false);
+         l[0]->Take(true);
+     },
+     'b', [](Loggers& l) { l[0]->SetEnabled(true); }, "bc|abc"},
 };
 
 void PrintTo(const OrderCase& c, std::ostream* os) {
@@ -95,6 +127,45 @@ TEST_P(UpdateOrder, FollowsTheOrderAddedAndTheFlagsOfTheMoment) {
     log += '|';
     engine.Advance(0.02);
     EXPECT_EQ(log, c.expected);
+}
+
+// Pictures brought up to date before drawing: only when a frame is drawn, in the order added, and
+// only for started components that are active.
+class Painter : public Component {
+  public:
+    Painter(std::string* log, char letter) : log_(log), letter_(letter) {}
+
+  protected:
+    void BeforeDraw() override { *log_ += letter_; }
+
+  private:
+    std::string* log_;
+    char letter_;
+};
+
+TEST(PrepareDraw, RunsOnlyWhenAFrameIsDrawnForStartedActiveComponents) {
+    Engine engine;
+    std::string log;
+    auto* a = engine.CreateObject("A")->AddComponent<Painter>(&log, 'a');
+    auto* b = engine.CreateObject("B")->AddComponent<Painter>(&log, 'b');
+    engine.CreateObject("C")->AddComponent<Painter>(&log, 'c');
+    engine.PrepareDraw();
+    EXPECT_EQ(log, "") << "nothing has started yet";
+    engine.Advance(0.02);
+    engine.Advance(0.02);
+    EXPECT_EQ(log, "") << "steps never draw";
+    engine.PrepareDraw();
+    EXPECT_EQ(log, "abc");
+    log.clear();
+    b->gameObject()->SetActive(false);
+    a->SetEnabled(false);
+    engine.PrepareDraw();
+    EXPECT_EQ(log, "c");
+    log.clear();
+    a->SetEnabled(true);
+    b->gameObject()->SetActive(true);
+    engine.PrepareDraw();
+    EXPECT_EQ(log, "abc");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, UpdateOrder,

@@ -68,6 +68,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& assetsFolder
 SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::Draw(Engine& engine) {
+    engine.PrepareDraw();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     box_ = Letterbox::Fit(w, h);
