@@ -373,41 +373,43 @@ void BoardTab::FixedUpdate(float dt) {
 }
 
 void BoardTab::StepFixed(float dt) {
-    NaoPodeChecarQuebraAgora -= dt;
+    // Only the sign of the cool-down is ever asked (or raised to a positive one), so it stops at zero.
+    if (NaoPodeChecarQuebraAgora > 0) NaoPodeChecarQuebraAgora -= dt;
+    // A hidden cell's token takes no part in play.
+    if (_token) ShowObject(_token->gameObject(), !IsInvisibleOrLocked());
+    if (FallBlockedTickCount > 0) FallBlockedTickCount -= dt;
+    SpawnStep(dt);
+}
+
+void BoardTab::BeforeDraw() {
+    // What the cell shows follows from the rules' state; nothing in play reads it.
     if (Board && !Board->TokenEmFoco && spriteFocused.shown) ShowFocus(false);  // CheckFocoPoder
     const bool hidden = IsInvisibleOrLocked();
     TileObjectShown = !hidden || !_border1.empty() ? true : !_border2.empty();
     SpriteTokenGold.shown = GoldTile > 0 && !hidden;
-    if (_token) ShowObject(_token->gameObject(), !hidden);
-    if (FallBlockedTickCount > 0) FallBlockedTickCount -= dt;
-    if (SpawnStep(dt)) return;
     UpdateColors();
-}
-
-void BoardTab::BeforeDraw() {
     SyncPictures();
 }
 
-bool BoardTab::SpawnStep(float dt) {
-    if (!Board) return false;
+void BoardTab::SpawnStep(float dt) {
+    if (!Board) return;
     if (Spawn) {
         if (SpawnLevelitemTickCount < 0)
             SpawnLevelitemTickCount = static_cast<float>(RuleRandomRange(0, 300)) / 1000.0f;
         SpawnLevelitemTickCount -= dt;
     }
-    if (!Board->SpawnActive || !Spawn || _token) return false;
+    if (!Board->SpawnActive || !Spawn || _token) return;
     if (static_cast<int>(Board->LevelItemsList.size()) >= Board->Info.MaxLevelItems ||
         Board->LastLevelItemTickCount <= 2) {
         SpawnToken(true, TipoToken::Token);
         Board->VerificaQuedas();
-        return false;
+        return;
     }
     if (SpawnLevelitemTickCount <= 0 && Board->SpawnLevelItemMinSpawn <= 0 && SpawnTokenLevelItem()) {
         Board->LastLevelItemTickCount = 0;
-        return true;
+        return;
     }
     SpawnToken(true, TipoToken::Token);
-    return false;
 }
 
 bool BoardTab::SpawnTokenLevelItem() {

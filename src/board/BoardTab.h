@@ -157,7 +157,7 @@ class BoardTab : public Component {
 
     void ShowFocus(bool shown);
     void ShowTile();
-    bool SpawnStep(float dt);  // true when a level item was spawned (the rest of the step is skipped)
+    void SpawnStep(float dt);  // a spawn cell left empty takes a new token or level item
 };
 
 }  // namespace mw
