@@ -18,7 +18,7 @@ void LevelReadout::OnCreate() {
     label_->sortingOrder = 10;
 }
 
-void LevelReadout::Update(float) {
+void LevelReadout::BeforeDraw() {
     const Board* b = Board::board;
     if (!b || !label_) return;
     const BoardStatistics& s = b->Statistics;

@@ -10,7 +10,7 @@ class Label;
 class LevelReadout : public Component {
   protected:
     void OnCreate() override;
-    void Update(float dt) override;
+    void BeforeDraw() override;
 
   private:
     Label* label_ = nullptr;

@@ -208,7 +208,7 @@ void Engine::Listen(Component* c) {
     if (!c->started_) Insert(toStart_, c);
     if (c->wantsFixedUpdate_) Insert(fixedOnes_, c);
     if (c->wantsUpdate_) Insert(updateOnes_, c);
-    if (c->wantsBeforeDraw_) Insert(drawOnes_, c);
+    if (c->wantsBeforeDraw_ && drawn_) Insert(drawOnes_, c);
 }
 
 void Engine::Unlisten(Component* c) {
@@ -315,6 +315,12 @@ void Engine::FrameUpdate(float dt) {
 }
 
 void Engine::PrepareDraw() {
+    if (!drawn_) {
+        // The list is kept from the first drawn frame on, so a run that never draws never keeps it.
+        drawn_ = true;
+        for (Component* c : components_)
+            if (c && c->enabledCalled_ && c->wantsBeforeDraw_) drawOnes_.push_back({c->serial_, c});
+    }
     Pass(drawOnes_, &Component::wantsBeforeDraw_, [](Component& c) { c.BeforeDraw(); });
 }
 

@@ -156,7 +156,8 @@ class Engine {
     std::vector<Listed> toStart_;     // not yet started
     std::vector<Listed> fixedOnes_;   // not known to lack a FixedUpdate
     std::vector<Listed> updateOnes_;  // not known to lack an Update
-    std::vector<Listed> drawOnes_;    // not known to lack a BeforeDraw
+    std::vector<Listed> drawOnes_;    // not known to lack a BeforeDraw; once a frame has been drawn
+    bool drawn_ = false;
     uint64_t nextSerial_ = 1;
     bool componentsDirty_ = false;
     std::vector<GameObject*> pendingDestroy_;

@@ -161,6 +161,7 @@ class Token : public Component {
     void OnDisable() override;
     void Update(float dt) override;
     void FixedUpdate(float dt) override;
+    void BeforeDraw() override;
 
   private:
     BoardTab* _anexasdoem = nullptr;

@@ -172,14 +172,17 @@ void Token::FixedUpdate(float dt) {
         gameObject()->SetActive(false);
         return;
     }
-    // Booster highlights: no booster can be dragged yet.
-    ShowObject(FocoPoder, false);
-    ShowObject(FocoPoderTop, false);
-    ShowObject(NotValid, false);
     if (_TokenSelecionadoEffect)
         _TokenSelecionadoEffect->SetActive(_anexasdoem && (b->TokenTouch1 == this || b->TokenTouch2 == this));
     gameObject()->localRotation = -b->gameObject()->localRotation;  // upright on a turned board
     VerificaCoisasChegaramNoFinalDaTela();
+}
+
+void Token::BeforeDraw() {
+    // Booster highlights, only ever seen: no booster can be dragged yet.
+    ShowObject(FocoPoder, false);
+    ShowObject(FocoPoderTop, false);
+    ShowObject(NotValid, false);
 }
 
 // ---------------------------------------------------------------- drops and touches

@@ -166,6 +166,12 @@ TEST(PrepareDraw, RunsOnlyWhenAFrameIsDrawnForStartedActiveComponents) {
     b->gameObject()->SetActive(true);
     engine.PrepareDraw();
     EXPECT_EQ(log, "abc");
+    log.clear();
+    // Added once frames are being drawn: last in the order added, from its start on.
+    a->gameObject()->AddComponent<Painter>(&log, 'd');
+    engine.Advance(0.02);
+    engine.PrepareDraw();
+    EXPECT_EQ(log, "abcd");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, UpdateOrder,
