@@ -64,7 +64,7 @@ void Board::OnCreate() {
     Info.AvailableTokens.clear();
     Statistics = BoardStatistics();
     // What the board does when it starts; done here so a level can be loaded right after creation.
-    if (!EditorMode) Key1Locked = Key2Locked = Key3Locked = Key4Locked = true;
+    if (!EditorMode) Key1Locked = Key2Locked = Key3Locked = Key4Locked = true;  // no cell yet to wake
     TokenList.clear();
     MovementsToGrowImp = MovementsToGrowImpDefault;
 }
@@ -110,6 +110,11 @@ bool Board::HasTimeLeft() const {
 bool Board::PlayingUndisturbed() const {
     return Status == BoardStatus::bsPlaying && !(ModalOpen && ModalOpen()) &&
            !(InterfaceBlocked && InterfaceBlocked()) && BlockedUITickCount <= 0;
+}
+
+void Board::WakeCells() {
+    for (BoardTab* t : Tabs.All())
+        if (t) t->Wake();
 }
 
 bool Board::KeyLocked(int group) const {
@@ -199,14 +204,20 @@ void Board::StartGame() {
 void Board::CreateSpawn() {
     for (int c = 1; c <= Info.TotalColunas - 2; ++c) {
         for (int r = 1; r <= Info.TotalLinhas - 2; ++r) {
-            if (BoardTab* t = Tabs(c, r)) t->Spawn = false;
+            if (BoardTab* t = Tabs(c, r)) {
+                t->Spawn = false;
+                t->Wake();
+            }
         }
     }
     for (int c = 1; c <= Info.TotalColunas - 2; ++c) {
         for (int r = 1; r <= Info.TotalLinhas - 2; ++r) {
             BoardTab* t = Tabs(c, r);
             if (!t || !t->Visible()) continue;
-            if (!t->NoSpawn) t->Spawn = true;
+            if (!t->NoSpawn) {
+                t->Spawn = true;
+                t->Wake();
+            }
             break;  // only the topmost visible cell may feed the column
         }
     }

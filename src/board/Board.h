@@ -165,6 +165,8 @@ class Board : public Component {
     // Frees every big rock whose eight pieces are all gone.
     void UpdateBigRockBorders();
     bool EstaTudoRealmenteParado() const;
+    // Every resting cell takes its fixed step again (a lock group opened).
+    void WakeCells();
 
     // --- the move finder, hints and shuffle (BoardMoves.cpp) ---
     std::vector<ValidMoviment> ValidMovimentList;  // the moves of the last search, best first

@@ -70,6 +70,7 @@ void BoardTab::SetQuina4(bool v) {
 
 void BoardTab::SetVisible(bool value) {
     _visible = value && CanBeEdited();
+    Wake();
     if (Board && Board->EditorMode) {
         TabSprite.name = _visible ? "tile1" : "tab_grid";
         TabSprite.shown = true;
@@ -361,6 +362,7 @@ void BoardTab::OnSpawned() {
     NaoPodeChecarQuebraAgora = 0;
     Spawn = false;
     OldColor = Color(0, 0, 0, 1);
+    Wake();
 }
 
 void BoardTab::OnDespawned() {
@@ -379,6 +381,8 @@ void BoardTab::StepFixed(float dt) {
     if (_token) ShowObject(_token->gameObject(), !IsInvisibleOrLocked());
     if (FallBlockedTickCount > 0) FallBlockedTickCount -= dt;
     SpawnStep(dt);
+    // Its token now shows or hides as it should; nothing is left to do until something changes.
+    if (!Spawn && NaoPodeChecarQuebraAgora <= 0 && FallBlockedTickCount <= 0) SetFixedUpdating(false);
 }
 
 void BoardTab::BeforeDraw() {
@@ -463,6 +467,7 @@ void BoardTab::Update(float) {
     if (in.GetKey(Key::Num3)) Locked = 3;
     if (in.GetKey(Key::Num4)) Locked = 4;
     if (in.GetKey(Key::Q)) Locked = 0;
+    Wake();
 }
 
 }  // namespace mw

@@ -40,7 +40,7 @@ class BoardTab : public Component {
 
     float FallBlockedTickCount = 0;      // while positive nothing may fall into the cell
     float SpawnLevelitemTickCount = 0;   // countdown before this spawn cell may spawn a level item
-    float NaoPodeChecarQuebraAgora = 0;  // while positive the cell ignores hits
+    float NaoPodeChecarQuebraAgora = 0;  // while positive the cell ignores hits; Wake() when set
     mw::Board* Board = nullptr;
     mw::Token* _token = nullptr;  // set only by the token's attach operation
     std::string _border1;
@@ -129,6 +129,9 @@ class BoardTab : public Component {
 
     // The fixed step of the cell (refill included), callable directly by the board's tests.
     void StepFixed(float dt);
+    // A cell with nothing to count down, feed or hide rests out of the fixed step (most of a board,
+    // most of the time); whatever can give it work again calls this.
+    void Wake() { SetFixedUpdating(true); }
     // Copies the rules' picture state into the drawn sprites; the engine does it before each drawn frame.
     void SyncPictures();
     // The "Tab" template of the pool "BoardItems": the tile and its overlay sprites.

@@ -58,6 +58,7 @@ bool BoardTab::QuebraSeTiverAlgo(int blockedId) {
         const int n = static_cast<int>(kind) - static_cast<int>(TipoToken::Bigrock_01) + 1;
         SpawnEffect("rock_break_big", here);
         NaoPodeChecarQuebraAgora = 1;
+        Wake();
         if (Contains(t->tokenname, "_1")) {
             const std::string cracked = "bigrock_0" + std::to_string(n) + "_2";
             SetPicture(t->Rock, cracked);
@@ -76,6 +77,7 @@ bool BoardTab::QuebraSeTiverAlgo(int blockedId) {
                 t->Despawn();
             }
             NaoPodeChecarQuebraAgora = 1;
+            Wake();
             if (Board) Board->UpdateBigRockBorders();
             PlaySfx("bigrock");
         });
@@ -96,6 +98,7 @@ bool BoardTab::QuebraSeTiverAlgo(int blockedId) {
             t->Despawn();
         }
         NaoPodeChecarQuebraAgora = 1;
+        Wake();
         return true;
     }
     if (kind == TipoToken::Gate) {
@@ -106,6 +109,7 @@ bool BoardTab::QuebraSeTiverAlgo(int blockedId) {
         t->SetBlocked("gatebreak");
         t->ScaleAndBreakeGate();
         NaoPodeChecarQuebraAgora = 1;
+        Wake();
         return true;
     }
     return false;
@@ -147,6 +151,7 @@ void BoardTab::UnlockLock() {
             Board->Key4Locked = false;
             break;
     }
+    Board->WakeCells();  // the group's cells show their tokens again
     PlaySfx("sfx_reveal");
     Board->CreateBorders();
     for (int r = 0; r < Board->Tabs.Linhas(); ++r) {

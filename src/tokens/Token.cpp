@@ -148,6 +148,7 @@ void Token::SetAnexasdoem(BoardTab* c) {
     if (!c) return;
     c->_token = this;
     c->OldColor = Color{0, 0, 0, 1};  // the cell refreshes its colours
+    c->Wake();                        // and shows or hides its new token
     EmMovimento = 5;
     if (Board::board) Board::board->LastMovementTickCount = 0;
 }
@@ -274,7 +275,13 @@ void Token::OnSpawned() {
     }
 }
 
+void Token::OnEnable() {
+    // Switched on or off by anyone: the cell holding it sees to its showing at its next step.
+    if (_anexasdoem && _anexasdoem->_token == this) _anexasdoem->Wake();
+}
+
 void Token::OnDisable() {
+    if (_anexasdoem && _anexasdoem->_token == this) _anexasdoem->Wake();
     // At engine teardown the children go before their parent is disabled.
     if (Key && engine().Resolve(_keyObject)) ShowPicture(Key, false);
     if (Board* b = Board::board; b && _inTokenList) {

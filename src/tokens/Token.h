@@ -158,6 +158,7 @@ class Token : public Component {
   protected:
     void OnSpawned() override;
     void OnDespawned() override;
+    void OnEnable() override;
     void OnDisable() override;
     void Update(float dt) override;
     void FixedUpdate(float dt) override;

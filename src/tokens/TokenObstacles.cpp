@@ -63,6 +63,7 @@ void Token::KillMetal() {
     if (_anexasdoem)
         _anexasdoem->NaoPodeChecarQuebraAgora =
             std::max(_anexasdoem->NaoPodeChecarQuebraAgora, kMetalCooldown);
+    _anexasdoem->Wake();
     GameObject* pic = PictureObject(tokenSprite);
     auto layer = [this, pic] {
         PlaySfx("sfx_metal");
