@@ -41,12 +41,10 @@ Vec3 GameObject::TransformPoint(Vec3 local) const {
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
-    std::vector<const GameObject*> chain;
-    for (const GameObject* o = this; o; o = o->parent_)
-        chain.push_back(o);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        world = InvertLocal(**it, world);
-    return world;
+    // The root's transform comes off first. Trees are a few levels deep, and this runs for every
+    // collider picked and every object placed in world space, so it allocates nothing.
+    if (parent_) world = parent_->InverseTransformPoint(world);
+    return InvertLocal(*this, world);
 }
 
 Vec3 GameObject::Position() const {
