@@ -1,6 +1,7 @@
 // One board piece: kind, pictures, motion, swapping, matching and removal of a pooled "Token".
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -118,7 +119,7 @@ class Token : public Component {
     // ---- matching and clearing ----
     void CheckCombinandoCom();
     int CheckCombinandoComSeEstiverNessaPosicao(BoardTab* _boardTab);
-    bool CombinaCom(const std::vector<Token*>& boardTokens) const;
+    bool CombinaCom(std::initializer_list<const Token*> boardTokens) const;  // the move finder's inner loop
     void FazCombinacao();
     void KillMatch();
     bool Mata(float _fadeOutMultiplier = 1.0f, bool PlaySound = true, bool IgnoreIfMoving = true);

@@ -85,7 +85,7 @@ int Token::CheckCombinandoComSeEstiverNessaPosicao(BoardTab* _boardTab) {
     return static_cast<int>(CombinandoComHintColuna.size() + CombinandoComHintLinha.size());
 }
 
-bool Token::CombinaCom(const std::vector<Token*>& boardTokens) const {
+bool Token::CombinaCom(std::initializer_list<const Token*> boardTokens) const {
     for (const Token* t : boardTokens)
         if (!t || t->Info.TipoToken != TipoToken::Token || t->TokenID != TokenID) return false;
     return true;
