@@ -46,20 +46,8 @@ bool TipoTokenFromName(const std::string& name, TipoToken& out) {
     return false;
 }
 
-bool IsKey(TipoToken t) {
-    return N(t) >= N(TipoToken::Key1) && N(t) <= N(TipoToken::Key4);
-}
-bool IsLock(TipoToken t) {
-    return N(t) >= N(TipoToken::Lock1) && N(t) <= N(TipoToken::Lock4);
-}
-bool IsBigRockSection(TipoToken t) {
-    return N(t) >= N(TipoToken::Bigrock_01) && N(t) <= N(TipoToken::Bigrock_08);
-}
-bool IsOnboardPowerUpKind(TipoToken t) {
-    return N(t) >= N(TipoToken::PowerUp01) && N(t) <= N(TipoToken::PowerUp03B);
-}
 bool IsBoosterPiece(TipoToken t) {
-    return N(t) >= N(TipoToken::PowerUpHammer) && N(t) <= N(TipoToken::PowerUpWhirlwind);
+    return KindBetween(t, TipoToken::PowerUpHammer, TipoToken::PowerUpWhirlwind);
 }
 int KeyLockNumber(TipoToken t) {
     if (IsKey(t)) return N(t) - N(TipoToken::Key1) + 1;

@@ -51,10 +51,22 @@ bool TipoTokenFromInt(int value, TipoToken& out);
 // "PowerUp01" … back to the kind; false for any other text.
 bool TipoTokenFromName(const std::string& name, TipoToken& out);
 
-bool IsKey(TipoToken t);             // Key1…Key4
-bool IsLock(TipoToken t);            // Lock1…Lock4
-bool IsBigRockSection(TipoToken t);  // Bigrock_01…Bigrock_08
-bool IsOnboardPowerUpKind(TipoToken t);
+// Inline: the board's scans ask these of every cell, many times a step.
+inline bool KindBetween(TipoToken t, TipoToken first, TipoToken last) {
+    return static_cast<int>(t) >= static_cast<int>(first) && static_cast<int>(t) <= static_cast<int>(last);
+}
+inline bool IsKey(TipoToken t) {  // Key1…Key4
+    return KindBetween(t, TipoToken::Key1, TipoToken::Key4);
+}
+inline bool IsLock(TipoToken t) {  // Lock1…Lock4
+    return KindBetween(t, TipoToken::Lock1, TipoToken::Lock4);
+}
+inline bool IsBigRockSection(TipoToken t) {  // Bigrock_01…Bigrock_08
+    return KindBetween(t, TipoToken::Bigrock_01, TipoToken::Bigrock_08);
+}
+inline bool IsOnboardPowerUpKind(TipoToken t) {
+    return KindBetween(t, TipoToken::PowerUp01, TipoToken::PowerUp03B);
+}
 bool IsBoosterPiece(TipoToken t);  // PowerUpHammer…PowerUpWhirlwind
 // 1…4 for Key1/Lock1 … Key4/Lock4, 0 otherwise.
 int KeyLockNumber(TipoToken t);
