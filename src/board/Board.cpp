@@ -460,7 +460,7 @@ bool Board::TemObjetoPodeCair(int AColuna, int ALinha) const {
         Log::Warning(std::to_string(AColuna) + " - " + std::to_string(ALinha));
         return false;
     }
-    if (t->IsInvisibleOrLocked() || !t->Token()) return false;
+    if (!t->Token() || t->IsInvisibleOrLocked()) return false;
     return t->Token()->PodeCair();
 }
 

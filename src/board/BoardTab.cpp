@@ -133,16 +133,14 @@ bool BoardTab::CanBeEdited() const {
     return Coluna > 0 && Linha > 0 && Coluna < colunas - 1 && Linha < linhas - 1;
 }
 
-bool BoardTab::IsInvisibleOrLocked() const {
+bool BoardTab::HiddenUnlessLock() const {
     if (_token && IsLock(_token->Info.TipoToken)) return false;  // a lock always shows
-    if (!_visible) return true;
-    if (Locked >= 1 && Locked <= 4 && Board && Board->KeyLocked(Locked)) return true;
-    return false;
+    return !_visible || (Locked >= 1 && Locked <= 4 && Board && Board->KeyLocked(Locked));
 }
 
 bool BoardTab::PodeCairAqui() const {
-    return _visible && !IsInvisibleOrLocked() && !_token && _border1.empty() && !TemTokenNaoPodeCair() &&
-           FallBlockedTickCount <= 0;
+    // The empty-cell test first: most cells asked hold a token.
+    return !_token && _visible && !IsInvisibleOrLocked() && _border1.empty() && FallBlockedTickCount <= 0;
 }
 
 bool BoardTab::PodeReceberEscorrendoLaterais() const {

@@ -88,7 +88,10 @@ class BoardTab : public Component {
     bool TemObjectoPodePular() const;
     bool IsBlocked() const { return !_visible; }
     bool CanBeEdited() const;
-    bool IsInvisibleOrLocked() const;
+    // Inline for the board's scans: a shown cell outside any lock group answers without its token.
+    bool IsInvisibleOrLocked() const {
+        return (_visible && (Locked < 1 || Locked > 4)) ? false : HiddenUnlessLock();
+    }
     bool PodeCairAqui() const;
     bool PodeReceberEscorrendoLaterais() const;
 
@@ -127,6 +130,7 @@ class BoardTab : public Component {
     // standing in its place.
     int CheckCombinadosComSeEstiverComOutroToken(mw::Token* token);
 
+    bool HiddenUnlessLock() const;  // IsInvisibleOrLocked for a hidden or locked cell
     // The fixed step of the cell (refill included), callable directly by the board's tests.
     void StepFixed(float dt);
     // A cell with nothing to count down, feed or hide rests out of the fixed step (most of a board,

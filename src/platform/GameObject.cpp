@@ -23,7 +23,7 @@ float SafeDiv(float a, float b) {
 Vec3 InvertLocal(const GameObject& o, Vec3 p) {
     const Vec3 d = p - o.localPosition;
     const float r = -o.localRotation * kDegToRad;
-    const float c = std::cos(r), s = std::sin(r);
+    const float c = r == 0.f ? 1.f : std::cos(r), s = r == 0.f ? r : std::sin(r);  // as in ApplyLocal
     return {SafeDiv(c * d.x - s * d.y, o.localScale.x), SafeDiv(s * d.x + c * d.y, o.localScale.y),
             SafeDiv(d.z, o.localScale.z)};
 }

@@ -384,23 +384,8 @@ bool Token::PodeSerMorto() const {
     return k != TipoToken::LevelItem && !IsKey(k) && !IsLock(k);
 }
 
-bool Token::PodeCair() const {
-    return !Aparecendo && !AnimandoTween && !Morrendo && !Blocked && Info.PodeCair &&
-           _presoPattern == TabObstacle::None && !FazendoShuffleCom && !FazendoSwapCom;
-}
-
 bool Token::TemAlgumaTravaParaCair() const {
     return Blocked || !Info.PodeCair || _presoPattern != TabObstacle::None;
-}
-
-bool Token::PodeFocar(bool _ChecagemCompleta) const {
-    if (EmMovimento != 0 || Morrendo || !_anexasdoem || Blocked || Aparecendo || AnimandoTween) return false;
-    if (_ChecagemCompleta) return _presoPattern == TabObstacle::None && Info.PodeCair;
-    return true;
-}
-
-bool Token::PodeCombinar() const {
-    return PodeFocar(false) && Info.TipoToken == TipoToken::Token;
 }
 
 bool Token::TemPreso(const std::vector<Token*>& tokensAMatar) {

@@ -181,4 +181,20 @@ class Token : public Component {
     void Glide(float dt);
 };
 
+// The board's scans ask these of every token many times a step, so they are inline.
+inline bool Token::PodeCair() const {
+    return !Aparecendo && !AnimandoTween && !Morrendo && !Blocked && Info.PodeCair &&
+           _presoPattern == TabObstacle::None && !FazendoShuffleCom && !FazendoSwapCom;
+}
+
+inline bool Token::PodeFocar(bool _ChecagemCompleta) const {
+    if (EmMovimento != 0 || Morrendo || !_anexasdoem || Blocked || Aparecendo || AnimandoTween) return false;
+    if (_ChecagemCompleta) return _presoPattern == TabObstacle::None && Info.PodeCair;
+    return true;
+}
+
+inline bool Token::PodeCombinar() const {
+    return PodeFocar(false) && Info.TipoToken == TipoToken::Token;
+}
+
 }  // namespace mw

@@ -49,7 +49,7 @@ void Token::CheckCombinandoCom() {
     const int id = TokenID;
     auto ok = [id](BoardTab* tab) -> Token* {
         Token* t = tab ? tab->_token : nullptr;
-        if (!t || !t->PodeCombinar() || t->TokenID != id) return nullptr;
+        if (!t || t->TokenID != id || !t->PodeCombinar()) return nullptr;
         t->Aparecendo = false;  // a token that joins a run stops appearing
         return t;
     };
