@@ -206,11 +206,14 @@ TEST(Keys, AKeyAtItsLockOpensTheHiddenGroupWithAFade) {
     TestWorld w;
     Board* b = LoadPainted(w, {"123", "345", "123"});
     ASSERT_NE(b, nullptr);
-    BoardTab* hidden = w.Cell(3, 1);
+    BoardTab* hidden = w.Cell(3, 2);  // below the top row, so it feeds no column
     hidden->Locked = 1;
+    hidden->Wake();  // as loading a locked cell does
     b->CreateBorders();
     w.Frames(1);
     ASSERT_TRUE(hidden->IsInvisibleOrLocked());
+    ASSERT_NE(hidden->Token(), nullptr);
+    EXPECT_FALSE(hidden->Token()->gameObject()->ActiveSelf()) << "a hidden group's tokens take no part";
     Token* lock = w.Cell(1, 3)->SpawnToken(false, TipoToken::Lock1);
     Token* key = w.Cell(1, 2)->SpawnToken(false, TipoToken::Key1);
     w.Seconds(0.5);  // the key settles and flies
@@ -220,6 +223,8 @@ TEST(Keys, AKeyAtItsLockOpensTheHiddenGroupWithAFade) {
     w.Seconds(5.0);
     EXPECT_FALSE(b->Key1Locked);
     EXPECT_FALSE(hidden->IsInvisibleOrLocked());
+    ASSERT_NE(hidden->Token(), nullptr);
+    EXPECT_TRUE(hidden->Token()->gameObject()->ActiveSelf()) << "the revealed group's tokens play again";
     const std::vector<std::string> sounds = w.Sounds();
     EXPECT_TRUE(Played(sounds, "sfx_unlock"));
     EXPECT_TRUE(Played(sounds, "sfx_reveal"));
