@@ -20,13 +20,23 @@ class Pool;
 // long as the object is known to be alive. Transforms are 2D: position in world units, rotation in degrees
 // about z, scale; z of positions orders nothing (drawing order is layer, then sortingOrder).
 class GameObject {
+    // The fields that every pass and every transform reads come first, to share one cache line.
+  public:
+    Vec3 localPosition;
+    float localRotation = 0.f;  // degrees, counter-clockwise about z
+    Vec3 localScale{1.f, 1.f, 1.f};
+
+  private:
+    GameObject* parent_ = nullptr;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    // Cached: every update of every component asks, so it must not climb the parent chain.
+    bool activeInHierarchy_ = true;
+
   public:
     std::string name;
     std::string layer = "Default";  // drawing layer by name ("Board", "UIGlobal")
     std::string tag;                // free text; picking can filter by it
-    Vec3 localPosition;
-    float localRotation = 0.f;  // degrees, counter-clockwise about z
-    Vec3 localScale{1.f, 1.f, 1.f};
 
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -119,13 +129,8 @@ class GameObject {
     Engine* engine_;
     ObjectId id_;
     uint64_t creationOrder_;
-    GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    bool activeSelf_ = true;
-    bool destroyed_ = false;
-    // Cached: every update of every component asks, so it must not climb the parent chain.
-    bool activeInHierarchy_ = true;
     bool keep_ = false;
     Pool* pool_ = nullptr;
     std::string poolTemplate_;
