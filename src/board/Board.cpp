@@ -612,6 +612,16 @@ Vec3 Board::BoardToInterfacePos(Vec3 position) const {
 }
 
 void Board::CheckFingers() {
+    // Selection changes only here; the tokens it moves between take their fixed step again.
+    Token* const was1 = TokenTouch1;
+    Token* const was2 = TokenTouch2;
+    CheckFingersNow();
+    if (was1 == TokenTouch1 && was2 == TokenTouch2) return;
+    for (Token* t : {was1, was2, TokenTouch1, TokenTouch2})
+        if (t) t->Wake();
+}
+
+void Board::CheckFingersNow() {
     Input& in = engine().GetInput();
     const Vec3 offset = PointerOffset ? PointerOffset() : Vec3();
     const Vec2 off = offset.XY();

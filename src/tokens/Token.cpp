@@ -141,6 +141,7 @@ Token* Token::RandomToken() {
 // ---------------------------------------------------------------- attachment
 
 void Token::SetAnexasdoem(BoardTab* c) {
+    Wake();  // attached or not, selected or not: the fixed step looks again
     _lastanexasdoem = _anexasdoem;
     // Only empty the old cell when it still names us: a cell already handed to another token stays.
     if (_anexasdoem && _anexasdoem != c && _anexasdoem->_token == this) _anexasdoem->_token = nullptr;
@@ -258,6 +259,8 @@ void Token::OnSpawned() {
     Combinando = false;
     FazendoSwapCom = nullptr;
     FazendoShuffleCom = nullptr;
+    shakeSeconds_ = 0;
+    Wake();
     TokenForCheckHint = nullptr;
     NeedCheckPrecisaQuicar = 0;
     MovimentoTime = 0;

@@ -115,6 +115,9 @@ class Token : public Component {
     void EndShuffle();
     void TrocaPosicaoCom(Token* _token);
     void Treme(float _speed = 1.0f);
+    // Back into the fixed step after resting there (see FixedUpdate): called by whatever gives a
+    // plain token in its cell work again.
+    void Wake() { SetFixedUpdating(true); }
 
     // ---- matching and clearing ----
     void CheckCombinandoCom();
@@ -174,6 +177,7 @@ class Token : public Component {
     bool _contadoLivre = false;    // counted once in Board::TotalTokensLivres while free
     bool _chainQuebrando = false;  // the chain's break is under way
     bool _subindo = false;         // rising towards the overshoot above the cell
+    float shakeSeconds_ = 0;       // left of a shake, which keeps the token in the fixed step
     ObjectId _keyObject;           // the Key picture's object, checked before use at teardown
 
     void AtualizaLivre();  // keeps TotalTokensLivres in step with this token's freedom

@@ -99,6 +99,7 @@ void Token::FazCombinacao() {
     Token* escolhido = this;
     auto visit = [&](Token* t) {
         t->Combinando = true;
+        t->Wake();  // its fixed step clears the mark
         if (!Contains(m, t)) m.push_back(t);
         if (t->TempoParado < escolhido->TempoParado && t->_presoPattern == TabObstacle::None) escolhido = t;
     };

@@ -1,4 +1,5 @@
 // Token motion: the per-frame glide and fades, the fixed-step bookkeeping, drops, swaps and shuffles.
+#include <algorithm>
 #include <cmath>
 
 #include "board/Board.h"
@@ -176,6 +177,12 @@ void Token::FixedUpdate(float dt) {
         _TokenSelecionadoEffect->SetActive(_anexasdoem && (b->TokenTouch1 == this || b->TokenTouch2 == this));
     gameObject()->localRotation = -b->gameObject()->localRotation;  // upright on a turned board
     VerificaCoisasChegaramNoFinalDaTela();
+    // A plain token in its cell has nothing more to do here until something changes: it rests out
+    // of the fixed step, and Wake() brings it back.
+    if (shakeSeconds_ > 0) shakeSeconds_ -= dt;
+    if (_anexasdoem && !FazendoShuffleCom && !b->EditorMode && shakeSeconds_ <= 0 && !IsKey(Info.TipoToken) &&
+        Info.TipoToken != TipoToken::LevelItem)
+        SetFixedUpdating(false);
 }
 
 void Token::BeforeDraw() {
@@ -341,6 +348,8 @@ void Token::FazShuffleCom(Token* token2) {
     SetSortingOrder(token2->tokenSprite, kShuffleOrder);
     FazendoShuffleCom = token2;
     token2->FazendoShuffleCom = this;
+    Wake();
+    token2->Wake();
     const int coluna = _anexasdoem ? _anexasdoem->Coluna : 0;
     const float d = 1.0f + static_cast<float>(coluna / 25);
     auto& tw = engine().Tweens();
@@ -400,10 +409,14 @@ void Token::TrocaPosicaoCom(Token* _token) {
 
 void Token::Treme(float _speed) {
     if (_speed <= 0) return;
+    const int loops = static_cast<int>(_speed * 3);
     engine()
         .Tweens()
         .ShakeRotation(gameObject(), 1.0f / _speed, 15.0f, 10, 90.0f, true)
-        .SetLoops(static_cast<int>(_speed * 3), LoopType::Yoyo);
+        .SetLoops(loops, LoopType::Yoyo);
+    // The fixed step keeps setting the token upright while it shakes, so it stays awake for it.
+    shakeSeconds_ = std::max(shakeSeconds_, static_cast<float>(loops) / _speed);
+    Wake();
 }
 
 }  // namespace mw
