@@ -146,6 +146,22 @@ TEST(TokenShuffle, APairEndsInEachOthersCells) {
     EXPECT_TRUE(a->NaPosicaoAnexado());
 }
 
+// A partner removed on the way lets the other token go: its next fixed step drops the link, even
+// though it was resting in its cell when the shuffle began.
+TEST(TokenShuffle, APartnerRemovedOnTheWayIsLetGo) {
+    TestWorld w;
+    ASSERT_NE(LoadPainted(w, kBoard), nullptr);
+    ASSERT_TRUE(w.Settle());
+    Token* a = w.TokenAt(1, 1);
+    Token* z = w.TokenAt(6, 4);
+    a->FazShuffleCom(z);
+    w.Seconds(0.5);
+    ASSERT_EQ(a->FazendoShuffleCom, z);
+    z->Despawn();
+    w.Frames(3);
+    EXPECT_EQ(a->FazendoShuffleCom, nullptr);
+}
+
 }  // namespace
 }  // namespace mw::test
 
