@@ -54,7 +54,7 @@ class BoardTab : public Component {
     int GoldTile = 0;
     int Coluna = 0;
     int Linha = 0;
-    int Locked = 0;  // lock group 1..4, hidden while the board's KeyNLocked is true
+    int Locked = 0;  // lock group 1..4, hidden while the board's KeyNLocked is true; Wake() when set
 
     mw::Token* Token() const { return _token; }
 
