@@ -189,7 +189,7 @@ class Board : public Component {
 
     // --- input ---
     void CheckFingers();
-    void CheckFingersNow();
+    void CheckFingersNow();  // CheckFingers without waking the tokens the selection moved between
     void CheckTouch(int _Finger, mw::Token*& _TokenTouch);
     mw::Token* PickToken(Vec2 screenPoint, bool* hitSomething = nullptr) const;  // by cell rectangle
     BoardTab* PickTab(Vec2 screenPoint) const;

@@ -34,14 +34,17 @@ void Component::Sync() {
 }
 
 void Component::SetUpdating(bool on) {
-    if (wantsUpdate_ == on) return;
-    wantsUpdate_ = on;
-    if (on && enabledCalled_) engine().Listen(this);
+    SetWant(wantsUpdate_, on);
 }
 
 void Component::SetFixedUpdating(bool on) {
-    if (wantsFixedUpdate_ == on) return;
-    wantsFixedUpdate_ = on;
+    SetWant(wantsFixedUpdate_, on);
+}
+
+void Component::SetWant(bool& flag, bool on) {
+    if (flag == on) return;
+    flag = on;
+    // Back in: listed again at its place; out: the pass drops the entry when it reaches it.
     if (on && enabledCalled_) engine().Listen(this);
 }
 

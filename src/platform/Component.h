@@ -84,6 +84,7 @@ class Component {
     // Calls OnEnable or OnDisable when the component's active-and-enabled state differs from what it was
     // last told.
     void Sync();
+    void SetWant(bool& flag, bool on);
 
     GameObject* object_ = nullptr;
     size_t regIndex_ = 0;  // place in the engine's list of components
