@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "board/BoardTab.h"
 #include "platform/Camera.h"
@@ -98,13 +100,26 @@ bool Board::isPlaying() const {
     return Status == BoardStatus::bsPlaying || Status == BoardStatus::bsCompletedWaitFinish;
 }
 
+namespace {
+
+int SaturatedDifference(int a, int b) {
+    const int64_t d = static_cast<int64_t>(a) - b;
+    return static_cast<int>(
+        std::clamp<int64_t>(d, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+int Board::MovementsLeft() const {
+    return SaturatedDifference(Info.MovementsLimit, Statistics.Movements);
+}
+
 bool Board::HasMovementsAvailable() const {
-    return BoardGameMode != mw::BoardGameMode::MovesLimited || Info.MovementsLimit - Statistics.Movements > 0;
+    return BoardGameMode != mw::BoardGameMode::MovesLimited || MovementsLeft() > 0;
 }
 
 bool Board::HasTimeLeft() const {
-    return BoardGameMode != mw::BoardGameMode::Timed ||
-           static_cast<float>(Info.TimeLimit) - Statistics.TimePlaying > 0;
+    return BoardGameMode != mw::BoardGameMode::Timed || TimeLeft() > 0;
 }
 
 bool Board::PlayingUndisturbed() const {
@@ -433,10 +448,10 @@ void Board::Tick(float dt) {
 }
 
 void Board::JustCompletedEvents() {
-    Statistics.MovementsLeftOnLevelCompleted = Info.MovementsLimit - Statistics.Movements;
+    Statistics.MovementsLeftOnLevelCompleted = MovementsLeft();
     Statistics.MovementsOnLevelCompleted = Statistics.Movements;
     const int seconds = static_cast<int>(std::floor(Statistics.TimePlaying));
-    Statistics.TimeLeftOnLevelCompleted = Info.TimeLimit - seconds;
+    Statistics.TimeLeftOnLevelCompleted = SaturatedDifference(Info.TimeLimit, seconds);
     Statistics.TimeOnLevelCompleted = seconds;
 }
 
@@ -532,9 +547,19 @@ bool Board::VerificaQuedasDiagonal() {
 
 void Board::VerificaQuedas() {
     if (!Tabs.Exists()) return;
-    while (VerificaQuedasStraight()) {
-    }
-    while (VerificaQuedasDiagonal()) {
+    // Every pass moves a token at least one row down, so a board settles within one fall of every
+    // row per cell. More passes mean a cell and its token disagree on where it is: stop spinning,
+    // say so, and let the next tick look again.
+    const int limit = Tabs.Colunas() * Tabs.Linhas() * Tabs.Linhas();
+    for (auto pass : {&Board::VerificaQuedasStraight, &Board::VerificaQuedasDiagonal}) {
+        int passes = 0;
+        while ((this->*pass)()) {
+            if (++passes > limit) {
+                Log::Error("Board: the tokens did not settle in " + std::to_string(limit) +
+                           " gravity passes; a cell and its token disagree");
+                return;
+            }
+        }
     }
 }
 

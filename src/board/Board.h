@@ -128,6 +128,10 @@ class Board : public Component {
     bool isPlaying() const;
     bool HasMovementsAvailable() const;
     bool HasTimeLeft() const;
+    // MovementsLimit − Movements and TimeLimit − TimePlaying. Limits come from level files, so the
+    // moves left saturate at the int range instead of overflowing.
+    int MovementsLeft() const;
+    float TimeLeft() const { return static_cast<float>(Info.TimeLimit) - Statistics.TimePlaying; }
     bool PlayingUndisturbed() const;
     bool KeyLocked(int group) const;  // group 1..4
 

@@ -121,6 +121,13 @@ int Pool::SpawnedCount() const {
         std::count_if(all_.begin(), all_.end(), [](const GameObject* o) { return o->spawned_; }));
 }
 
+std::vector<GameObject*> Pool::Spawned() const {
+    std::vector<GameObject*> live;
+    for (GameObject* o : all_)
+        if (o->spawned_ && !o->destroyed_) live.push_back(o);
+    return live;
+}
+
 int Pool::InstanceCount() const {
     return static_cast<int>(all_.size());
 }

@@ -41,6 +41,8 @@ class Pool {
     // Builds instances ahead so play does not build them.
     void Prewarm(const std::string& templateName, int count);
     int SpawnedCount() const;
+    // The live instances, in the order they were built (for consistency checks, not for play).
+    std::vector<GameObject*> Spawned() const;
     int InstanceCount() const;
 
     // Called by the engine at the end of each step.

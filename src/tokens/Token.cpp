@@ -9,6 +9,7 @@
 #include "level/LevelObjectives.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Pool.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
@@ -141,12 +142,26 @@ Token* Token::RandomToken() {
 // ---------------------------------------------------------------- attachment
 
 void Token::SetAnexasdoem(BoardTab* c) {
+    // A token back in the pool must never be named by a cell: gravity would drop it for ever.
+    if (c && !_vivo) {
+        Log::Error("Board: a token that has left the board was put in cell (" + std::to_string(c->Coluna) +
+                   ", " + std::to_string(c->Linha) + "); ignored");
+        return;
+    }
     Wake();  // attached or not, selected or not: the fixed step looks again
     _lastanexasdoem = _anexasdoem;
     // Only empty the old cell when it still names us: a cell already handed to another token stays.
     if (_anexasdoem && _anexasdoem != c && _anexasdoem->_token == this) _anexasdoem->_token = nullptr;
     _anexasdoem = c;
     if (!c) return;
+    // A cell holds one token: one still there is let go, so that it and the cell agree it has none.
+    if (Token* before = c->_token; before && before != this) {
+        Log::Warning("Board: cell (" + std::to_string(c->Coluna) + ", " + std::to_string(c->Linha) +
+                     ") was given a second token; the first one leaves it");
+        before->_lastanexasdoem = c;
+        before->_anexasdoem = nullptr;
+        before->Wake();
+    }
     c->_token = this;
     c->OldColor = Color{0, 0, 0, 1};  // the cell refreshes its colours
     c->Wake();                        // and shows or hides its new token
@@ -298,6 +313,13 @@ void Token::OnDespawned() {
     BoardTab* cell = _lastanexasdoem ? _lastanexasdoem : _anexasdoem;
     const std::string spawn = SpawnAoMorrer;
     SpawnAoMorrer.clear();
+    // Out of the cell first: what it leaves behind takes the cell over.
+    if (_anexasdoem) {
+        if (_anexasdoem->_token == this)
+            SetAnexasdoem(nullptr);
+        else
+            _anexasdoem = nullptr;
+    }
     // Nothing is left behind while the board itself is being taken down (a scene change).
     if (b && cell && !spawn.empty() && b->gameObject()->ActiveInHierarchy()) {
         BoardTab* tab = b->BoardTabinColunaLinha(cell->Coluna, cell->Linha);
@@ -311,12 +333,12 @@ void Token::OnDespawned() {
             }
         }
     }
-    if (_anexasdoem) {
-        if (_anexasdoem->_token == this)
-            SetAnexasdoem(nullptr);
-        else
-            _anexasdoem = nullptr;
-    }
+    // A partner mid-swap or mid-shuffle must not act on this token's next life.
+    if (FazendoSwapCom && FazendoSwapCom->FazendoSwapCom == this) FazendoSwapCom->FazendoSwapCom = nullptr;
+    if (FazendoShuffleCom && FazendoShuffleCom->FazendoShuffleCom == this)
+        FazendoShuffleCom->FazendoShuffleCom = nullptr;
+    FazendoSwapCom = nullptr;
+    FazendoShuffleCom = nullptr;
     CombinandoCom.clear();
     CombinandoComColuna.clear();
     CombinandoComLinha.clear();

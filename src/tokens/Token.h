@@ -10,6 +10,7 @@
 #include "platform/Math.h"
 #include "platform/ObjectId.h"
 #include "platform/Routine.h"
+#include "platform/Tween.h"
 #include "tokens/TokenInfo.h"
 
 namespace mw {
@@ -81,6 +82,8 @@ class Token : public Component {
 
     BoardTab* Anexasdoem() const { return _anexasdoem; }
     BoardTab* LastAnexasdoem() const { return _lastanexasdoem; }
+    bool Vivo() const { return _vivo; }                  // spawned and not yet returned to the pool
+    bool ContadoLivre() const { return _contadoLivre; }  // counted in Board::TotalTokensLivres
     void SetAnexasdoem(BoardTab* c);
     void Desanexa();
     bool NaPosicaoAnexado() const;
@@ -179,6 +182,7 @@ class Token : public Component {
     bool _subindo = false;         // rising towards the overshoot above the cell
     float shakeSeconds_ = 0;       // left of a shake, which keeps the token in the fixed step
     ObjectId _keyObject;           // the Key picture's object, checked before use at teardown
+    TweenHandle swapGlide_;        // this token's glide of the running swap
 
     void AtualizaLivre();  // keeps TotalTokensLivres in step with this token's freedom
     void CheckHover(float dt);

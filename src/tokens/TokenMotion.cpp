@@ -267,21 +267,21 @@ void Token::TrocaPosicoes(Token* trocaCom, bool Voltando) {
     // Set at once too, so no frame can glide the pair between the start and the tween's first step.
     AnimandoTween = true;
     trocaCom->AnimandoTween = true;
-    engine()
-        .Tweens()
-        .Move(gameObject(), there, kSwapSeconds)
-        .SetEase(Ease::OutSine)
-        .OnStart([this] { AnimandoTween = true; })
-        .OnComplete([this, Voltando] {
-            AnimandoTween = false;
-            if (!Voltando) AcabouSwap();
-        });
-    engine()
-        .Tweens()
-        .Move(trocaCom->gameObject(), here, kSwapSeconds)
-        .SetEase(Ease::OutSine)
-        .OnStart([trocaCom] { trocaCom->AnimandoTween = true; })
-        .OnComplete([trocaCom] { trocaCom->AnimandoTween = false; });
+    swapGlide_ = engine()
+                     .Tweens()
+                     .Move(gameObject(), there, kSwapSeconds)
+                     .SetEase(Ease::OutSine)
+                     .OnStart([this] { AnimandoTween = true; })
+                     .OnComplete([this, Voltando] {
+                         AnimandoTween = false;
+                         if (!Voltando) AcabouSwap();
+                     });
+    trocaCom->swapGlide_ = engine()
+                               .Tweens()
+                               .Move(trocaCom->gameObject(), here, kSwapSeconds)
+                               .SetEase(Ease::OutSine)
+                               .OnStart([trocaCom] { trocaCom->AnimandoTween = true; })
+                               .OnComplete([trocaCom] { trocaCom->AnimandoTween = false; });
     PlaySfx("sfx-token-swap");
     PlaySfx("sfx-token-move");
 }
@@ -290,18 +290,23 @@ void Token::AcabouSwap() {
     Board* b = Board::board;
     Token* p = FazendoSwapCom;
     if (!p || !b) return;
+    // Explosions and matches below can end either token's life; each later use looks it up again.
+    const ObjectId meuId = gameObject()->Id();
+    const ObjectId deleId = p->gameObject()->Id();
+    auto vivo = [this](ObjectId id) { return engine().Resolve(id) != nullptr; };
     b->ParadoTickCount = 0;
     b->CheckNoMoreMoves = 0;
-    // The partner's tween ends in this same step; finish it now so its completion cannot land
-    // in the middle of the way back.
-    engine().Tweens().Kill(p->gameObject()->Id(), true);
+    // The partner's glide ends in this same step; finish it now so its completion cannot land in the
+    // middle of the way back. Only the glides: finishing every tween of the pair would also
+    // fast-forward whatever else is under way on them, such as a rocket's strike removing one.
+    p->swapGlide_.Complete();
     AnimandoTween = false;
     p->AnimandoTween = false;
     TempoParado = 0;
     p->TempoParado = 0;
     CheckCombinandoCom();
     p->CheckCombinandoCom();
-    engine().Tweens().Kill(gameObject()->Id(), true);
+    swapGlide_.Complete();
 
     const bool meu = CombinandoComTotal() > 1;
     const bool dele = p->CombinandoComTotal() > 1;
@@ -317,26 +322,32 @@ void Token::AcabouSwap() {
             p->ExplodePowerUp();
         } else {
             ExplodePowerUp();
-            if (elePU) p->ExplodePowerUp();
+            if (elePU && vivo(deleId)) p->ExplodePowerUp();
         }
-        FazendoSwapCom = nullptr;
-        p->FazendoSwapCom = nullptr;
+        if (vivo(meuId)) FazendoSwapCom = nullptr;
+        if (vivo(deleId)) p->FazendoSwapCom = nullptr;
         return;  // no move counted, also for a power-up fired by swapping
     }
     if (euPU) ExplodePowerUp();
-    if (elePU) p->ExplodePowerUp();
-    for (Token* self : {this, p}) {
-        if (self->CombinandoComTotal() > 1) {
+    if (elePU && vivo(deleId)) p->ExplodePowerUp();
+    for (const ObjectId id : {meuId, deleId}) {
+        GameObject* o = engine().Resolve(id);
+        Token* self = o ? o->GetComponent<Token>() : nullptr;
+        if (self && self->CombinandoComTotal() > 1) {
             const std::vector<Token*> partners = self->CombinandoCom;
             for (Token* t : partners)
                 t->CheckCombinandoCom();
             self->FazCombinacao();
         }
     }
-    CombinandoCom.clear();
-    p->CombinandoCom.clear();
-    FazendoSwapCom = nullptr;
-    p->FazendoSwapCom = nullptr;
+    if (vivo(meuId)) {
+        CombinandoCom.clear();
+        FazendoSwapCom = nullptr;
+    }
+    if (vivo(deleId)) {
+        p->CombinandoCom.clear();
+        p->FazendoSwapCom = nullptr;
+    }
     b->FezMovimentoValido();
 }
 

@@ -1,6 +1,8 @@
 // Building a board from a level: the fixed grid, spawn cells, the fill without lines, borders, save/load.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "TestWorld.h"
 #include "board/BoardSaveLoad.h"
 #include "platform/Log.h"
@@ -199,6 +201,42 @@ TEST(BoardBuild, SavingAndLoadingAgainGivesTheSameCellRecords) {
     ASSERT_TRUE(w2.Load(saved));
     EXPECT_EQ(BoardSaveLoad(*w2.board()).ToJsonText(), saved);
 }
+
+struct LimitCase {
+    const char* name;
+    int movementsLimit, timeLimit;  // as a level file may hold them
+    int movements;
+    float timePlaying;
+    int movesLeft, secondsLeft;  // what the completion records
+};
+
+class LimitsAtCompletion : public ::testing::TestWithParam<LimitCase> {};
+
+// The moves and seconds left are worked out from the file's limits; the extremes an edited file
+// can hold saturate instead of overflowing.
+TEST_P(LimitsAtCompletion, GiveWhatIsLeftWithoutOverflow) {
+    const LimitCase& k = GetParam();
+    TestWorld w;
+    ASSERT_TRUE(w.Load(LevelFixture{{"..."}}));
+    Board& b = *w.board();
+    b.Info.MovementsLimit = k.movementsLimit;
+    b.Info.TimeLimit = k.timeLimit;
+    b.Statistics.Movements = k.movements;
+    b.Statistics.TimePlaying = k.timePlaying;
+    b.JustCompletedEvents();
+    EXPECT_EQ(b.Statistics.MovementsLeftOnLevelCompleted, k.movesLeft);
+    EXPECT_EQ(b.Statistics.TimeLeftOnLevelCompleted, k.secondsLeft);
+    EXPECT_EQ(b.MovementsLeft(), k.movesLeft);
+}
+
+constexpr int kMin = std::numeric_limits<int>::min();
+constexpr int kMax = std::numeric_limits<int>::max();
+
+INSTANTIATE_TEST_SUITE_P(Limits, LimitsAtCompletion,
+                         ::testing::Values(LimitCase{"Ordinary", 30, 60, 12, 20.7f, 18, 40},
+                                           LimitCase{"NegativeExtremes", kMin, kMin, 3, 5.0f, kMin, kMin},
+                                           LimitCase{"PositiveExtremes", kMax, kMax, 0, 0.0f, kMax, kMax}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace mw

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
+#include "platform/Log.h"
 
 namespace mw {
 namespace {
@@ -78,6 +79,21 @@ TEST(Gravity, DiagonalReceiverRules) {
     EXPECT_FALSE(w.Cell(2, 1)->PodeReceberEscorrendoLaterais()) << "a hidden cell never receives";
     w.TokenAt(4, 1)->SetBlocked("test");
     EXPECT_FALSE(w.Cell(4, 2)->PodeReceberEscorrendoLaterais()) << "under a blocked token";
+}
+
+// A cell that names a token living in another cell is a broken board, and gravity would shuttle that
+// token between two cells for ever. The pass still ends within its bound and says why.
+TEST(Gravity, ACellAndATokenThatDisagreeCannotHoldTheFrame) {
+    TestWorld w;
+    ASSERT_TRUE(w.Load(LevelFixture{{".", ".", ".", "."}}));
+    Board& b = *w.board();
+    b.SpawnActive = false;
+    ASSERT_TRUE(w.Settle());
+    w.TokenAt(1, 2)->Extermina();
+    w.Cell(1, 1)->_token = w.TokenAt(1, 4);  // the stale name a lost token once left behind
+    LogCapture log;
+    b.VerificaQuedas();
+    EXPECT_TRUE(log.Contains("did not settle")) << "the pass ended without finding the fault";
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "TokenBoards.h"
+#include "board/BoardInvariants.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Tween.h"
 
 namespace mw::test {
 namespace {
@@ -125,6 +129,66 @@ TEST(TokenSwap, TrappedTokensCannotBeSelected) {
     w.Tap(3, 2);
     EXPECT_EQ(b->TokenTouch1, w.TokenAt(3, 2));
 }
+
+struct StrikeCase {
+    const char* name;
+    bool onPartner;  // the token dragged onto, else the one that started the swap
+    bool outright;   // removed at once, else struck as a rocket strikes (blocked, 0.3 s fade, removed)
+};
+
+class StruckMidSwap : public ::testing::TestWithParam<StrikeCase> {};
+
+// A token of a gliding pair is struck before the swap ends. The swap ends without it: a strike
+// keeps its own time, and no cell is left naming a token that is gone (gravity would drop such a
+// token for ever).
+TEST_P(StruckMidSwap, LeavesEveryCellAndTokenNamingEachOther) {
+    const StrikeCase& k = GetParam();
+    TestWorld w;
+    Board* b = LoadPainted(w, kBoard);
+    ASSERT_NE(b, nullptr);
+    Token* partner = w.TokenAt(2, 2);
+    Token* mover = w.TokenAt(2, 3);
+    w.Drag(2, 2, 2, 3);  // no line: the pair would swap back
+    ASSERT_EQ(mover->FazendoSwapCom, partner);
+    Token* struck = k.onPartner ? partner : mover;
+    const ObjectId id = struck->gameObject()->Id();
+    if (k.outright) {
+        struck->Extermina();
+    } else {
+        struck->SetBlocked("PowerUp3");
+        w.GetEngine()
+            .Tweens()
+            .To(
+                id, [struck] { return struck->Alpha; }, [struck](float v) { struck->Alpha = v; }, 0.0f, 0.3f)
+            .OnComplete([struck, id, &w] {
+                if (w.GetEngine().Resolve(id)) struck->Extermina(true);
+            });
+    }
+    std::vector<std::string> faults;
+    for (int i = 0; i < 9; ++i) {  // the rest of the swap's 0.2 s
+        w.Frames(1);
+        for (const std::string& f : CheckBoardInvariants(*b))
+            faults.push_back("frame " + std::to_string(i) + ": " + f);
+    }
+    if (!k.outright) {
+        EXPECT_NE(w.GetEngine().Resolve(id), nullptr) << "the strike was cut short";
+    }
+    for (int i = 0; i < 120; ++i) {
+        w.Frames(1);
+        for (const std::string& f : CheckBoardInvariants(*b))
+            faults.push_back("later frame " + std::to_string(i) + ": " + f);
+    }
+    EXPECT_EQ(faults, std::vector<std::string>{});
+    EXPECT_EQ(w.GetEngine().Resolve(id), nullptr);
+    EXPECT_EQ((k.onPartner ? mover : partner)->FazendoSwapCom, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strikes, StruckMidSwap,
+                         ::testing::Values(StrikeCase{"RocketOnPartner", true, false},
+                                           StrikeCase{"RocketOnMover", false, false},
+                                           StrikeCase{"PartnerRemoved", true, true},
+                                           StrikeCase{"MoverRemoved", false, true}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace mw::test
