@@ -10,6 +10,7 @@
 #include "board/HeadlessBot.h"
 #include "board/HeadlessLevelPlay.h"
 #include "board/LevelScene.h"
+#include "board/SoakRun.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/sdl/HeadlessScreen.h"
@@ -94,6 +95,22 @@ int main(int argc, char** argv) {
         bot.assetsDir = o.assetsDir;
         bot.recordFile = o.record;
         return mw::RunBot(bot, std::cout, std::cerr);
+    }
+    if (o.headless && o.soak) {
+        if (o.levelFile.empty() == o.levelDir.empty()) {
+            std::fprintf(stderr, "moonwick: the soak run needs one of --level-file and --level-dir\n");
+            return 2;
+        }
+        mw::SoakOptions soak;
+        soak.levelFile = o.levelFile;
+        soak.levelDir = o.levelDir;
+        soak.plays = o.plays;
+        soak.seed = o.seed.value_or(0);
+        soak.maxSeconds = o.maxSeconds;
+        soak.watchdogSeconds = o.watchdogSeconds;
+        soak.saveDir = o.saveDir;
+        soak.assetsDir = o.assetsDir;
+        return mw::RunSoak(soak, std::cout, std::cerr);
     }
     if (o.headless && !o.replay.empty() && !o.levelFile.empty()) {
         mw::ReplayOptions replay;

@@ -52,9 +52,18 @@ RunOptionsResult ParseRunOptions(const std::vector<std::string>& args) {
         {"--level-dir", [&](const std::string& v) { return o.levelDir = v, !v.empty(); }},
         {"--record", [&](const std::string& v) { return o.record = v, !v.empty(); }},
         {"--replay", [&](const std::string& v) { return o.replay = v, !v.empty(); }},
+        {"--watchdog",
+         [&](const std::string& v) {
+             char* end = nullptr;
+             o.watchdogSeconds = v.empty() ? 0 : std::strtod(v.c_str(), &end);
+             return end == v.c_str() + v.size() && o.watchdogSeconds > 0 && o.watchdogSeconds <= 86400;
+         }},
     };
-    const std::map<std::string, bool*> flags = {
-        {"--headless", &o.headless}, {"--verbose", &o.verbose}, {"--help", &o.help}, {"-h", &o.help}};
+    const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
+                                                {"--soak", &o.soak},
+                                                {"--verbose", &o.verbose},
+                                                {"--help", &o.help},
+                                                {"-h", &o.help}};
 
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
@@ -106,9 +115,11 @@ std::string RunOptionsUsage() {
            "  --level-file PATH   play this level file (headless: run --script and print dumps)\n"
            "  --script PATH       headless level play: tap C R, drag C1 R1 C2 R2, wait S, dump\n"
            "  --bot POLICY        headless: a bot plays the level (greedy, random, goals), one JSON line\n"
-           "  --plays N           bot: plays of each level (default 1)\n"
-           "  --max-seconds T     bot: virtual seconds a play may last (default 600)\n"
-           "  --level-dir DIR     bot: measure every level file of a folder, one line each\n"
+           "  --soak              headless: random player swaps, the board checked after every frame\n"
+           "  --watchdog S        soak: wall seconds a frame may take before the run is hung (default 30)\n"
+           "  --plays N           bot or soak: plays of each level (default 1)\n"
+           "  --max-seconds T     bot or soak: virtual seconds a play may last (default 600)\n"
+           "  --level-dir DIR     bot or soak: every level file of a folder, one line each\n"
            "  --record FILE       script or bot run: write the seed and the input events\n"
            "  --replay FILE       headless: play a recorded file back and print the final dump\n"
            "  --verbose           log info lines to stderr\n";

@@ -11,13 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "board/Board.h"
-#include "board/BoardSaveLoad.h"
 #include "board/BoardTab.h"
+#include "board/HeadlessLevel.h"
 #include "board/HeadlessLevelPlay.h"
 #include "board/InputTape.h"
-#include "board/LevelScene.h"
 #include "platform/Files.h"
-#include "platform/Platform.h"
 #include "platform/Random.h"
 #include "tokens/Token.h"
 
@@ -36,95 +34,6 @@ bool Won(const Board& b) {
 bool ReadyForAMove(const Board& b) {
     return b.Status == BoardStatus::bsPlaying && b.PlayingUndisturbed() && !b.IsShuffling() &&
            b.ParadoTickCount > 0.05f && b.EstaTudoRealmenteParado();
-}
-
-// One running level on its own platform, fed through the same input path as a player's.
-class HeadlessLevel {
-  public:
-    // `keepSounds`: the played sounds are kept for a dump; otherwise the recorder is just emptied.
-    HeadlessLevel(uint64_t seed, int fps, const std::string& saveDir, const std::string& assetsDir,
-                  InputTape* tape, bool keepSounds)
-        : platform_(Settings(seed, saveDir, assetsDir)),
-          tape_(tape),
-          frameSeconds_(1.0 / fps),
-          keepSounds_(keepSounds),
-          input_(platform_.GetEngine().GetInput(), tape, frame_) {
-        if (tape_) {
-            tape_->seed = seed;
-            tape_->framesPerSecond = fps;
-        }
-    }
-    ~HeadlessLevel() { BoardSaveLoad::ClearCurrentBoard(); }
-
-    Board* Build(const std::string& text, const std::string& name, std::string* why) {
-        LevelSource source;
-        source.text = text.empty() ? std::string(" ") : text;
-        source.file = name;
-        Board* b = BuildLevelScene(platform_.GetEngine(), source, why);
-        Drain();
-        return b;
-    }
-    void Step() {
-        platform_.Step(frameSeconds_);
-        ++frame_;
-        Drain();
-    }
-    void Tap(int c, int r) {
-        Board* b = Board::board;
-        if (!b) return;
-        const Vec2 p = b->CellScreenCentre(c, r);
-        input_.MouseMove(p);
-        input_.MouseDown(0, p);
-        Step();
-        input_.MouseUp(0, p);
-        Step();
-    }
-    void Feed(const InputTape::Event& e) { TapeInput::Feed(platform_.GetEngine().GetInput(), e); }
-    int64_t Frame() const { return frame_; }
-    double Time() { return platform_.GetEngine().GetClock().time; }
-    Engine& GetEngine() { return platform_.GetEngine(); }
-    std::vector<std::string>& Sounds() { return sounds_; }
-
-  private:
-    static PlatformSettings Settings(uint64_t seed, const std::string& saveDir,
-                                     const std::string& assetsDir) {
-        PlatformSettings s;
-        s.headless = true;
-        s.seed = seed;
-        s.saveDir = saveDir;
-        s.assetsDir = assetsDir;
-        return s;
-    }
-    void Drain() {
-        for (std::string& s : platform_.GetAudio().TakePlayedNames())
-            if (keepSounds_) sounds_.push_back(std::move(s));
-    }
-
-    Platform platform_;
-    InputTape* tape_;
-    double frameSeconds_;
-    bool keepSounds_;
-    int64_t frame_ = 0;
-    TapeInput input_;
-    std::vector<std::string> sounds_;
-};
-
-// Empties (or makes) a save folder of its own for one play: a play books into its profile (gold tiles
-// stay collected), so plays that shared one would not each start the level afresh.
-void RemoveTree(const std::string& path) {
-    if (Files::IsFolder(path)) {
-        if (auto names = Files::List(path))
-            for (const std::string& n : *names)
-                RemoveTree(Files::Join(path, n));
-    }
-    Files::Remove(path);
-}
-
-std::string FreshSaveFolder(const std::string& base, const char* name) {
-    const std::string folder = Files::Join(base.empty() ? Files::DefaultSaveFolder() : base, name);
-    RemoveTree(folder);
-    Files::CreateFolder(folder);
-    return folder;
 }
 
 // The one on-board power-up the hint marker would point at, when no swap makes a line.
@@ -216,24 +125,7 @@ std::optional<BotPlay> PlayLevelOnce(const std::string& levelText, const std::st
 
 int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
     std::vector<std::string> files;
-    if (!o.levelDir.empty()) {
-        std::string why;
-        auto names = Files::List(o.levelDir, &why);
-        if (!names) {
-            err << "moonwick: level folder " << o.levelDir << " cannot be read: " << why << "\n";
-            return kBotBadLevel;
-        }
-        for (const std::string& n : *names) {
-            const std::string path = o.levelDir + "/" + n;
-            if (!n.empty() && n[0] != '.' && !Files::IsFolder(path)) files.push_back(path);
-        }
-        if (files.empty()) {
-            err << "moonwick: level folder " << o.levelDir << " holds no level file\n";
-            return kBotBadLevel;
-        }
-    } else {
-        files.push_back(o.levelFile);
-    }
+    if (const int status = LevelFiles(o.levelFile, o.levelDir, files, err)) return status;
     if (o.plays < 1) {
         err << "moonwick: --plays needs at least 1\n";
         return kBotBadOptions;

@@ -1,0 +1,114 @@
+// One level running headless on its own platform, and the save folders and level lists of headless runs.
+#include "board/HeadlessLevel.h"
+
+#include <ostream>
+
+#include "board/Board.h"
+#include "board/BoardSaveLoad.h"
+#include "board/HeadlessBot.h"
+#include "board/LevelScene.h"
+#include "platform/Files.h"
+
+namespace mw {
+
+namespace {
+
+PlatformSettings Settings(uint64_t seed, const std::string& saveDir, const std::string& assetsDir) {
+    PlatformSettings s;
+    s.headless = true;
+    s.seed = seed;
+    s.saveDir = saveDir;
+    s.assetsDir = assetsDir;
+    return s;
+}
+
+}  // namespace
+
+HeadlessLevel::HeadlessLevel(uint64_t seed, int fps, const std::string& saveDir, const std::string& assetsDir,
+                             InputTape* tape, bool keepSounds)
+    : platform_(Settings(seed, saveDir, assetsDir)),
+      tape_(tape),
+      frameSeconds_(1.0 / fps),
+      keepSounds_(keepSounds),
+      input_(platform_.GetEngine().GetInput(), tape, frame_) {
+    if (tape_) {
+        tape_->seed = seed;
+        tape_->framesPerSecond = fps;
+    }
+}
+
+HeadlessLevel::~HeadlessLevel() {
+    BoardSaveLoad::ClearCurrentBoard();
+}
+
+Board* HeadlessLevel::Build(const std::string& text, const std::string& name, std::string* why) {
+    LevelSource source;
+    source.text = text.empty() ? std::string(" ") : text;
+    source.file = name;
+    Board* b = BuildLevelScene(platform_.GetEngine(), source, why);
+    Drain();
+    return b;
+}
+
+void HeadlessLevel::Step() {
+    platform_.Step(frameSeconds_);
+    ++frame_;
+    Drain();
+}
+
+void HeadlessLevel::Tap(int c, int r) {
+    Board* b = Board::board;
+    if (!b) return;
+    const Vec2 p = b->CellScreenCentre(c, r);
+    input_.MouseMove(p);
+    input_.MouseDown(0, p);
+    Step();
+    input_.MouseUp(0, p);
+    Step();
+}
+
+void HeadlessLevel::Drain() {
+    for (std::string& s : platform_.GetAudio().TakePlayedNames())
+        if (keepSounds_) sounds_.push_back(std::move(s));
+}
+
+void RemoveTree(const std::string& path) {
+    if (Files::IsFolder(path)) {
+        if (auto names = Files::List(path))
+            for (const std::string& n : *names)
+                RemoveTree(Files::Join(path, n));
+    }
+    Files::Remove(path);
+}
+
+std::string FreshSaveFolder(const std::string& base, const char* name) {
+    const std::string folder = Files::Join(base.empty() ? Files::DefaultSaveFolder() : base, name);
+    RemoveTree(folder);
+    Files::CreateFolder(folder);
+    return folder;
+}
+
+int LevelFiles(const std::string& levelFile, const std::string& levelDir, std::vector<std::string>& files,
+               std::ostream& err) {
+    if (levelDir.empty()) {
+        files.push_back(levelFile);
+        return 0;
+    }
+    std::string why;
+    auto names = Files::List(levelDir, &why);
+    if (!names) {
+        err << "moonwick: level folder " << levelDir << " cannot be read: " << why << "\n";
+        return kBotBadLevel;
+    }
+    for (const std::string& n : *names) {
+        const std::string path = levelDir + "/" + n;
+        if (!n.empty() && n[0] != '.' && !Files::IsFolder(path)) files.push_back(path);
+    }
+    if (files.empty()) {
+        err << "moonwick: level folder " << levelDir << " holds no level file\n";
+        return kBotBadLevel;
+    }
+    return 0;
+}
+
+}  // namespace mw
