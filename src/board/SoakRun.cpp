@@ -58,15 +58,17 @@ class Watchdog {
         wake_.notify_all();
         thread_.join();
     }
+    // Each beat is seen at the latest one limit later, so a hang is told within two limits.
     void Beat(const Where& where) {
         std::lock_guard<std::mutex> lock(mutex_);
         where_ = where;
-        ++beats_;
+        if (++beats_ == 1) wake_.notify_all();
     }
 
   private:
     void Watch() {
         std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return done_ || beats_ != 0; });  // the clock starts with the first play
         uint64_t seen = beats_;
         const auto limit = std::chrono::duration<double>(seconds_);
         while (!done_) {
@@ -132,6 +134,7 @@ class SoakPlay {
     InputTape& Tape() { return tape_; }
 
     bool Build(const std::string& text, std::string* why) {
+        dog_.Beat(where_);  // building the scene is watched too
         if (!level_.Build(text, where_.level, why)) return false;
         rng_ = level_.GetEngine().Random().Derive(kSoakRandomKey);
         Check();

@@ -35,4 +35,12 @@ printf '%s\n' "$out" | grep -q '"moves":0,' && fail "a level where the soak made
 [ $? = 2 ] || fail "a soak without levels should exit 2"
 "$bin" --headless --soak --level-dir "$tmp/levels" --watchdog 0 >/dev/null 2>&1
 [ $? = 2 ] || fail "--watchdog 0 should exit 2"
+
+# The watchdog: a frame longer than it allows stops the run, naming the level, seed and frame.
+err="$(timeout 120 "$bin" --headless --assets "$src/assets" --soak --level-file "$tmp/levels/016.txt" \
+    --watchdog 0.001 --save-dir "$tmp/save" 2>&1 >/dev/null)"
+rc=$?
+[ "$rc" != 0 ] && [ "$rc" != 124 ] || fail "a frame over the watchdog's limit should abort the run (exit $rc)"
+printf '%s' "$err" | grep -q "soak: hang: level $tmp/levels/016.txt, seed [0-9]*, frame [0-9]*" ||
+    fail "the hang names no level, seed and frame: $err"
 exit 0
