@@ -5,14 +5,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <future>
 #include <tuple>
 
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/SpecialFiles.h"
 #include "platform/TempFolder.h"
+#include "platform/WriterGate.h"
 
 namespace mw {
 namespace {
@@ -21,6 +22,7 @@ using testing_support::FifoFeeder;
 using testing_support::KindAt;
 using testing_support::MakeFifo;
 using testing_support::TempFolder;
+using Gate = testing_support::WriterGate;
 
 // A save folder of its own, the controller's hooks recorded as text.
 class SaveGameTest : public ::testing::Test {
@@ -310,26 +312,6 @@ TEST_F(SaveGameTest, TheBackupIsThePreviousFileNotACopy) {
     EXPECT_EQ(Files::Read(SavePath(SaveGame::kBackupFile)), ToJson(first));
     EXPECT_EQ(Files::Read(SavePath()), ToJson(second));
 }
-
-// Holds the writer's thread until opened; opened at the end in any case.
-class Gate {
-  public:
-    ~Gate() { Open(); }
-    void Open() {
-        if (!opened_) open_.set_value();
-        opened_ = true;
-    }
-    std::function<bool()> Job() {
-        return [open = open_.get_future().share()] {
-            open.wait();
-            return true;
-        };
-    }
-
-  private:
-    std::promise<void> open_;
-    bool opened_ = false;
-};
 
 // Saves through a background writer, as the desktop game makes them.
 class SaveGameQueued : public SaveGameTest {

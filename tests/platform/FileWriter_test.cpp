@@ -3,39 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/WriterGate.h"
+
 namespace mw {
 namespace {
 
-// Holds the writer's thread inside a job until opened (always opened by the end, so no test hangs).
-class Gate {
-  public:
-    ~Gate() { Open(); }
-    void Open() {
-        if (opened_) return;
-        opened_ = true;
-        open_.set_value();
-    }
-    // A job that tells it started, then waits for the gate.
-    std::function<bool()> Job() {
-        return [started = &started_, open = open_.get_future().share()] {
-            started->set_value();
-            open.wait();
-            return true;
-        };
-    }
-    void WaitStarted() { started_.get_future().wait(); }
-
-  private:
-    std::promise<void> open_;
-    std::promise<void> started_;
-    bool opened_ = false;
-};
+using Gate = testing_support::WriterGate;
 
 // Run order, written by the jobs on the writer's thread and read after Flush.
 struct Ran {
