@@ -352,9 +352,11 @@ TEST_F(SaveGameQueued, AFailedWriteIsLoggedAndFlushSaysSo) {
 
 TEST_F(SaveGameQueued, AFileSpoiltSinceTheLastSaveIsSetAsideNotBackedUp) {
     SaveData good = Profiles(10);
-    ASSERT_TRUE(queued.Save(good, nullptr));
-    ASSERT_TRUE(queued.Save(good, nullptr));
-    ASSERT_TRUE(queued.Flush());
+    // Each waited for: two saves still waiting would be one write, and no backup.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(queued.Save(good, nullptr));
+        ASSERT_TRUE(queued.Flush());
+    }
     // Spoilt in place: the same file (inode) as the one written last, other bytes.
     const std::string spoilt = "{broken";
     ASSERT_TRUE(Files::Write(SavePath(), spoilt));
