@@ -66,6 +66,7 @@ double Percentile95(std::vector<int> v) {
 std::optional<BotPlay> PlayLevelOnce(const std::string& levelText, const std::string& levelName,
                                      uint64_t seed, const BotOptions& o, InputTape* tape, std::string* why) {
     const int fps = o.framesPerSecond;
+    // The previous play's platform is gone, and its end waited for its saves: nothing still writes here.
     const std::string save = FreshSaveFolder(o.saveDir, "bot-play");
     HeadlessLevel level(seed, fps, save, o.assetsDir, tape, tape != nullptr);
     if (!level.Build(levelText, levelName, why)) return std::nullopt;

@@ -198,10 +198,10 @@ int RunLevelPlay(const LevelPlayOptions& o, std::ostream& out, std::ostream& err
     tape.seed = *settings.seed;
     int64_t frame = 0;
 
-    std::optional<std::string> text = Files::Read(o.levelFile);
     std::string why;
+    std::optional<std::string> text = Files::Read(o.levelFile, &why);
     if (!text) {
-        err << "moonwick: level file " << o.levelFile << " cannot be used: it cannot be read\n";
+        err << "moonwick: level file " << o.levelFile << " cannot be used: " << why << "\n";
         return kLevelPlayBadLevel;
     }
     LevelSource source;

@@ -17,14 +17,20 @@ void PlayProfile::OnEnable() {
     instance = this;
 }
 
+void PlayProfile::Update(float /*dt*/) {
+    if (savePending_) Save();
+}
+
 void PlayProfile::OnDisable() {
+    Flush();
     if (instance == this) instance = nullptr;
 }
 
 void PlayProfile::Open() {
     Platform* p = Platform::Get();
     if (!p) return;
-    SaveGame(p->GetFiles(), p->GetPrefs(), config_).Load(Data);
+    save_.emplace(p->GetFiles(), p->GetPrefs(), config_, &p->GetWriter());
+    save_->Load(Data);
     if (Data.ValidActivePlayerIndex()) return;
     // No menus pick a profile yet: the level plays as a default one, kept in the save like any other.
     if (Data.playerList.empty()) Data.playerList.emplace_back(kDefaultName);
@@ -39,16 +45,20 @@ PlayerSaveData* PlayProfile::Active() {
 }
 
 bool PlayProfile::Save() {
-    Platform* p = Platform::Get();
-    if (!p || !Data.ValidActivePlayerIndex()) return false;
-    return SaveGame(p->GetFiles(), p->GetPrefs(), config_)
-        .Save(Data, &Data.playerList[static_cast<size_t>(Data.ActivePlayerIndex)]);
+    savePending_ = false;
+    if (!save_ || !Data.ValidActivePlayerIndex()) return false;
+    return save_->Save(Data, &Data.playerList[static_cast<size_t>(Data.ActivePlayerIndex)]);
+}
+
+bool PlayProfile::Flush() {
+    const bool handedOver = !savePending_ || Save();
+    return save_ ? save_->Flush() && handedOver : handedOver;
 }
 
 namespace {
 
 void SaveIfOpen() {
-    if (PlayProfile::instance) PlayProfile::instance->Save();
+    if (PlayProfile::instance) PlayProfile::instance->RequestSave();
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -47,9 +49,37 @@ bool WriteAll(int fd, std::string_view contents) {
     return true;
 }
 
-bool WriteFile(const std::string& path, std::string_view contents, bool sync, std::string* error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return FailErrno(error, "cannot create", path);
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    return "a special file";
+}
+
+std::string NotRegular(mode_t mode) {
+    return std::string("it is ") + KindOf(mode) + ", not a regular file";
+}
+
+// True when nothing is at `path` or a regular file is: the only things a write may replace. Neither a
+// device node (a write as root would swap /dev/null for a file) nor a link's target is ever touched.
+bool CheckTarget(const std::string& path, std::string_view what, std::string* error) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT || FailErrno(error, what, path);
+    return S_ISREG(st.st_mode) || Fail(error, what, path, NotRegular(st.st_mode));
+}
+
+// After an open that neither blocked nor followed a link: only a regular file goes on.
+bool OpenedRegular(int fd, const std::string& path, std::string_view what, std::string* error) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return FailErrno(error, what, path);
+    return S_ISREG(st.st_mode) || Fail(error, what, path, NotRegular(st.st_mode));
+}
+
+// Writes, optionally syncs, and closes `fd` in every case.
+bool FinishWrite(int fd, const std::string& path, std::string_view contents, bool sync, std::string* error) {
     if (!WriteAll(fd, contents)) {
         const int cause = errno;
         ::close(fd);
@@ -63,6 +93,57 @@ bool WriteFile(const std::string& path, std::string_view contents, bool sync, st
         return FailErrno(error, "cannot flush", path);
     }
     if (::close(fd) != 0) return FailErrno(error, "cannot close", path);
+    return true;
+}
+
+// Makes way for a temporary: a regular file there is a crash's leftover and goes; anything else may be
+// planted (a FIFO would block the open, a link or a device would take the bytes) and is refused.
+bool ClearTemporary(const std::string& temporary, std::string* error) {
+    struct stat st {};
+    if (::lstat(temporary.c_str(), &st) != 0)
+        return errno == ENOENT || FailErrno(error, "cannot use", temporary);
+    if (!S_ISREG(st.st_mode))
+        return Fail(error, "cannot use", temporary, NotRegular(st.st_mode) + "; remove it");
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT)
+        return FailErrno(error, "cannot remove", temporary);
+    return true;
+}
+
+// A new file only: O_EXCL with O_NOFOLLOW never opens what is already there.
+int CreateNew(const std::string& path, std::string* error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) FailErrno(error, "cannot create", path);
+    return fd;
+}
+
+// Makes the renames in the folder of `path` durable; a folder that cannot be synced is not worth failing
+// over.
+void SyncFolder(const std::string& path) {
+    const std::string folder = fs::path(path).parent_path().string();
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+// The errors of link(2) on a file system that has no hard links, where a copy stands in.
+bool NoHardLinks(int cause) {
+    return cause == EPERM || cause == EMLINK || cause == EXDEV || cause == ENOSYS || cause == EOPNOTSUPP;
+}
+
+bool LinkOrCopy(const std::string& from, const std::string& to, std::string* error) {
+    if (::link(from.c_str(), to.c_str()) == 0) return true;
+    if (!NoHardLinks(errno))
+        return Fail(error, "cannot link", from, std::string(std::strerror(errno)) + " (to \"" + to + "\")");
+    const std::optional<std::string> bytes = Files::Read(from, error);
+    if (!bytes) return false;
+    const int fd = CreateNew(to, error);
+    if (fd < 0) return false;
+    if (!FinishWrite(fd, to, *bytes, /*sync=*/true, error)) {
+        ::unlink(to.c_str());
+        return false;
+    }
     return true;
 }
 
@@ -106,9 +187,15 @@ std::string Files::Join(std::string_view folder, std::string_view name) {
 }
 
 std::optional<std::string> Files::Read(const std::string& path, std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
+    // Non-blocking, so a FIFO without a writer cannot hold the game at the open; fstat then refuses it
+    // and anything else that is not a regular file (a device would never end). Regular files ignore the flag.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         FailErrno(error, "cannot open", path);
+        return std::nullopt;
+    }
+    if (!OpenedRegular(fd, path, "cannot read", error)) {
+        ::close(fd);
         return std::nullopt;
     }
     std::string contents;
@@ -129,13 +216,37 @@ std::optional<std::string> Files::Read(const std::string& path, std::string* err
 }
 
 bool Files::Write(const std::string& path, std::string_view contents, std::string* error) {
-    return WriteFile(path, contents, /*sync=*/false, error) && Changed();
+    if (!CheckTarget(path, "cannot write", error)) return false;
+    // What got there since the check is neither followed nor waited on, and fstat tells what it is.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) return FailErrno(error, "cannot create", path);
+    if (!OpenedRegular(fd, path, "cannot write", error)) {
+        ::close(fd);
+        return false;
+    }
+    if (::ftruncate(fd, 0) != 0) {
+        const int cause = errno;
+        ::close(fd);
+        errno = cause;
+        return FailErrno(error, "cannot write", path);
+    }
+    return FinishWrite(fd, path, contents, /*sync=*/false, error) && Changed();
 }
 
 bool Files::WriteAtomic(const std::string& path, std::string_view contents, std::string* error) {
+    if (!CheckTarget(path, "cannot replace", error)) return false;
     // Same folder as the target, so the rename never crosses file systems.
     const std::string temporary = path + ".tmp";
-    if (!WriteFile(temporary, contents, /*sync=*/true, error)) {
+    if (!ClearTemporary(temporary, error)) return false;
+    const int fd = CreateNew(temporary, error);
+    if (fd < 0) return false;
+    if (!FinishWrite(fd, temporary, contents, /*sync=*/true, error)) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // Again: the target may have changed while the temporary was written.
+    if (!CheckTarget(path, "cannot replace", error)) {
         ::unlink(temporary.c_str());
         return false;
     }
@@ -144,19 +255,45 @@ bool Files::WriteAtomic(const std::string& path, std::string_view contents, std:
         ::unlink(temporary.c_str());
         return false;
     }
-    // Make the rename itself durable; a folder that cannot be synced is not worth failing over.
-    const std::string folder = fs::path(path).parent_path().string();
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    SyncFolder(path);
     return Changed();
+}
+
+bool Files::LinkAtomic(const std::string& from, const std::string& to, std::string* error) {
+    if (!CheckTarget(to, "cannot replace", error)) return false;
+    const std::string temporary = to + ".tmp";
+    if (!ClearTemporary(temporary, error) || !LinkOrCopy(from, temporary, error)) return false;
+    if (!CheckTarget(to, "cannot replace", error)) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), to.c_str()) != 0) {
+        FailErrno(error, "cannot replace", to);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    SyncFolder(to);
+    return Changed();
+}
+
+bool Files::Link(const std::string& from, const std::string& to, std::string* error) {
+    return LinkOrCopy(from, to, error) && Changed();
 }
 
 bool Files::Exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(path, ec);
+}
+
+std::optional<FileStamp> Files::Stamp(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+    FileStamp stamp;
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    stamp.size = static_cast<uint64_t>(st.st_size);
+    stamp.modifiedNanoseconds = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
 }
 
 bool Files::IsFolder(const std::string& path) {
@@ -195,6 +332,24 @@ bool Files::Rename(const std::string& from, const std::string& to, std::string* 
     if (::rename(from.c_str(), to.c_str()) != 0) {
         return Fail(error, "cannot rename", from, std::string(std::strerror(errno)) + " (to \"" + to + "\")");
     }
+    return Changed();
+}
+
+bool Files::RenameNoReplace(const std::string& from, const std::string& to, std::string* error) {
+    const auto fail = [&] {
+        return Fail(error, "cannot rename", from, std::string(std::strerror(errno)) + " (to \"" + to + "\")");
+    };
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return Changed();
+    if (errno != EINVAL && errno != ENOSYS) return fail();
+#endif
+    // Without the kernel's no-replace rename: a look first (one game at a time plays from a save folder).
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return fail();
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) return fail();
     return Changed();
 }
 

@@ -1,12 +1,22 @@
 // The per-user save folder, the read-only assets folder, and file operations that report, never throw.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace mw {
+
+// Tells one version of a file from another without reading it: which file it is, its size and its time.
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
 
 // Every operation that can fail returns false / nullopt and, when `error` is given, a message
 // naming the path and the system's reason. Paths are plain strings with '/' separators.
@@ -31,17 +41,28 @@ class Files {
 
     static std::string Join(std::string_view folder, std::string_view name);
 
-    // Whole-file read, bytes as they are (the game's texts are UTF-8).
+    // Whole-file read, bytes as they are (the game's texts are UTF-8). Only a regular file is read: a
+    // FIFO, a device or a folder is refused at once, never waited on nor read without end.
     static std::optional<std::string> Read(const std::string& path, std::string* error = nullptr);
     // Plain write: truncates and writes. A crash midway can leave a partial file; use WriteAtomic
-    // for anything that must survive one.
+    // for anything that must survive one. Writes (this and the ones below) refuse a target that
+    // exists and is not a regular file (a device, FIFO, socket, folder or symbolic link).
     static bool Write(const std::string& path, std::string_view contents, std::string* error = nullptr);
     // Writes "<path>.tmp" beside the target, flushes it to disk, then renames it over the target,
     // so the target is always either the old or the new contents. On failure the old file stays
-    // and the temporary is removed.
+    // and the temporary is removed. A regular file left at "<path>.tmp" (by a crash) is replaced;
+    // anything else there is refused and left alone.
     static bool WriteAtomic(const std::string& path, std::string_view contents, std::string* error = nullptr);
+    // Makes `to` another name of the file at `from` (a hard link: no bytes copied), replacing what
+    // is at `to` in one step through "<to>.tmp", and syncs the folder. Where the file system has
+    // no hard links (the browser's) the file is copied instead.
+    static bool LinkAtomic(const std::string& from, const std::string& to, std::string* error = nullptr);
+    // Another name for the file at `from`, as LinkAtomic, but fails when `to` exists.
+    static bool Link(const std::string& from, const std::string& to, std::string* error = nullptr);
 
     static bool Exists(const std::string& path);
+    // The stamp of what is at `path` itself (a symbolic link is not followed); nullopt when nothing is.
+    static std::optional<FileStamp> Stamp(const std::string& path);
     static bool IsFolder(const std::string& path);
     // Creates the folder and any missing parents; true when it exists afterwards.
     static bool CreateFolder(const std::string& path, std::string* error = nullptr);
@@ -50,6 +71,8 @@ class Files {
                                                         std::string* error = nullptr);
     // Replaces `to` if it exists.
     static bool Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
+    // Fails when `to` exists, so nothing is ever lost under the new name.
+    static bool RenameNoReplace(const std::string& from, const std::string& to, std::string* error = nullptr);
     // Removes a file or an empty folder; removing what is not there is not an error.
     static bool Remove(const std::string& path, std::string* error = nullptr);
 

@@ -2,11 +2,17 @@
 #include "Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace mw {
 
 namespace {
 bool gVerbose = false;
+// Lines also come from the file writer's thread.
+std::mutex& Lock() {
+    static std::mutex lock;
+    return lock;
+}
 std::vector<LogCapture*>& Captures() {
     static std::vector<LogCapture*> captures;
     return captures;
@@ -36,6 +42,7 @@ void Log::Error(const std::string& text) {
 
 void Log::Write(LogLevel level, const std::string& text) {
     const std::string line = Prefix(level) + text;
+    const std::lock_guard lock(Lock());
     for (LogCapture* c : Captures())
         c->lines_.push_back(line);
     // Tests capture; a captured run stays quiet unless verbose, errors included, so expected errors do not
@@ -52,9 +59,11 @@ bool Log::Verbose() {
 }
 
 LogCapture::LogCapture() {
+    const std::lock_guard lock(Lock());
     Captures().push_back(this);
 }
 LogCapture::~LogCapture() {
+    const std::lock_guard lock(Lock());
     auto& v = Captures();
     for (auto it = v.begin(); it != v.end(); ++it)
         if (*it == this) {

@@ -21,7 +21,8 @@ class Log {
 };
 
 // While alive, every log line is also recorded here (lines read "info: …", "warning: …", "error: …").
-// Captures nest; each records the lines written during its own lifetime.
+// Captures nest; each records the lines written during its own lifetime. Lines the file writer's thread
+// logs are there once its Flush returned.
 class LogCapture {
   public:
     LogCapture();

@@ -56,6 +56,8 @@ Platform::Platform(const PlatformSettings& settings)
 Platform::~Platform() {
     // Objects first: their components still reach the services while they are torn down.
     engine_.reset();
+    // Every save is on disk before the run ends (and before a bot removes its play's save folder).
+    writer_.reset();
     audio_.reset();
     localization_.reset();
     prefs_.reset();

@@ -8,6 +8,7 @@
 
 #include "Audio.h"
 #include "Engine.h"
+#include "FileWriter.h"
 #include "Files.h"
 #include "Localization.h"
 #include "Prefs.h"
@@ -38,6 +39,8 @@ class Platform {
     Localization& GetLocalization() { return *localization_; }
     Prefs& GetPrefs() { return *prefs_; }
     Files& GetFiles() { return files_; }
+    // Saves are written here, off the game thread; the platform's end waits for them.
+    FileWriter& GetWriter() { return *writer_; }
     bool Headless() const { return headless_; }
     uint64_t Seed() const { return seed_; }
 
@@ -63,6 +66,8 @@ class Platform {
     bool fullScreen_ = false;
     uint64_t seed_;
     Files files_;
+    // Outlives the engine, whose objects post their last saves as they go.
+    std::unique_ptr<FileWriter> writer_ = std::make_unique<FileWriter>();
     // Declared in teardown order reversed: the engine goes first, so labels leave the localization's
     // listeners while it still exists.
     std::unique_ptr<Prefs> prefs_;

@@ -1,18 +1,28 @@
-// Loading and saving "save.sav": log lines, hooks, preferences, and surviving broken files.
+// Loading and saving "save.sav": log lines, hooks, preferences, surviving broken files, keeping the ones
+// set aside, and saves written off the caller's thread.
 #include "app/SaveGame.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 #include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/SpecialFiles.h"
 #include "platform/TempFolder.h"
+#include "platform/WriterGate.h"
 
 namespace mw {
 namespace {
 
+using testing_support::FifoFeeder;
+using testing_support::KindAt;
+using testing_support::MakeFifo;
 using testing_support::TempFolder;
+using Gate = testing_support::WriterGate;
 
 // A save folder of its own, the controller's hooks recorded as text.
 class SaveGameTest : public ::testing::Test {
@@ -205,6 +215,157 @@ TEST_F(SaveGameTest, FailedWriteKeepsTheOldFileAndIsLogged) {
     SaveData loaded;
     save.Load(loaded);
     EXPECT_EQ(loaded.playerList[0].SaveData.Gold, 10);
+}
+
+// Files set aside before, as (age, contents): age 0 is "save.sav.bad", age 1 "save.sav.bad.1" …
+using Kept = std::vector<std::pair<int, std::string>>;
+
+struct QuarantineCase {
+    const char* name;
+    Kept before;
+    Kept after;  // once "{new" is set aside too
+};
+
+enum class SpoiltWhen { BeforeLoad, AfterLoad };
+
+class SaveGameQuarantine : public SaveGameTest,
+                           public ::testing::WithParamInterface<std::tuple<QuarantineCase, SpoiltWhen>> {};
+
+TEST_P(SaveGameQuarantine, KeepsTheLastFewNewestFirst) {
+    const auto& [c, when] = GetParam();
+    ASSERT_TRUE(Files::CreateFolder(files.SaveFolder()));
+    for (const auto& [age, text] : c.before)
+        ASSERT_TRUE(Files::Write(SavePath(SaveGame::BadFileName(age).c_str()), text));
+    SaveData other = Profiles(99);
+    if (when == SpoiltWhen::BeforeLoad) {
+        ASSERT_TRUE(Files::Write(SavePath(), "{new"));
+        SaveData loaded;
+        save.Load(loaded);
+    } else {
+        SaveData good = Profiles(10);
+        ASSERT_TRUE(save.Save(good, nullptr));
+        ASSERT_TRUE(Files::Write(SavePath(), "{new"));  // spoilt while the game runs
+        ASSERT_TRUE(save.Save(other, nullptr));
+        EXPECT_EQ(Files::Read(SavePath()), ToJson(other));
+    }
+    Kept found;
+    const std::vector<std::string> names =
+        Files::List(files.SaveFolder()).value_or(std::vector<std::string>{});
+    for (const std::string& name : names) {
+        for (int age = 0; age < 10; ++age)
+            if (name == SaveGame::BadFileName(age))
+                found.emplace_back(age, *Files::Read(SavePath(name.c_str())));
+    }
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveGameQuarantine,
+    ::testing::Combine(
+        ::testing::Values(QuarantineCase{"First", {}, {{0, "{new"}}},
+                          QuarantineCase{"SecondKeepsTheFirst", {{0, "a"}}, {{0, "{new"}, {1, "a"}}},
+                          QuarantineCase{
+                              "AGapEndsTheShift", {{0, "a"}, {2, "c"}}, {{0, "{new"}, {1, "a"}, {2, "c"}}},
+                          QuarantineCase{"FullDropsTheOldest",
+                                         {{0, "a"}, {1, "b"}, {2, "c"}, {3, "d"}, {4, "e"}},
+                                         {{0, "{new"}, {1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}}}),
+        ::testing::Values(SpoiltWhen::BeforeLoad, SpoiltWhen::AfterLoad)),
+    [](const auto& row) {
+        return std::string(std::get<0>(row.param).name) +
+               (std::get<1>(row.param) == SpoiltWhen::BeforeLoad ? "_BeforeLoad" : "_AfterLoad");
+    });
+
+// Nobody writes to a FIFO: a read that waited for a writer would hold the start for ever.
+TEST_F(SaveGameTest, AFifoAsTheSaveFileIsSetAsideAndTheBackupLoaded) {
+    SaveData first = Profiles(10);
+    ASSERT_TRUE(save.Save(first, nullptr));
+    SaveData second = Profiles(20);
+    ASSERT_TRUE(save.Save(second, nullptr));
+    ASSERT_TRUE(Files::Remove(SavePath()));
+    ASSERT_TRUE(MakeFifo(SavePath()));
+    // Answers a read that does wait, so such a read fails this test instead of hanging it.
+    const FifoFeeder feeder(SavePath(), "{}");
+    ASSERT_TRUE(feeder.Ok());
+
+    SaveData loaded;
+    LogCapture log;
+    save.Load(loaded);
+    EXPECT_TRUE(log.Contains("it is a FIFO, not a regular file")) << ::testing::PrintToString(log.Lines());
+    EXPECT_EQ(ToJson(loaded), ToJson(first));
+    EXPECT_EQ(KindAt(SavePath(SaveGame::kBadFile)), 'p');
+    ASSERT_TRUE(save.Save(loaded, nullptr));
+    EXPECT_EQ(Files::Read(SavePath()), ToJson(loaded));
+}
+
+// The backup is the replaced file itself under a second name: nothing is read back or copied.
+TEST_F(SaveGameTest, TheBackupIsThePreviousFileNotACopy) {
+    SaveData first = Profiles(10);
+    ASSERT_TRUE(save.Save(first, nullptr));
+    struct stat written {};
+    ASSERT_EQ(::stat(SavePath().c_str(), &written), 0);
+    SaveData second = Profiles(20);
+    ASSERT_TRUE(save.Save(second, nullptr));
+    struct stat backup {};
+    ASSERT_EQ(::stat(SavePath(SaveGame::kBackupFile).c_str(), &backup), 0);
+    EXPECT_EQ(backup.st_ino, written.st_ino);
+    EXPECT_EQ(Files::Read(SavePath(SaveGame::kBackupFile)), ToJson(first));
+    EXPECT_EQ(Files::Read(SavePath()), ToJson(second));
+}
+
+// Saves through a background writer, as the desktop game makes them.
+class SaveGameQueued : public SaveGameTest {
+  protected:
+    FileWriter writer{FileWriter::Mode::Background};
+    SaveGame queued{files, prefs, config, &writer};
+};
+
+TEST_F(SaveGameQueued, SavesReturnBeforeTheDiskAndTheLatestWins) {
+    Gate gate;
+    writer.Post("busy", gate.Job());
+    SaveData data = Profiles(10);
+    EXPECT_TRUE(queued.Save(data, nullptr));
+    data.playerList[0].SaveData.AddGold(5);
+    EXPECT_TRUE(queued.Save(data, nullptr));
+    EXPECT_FALSE(Files::Exists(SavePath()));  // still waiting behind the busy writer
+    gate.Open();
+    ASSERT_TRUE(queued.Flush());
+    EXPECT_EQ(Files::Read(SavePath()), ToJson(data));
+    EXPECT_FALSE(Files::Exists(SavePath(SaveGame::kBackupFile)));  // one write: nothing was replaced
+}
+
+TEST_F(SaveGameQueued, AFailedWriteIsLoggedAndFlushSaysSo) {
+    SaveData data = Profiles(10);
+    ASSERT_TRUE(queued.Save(data, nullptr));
+    ASSERT_TRUE(queued.Flush());
+    std::filesystem::create_directory(SavePath() + ".tmp");  // the replace cannot be written
+
+    data.playerList[0].SaveData.AddGold(1000);
+    LogCapture log;
+    EXPECT_TRUE(queued.Save(data, nullptr));
+    EXPECT_FALSE(queued.Flush());
+    EXPECT_TRUE(log.Contains("error: Error Saving Game : ")) << ::testing::PrintToString(log.Lines());
+    SaveData loaded;
+    queued.Load(loaded);
+    EXPECT_EQ(loaded.playerList[0].SaveData.Gold, 10);
+}
+
+TEST_F(SaveGameQueued, AFileSpoiltSinceTheLastSaveIsSetAsideNotBackedUp) {
+    SaveData good = Profiles(10);
+    // Each waited for: two saves still waiting would be one write, and no backup.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(queued.Save(good, nullptr));
+        ASSERT_TRUE(queued.Flush());
+    }
+    // Spoilt in place: the same file (inode) as the one written last, other bytes.
+    const std::string spoilt = "{broken";
+    ASSERT_TRUE(Files::Write(SavePath(), spoilt));
+    SaveData other = Profiles(99);
+    ASSERT_TRUE(queued.Save(other, nullptr));
+    ASSERT_TRUE(queued.Flush());
+    EXPECT_EQ(Files::Read(SavePath()), ToJson(other));
+    EXPECT_EQ(Files::Read(SavePath(SaveGame::kBackupFile)), ToJson(good));
+    EXPECT_EQ(Files::Read(SavePath(SaveGame::kBadFile)), spoilt);
 }
 
 TEST_F(SaveGameTest, LoadedCountersAreClamped) {

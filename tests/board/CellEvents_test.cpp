@@ -247,15 +247,18 @@ TEST(Keys, AKeyWithoutItsLockIsRemovedWithoutAFlight) {
     EXPECT_FALSE(Played(w.Sounds(), "levelitem_found"));
 }
 
-// A level whose cell (2, 1) holds a gold tile, with a goal of one tile.
-std::string GoldLevel() {
+// A level whose cells (c, 1) hold gold tiles, with a goal of that many tiles.
+std::string GoldLevel(const std::vector<int>& columns = {2}) {
     LevelFixture f({"12312", "34534"});
     f.colours = {"token1", "token2", "token3", "token4", "token5"};
     std::string json = f.ToJson();
-    const std::string cell = "{\"Coluna\":2,\"Linha\":1";
-    json.replace(json.find(cell), cell.size(), cell + ",\"TokenSpecial\":1");
+    for (int c : columns) {
+        const std::string cell = "{\"Coluna\":" + std::to_string(c) + ",\"Linha\":1";
+        json.replace(json.find(cell), cell.size(), cell + ",\"TokenSpecial\":1");
+    }
     const std::string goals = "\"Objetives\":{";
-    json.replace(json.find(goals), goals.size(), goals + "\"GoldTile\":{\"Qtde\":1},");
+    json.replace(json.find(goals), goals.size(),
+                 goals + "\"GoldTile\":{\"Qtde\":" + std::to_string(columns.size()) + "},");
     return json;
 }
 
@@ -300,10 +303,51 @@ TEST(PlayProfile, ADefaultProfileIsCreatedAndKeepsTheCollectedGold) {
     ASSERT_NE(CurrentActiveProfile(), nullptr);
     w.Settle();
     w.TokenAt(2, 1)->Extermina();
+    w.Frames(1);
+    ASSERT_TRUE(w.GetPlatform().GetWriter().Flush());
     const std::optional<std::string> saved = Files::Read(w.GetPlatform().GetFiles().SavePath("save.sav"));
     ASSERT_TRUE(saved.has_value());
     EXPECT_NE(saved->find("\"" + std::to_string(b->Info.Level) + "_2_1\""), std::string::npos);
     EXPECT_EQ(CurrentActiveProfile()->Gold, 50);
+}
+
+// Play never waits for the disk: the tiles taken in one frame are saved once, after it.
+TEST(PlayProfile, GoldTilesTakenInOneFrameMakeOneSave) {
+    TestWorld w;
+    Board* b = w.Load(GoldLevel({1, 2, 3}));
+    ASSERT_NE(b, nullptr);
+    w.Settle();
+    const std::string path = w.GetPlatform().GetFiles().SavePath("save.sav");
+    ASSERT_TRUE(w.GetPlatform().GetWriter().Flush());
+    const std::optional<std::string> before = Files::Read(path);  // the default profile, saved at the start
+    ASSERT_TRUE(before.has_value());
+    for (int c = 1; c <= 3; ++c)
+        w.TokenAt(c, 1)->Extermina();
+    w.Frames(1);
+    ASSERT_TRUE(w.GetPlatform().GetWriter().Flush());
+    const std::optional<std::string> saved = Files::Read(path);
+    ASSERT_TRUE(saved.has_value());
+    for (int c = 1; c <= 3; ++c) {
+        const std::string key = "\"" + std::to_string(b->Info.Level) + "_" + std::to_string(c) + "_1\"";
+        EXPECT_NE(saved->find(key), std::string::npos) << key;
+    }
+    // One save replaced the file: the backup is still the file from before the frame.
+    EXPECT_EQ(Files::Read(w.GetPlatform().GetFiles().SavePath("save.sav.bak")), before);
+}
+
+TEST(PlayProfile, WhatWasEarnedIsOnDiskWhenTheSceneEnds) {
+    TestWorld w;
+    Board* b = w.Load(GoldLevel());
+    ASSERT_NE(b, nullptr);
+    w.Settle();
+    w.TokenAt(2, 1)->Extermina();  // a save is asked for, to be taken at the frame's end
+    const std::string key = "\"" + std::to_string(b->Info.Level) + "_2_1\"";
+    GameObject* profile = w.GetEngine().Find("PlayProfile");
+    ASSERT_NE(profile, nullptr);
+    w.GetEngine().Destroy(profile);
+    const std::optional<std::string> saved = Files::Read(w.GetPlatform().GetFiles().SavePath("save.sav"));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_NE(saved->find(key), std::string::npos);
 }
 
 }  // namespace

@@ -1,19 +1,27 @@
-// File operations in a temp folder: round trips, listing, failures with messages, atomic replace.
+// File operations in a temp folder: round trips, listing, failures with messages, atomic replace, and
+// FIFOs, sockets, folders and links where a file is expected.
 #include "platform/Files.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 
+#include "platform/SpecialFiles.h"
 #include "platform/TempFolder.h"
 
 namespace mw {
 namespace {
 
+using testing_support::FifoFeeder;
+using testing_support::FifoReader;
+using testing_support::KindAt;
+using testing_support::MakeFifo;
+using testing_support::SocketFile;
 using testing_support::TempFolder;
 
 TEST(Files, WriteReadExistsListRenameRemove) {
@@ -124,6 +132,241 @@ TEST(FilesAtomic, FailedWriteRemovesItsTemporary) {
     EXPECT_FALSE(Files::WriteAtomic(path, "data", &error));
     EXPECT_NE(error.find("target"), std::string::npos) << error;
     EXPECT_FALSE(Files::Exists(path + ".tmp"));
+}
+
+// Something that is not a regular file where a write or a read is aimed. `make` puts it at `path` and
+// returns what keeps it alive (a socket's descriptor, a FIFO's reader), or nullptr when it failed.
+struct SpecialFile {
+    const char* name;
+    char kind;  // as KindAt tells it
+    const char* says;
+    std::function<std::shared_ptr<void>(const std::string& path, const std::string& victim)> make;
+};
+
+std::shared_ptr<void> Alive() {
+    return std::make_shared<int>(0);
+}
+
+const SpecialFile kFifo{"Fifo", 'p', "a FIFO", [](const std::string& path, const std::string&) {
+                            // With a reader open a faulty write cannot block: it fills the pipe.
+                            if (!MakeFifo(path)) return std::shared_ptr<void>();
+                            auto reader = std::make_shared<FifoReader>(path);
+                            return reader->Ok() ? std::shared_ptr<void>(reader) : nullptr;
+                        }};
+const SpecialFile kFolder{"Folder", 'd', "a folder", [](const std::string& path, const std::string&) {
+                              return std::filesystem::create_directory(path) ? Alive() : nullptr;
+                          }};
+const SpecialFile kSocket{"Socket", 's', "a socket", [](const std::string& path, const std::string&) {
+                              auto socket = std::make_shared<SocketFile>(path);
+                              return socket->Ok() ? std::shared_ptr<void>(socket) : nullptr;
+                          }};
+// A link to another file, which must not be written through nor lost.
+const SpecialFile kLink{
+    "LinkToAFile", 'l', "a symbolic link", [](const std::string& path, const std::string& victim) {
+        return Files::Write(victim, "victim") && ::symlink(victim.c_str(), path.c_str()) == 0 ? Alive()
+                                                                                              : nullptr;
+    }};
+// A link to nothing yet: following it would create the file it names.
+const SpecialFile kDanglingLink{"LinkToNothing", 'l', "a symbolic link",
+                                [](const std::string& path, const std::string& victim) {
+                                    return ::symlink(victim.c_str(), path.c_str()) == 0 ? Alive() : nullptr;
+                                }};
+
+struct WriteCall {
+    const char* name;
+    std::function<bool(const std::string& path, std::string* error)> call;
+};
+
+const WriteCall kWriteCalls[] = {
+    {"Write", [](const std::string& p, std::string* e) { return Files::Write(p, "new", e); }},
+    {"WriteAtomic", [](const std::string& p, std::string* e) { return Files::WriteAtomic(p, "new", e); }},
+};
+
+class FilesRefusedTarget : public ::testing::TestWithParam<std::tuple<WriteCall, SpecialFile>> {};
+
+// Run as root, a replace of "/dev/null" once left a regular file in its place.
+TEST_P(FilesRefusedTarget, IsNamedInTheErrorAndLeftAsItWas) {
+    const auto& [write, special] = GetParam();
+    TempFolder dir;
+    const std::string path = dir / "target";
+    const std::string victim = dir / "victim";
+    const std::shared_ptr<void> keep = special.make(path, victim);
+    ASSERT_TRUE(keep) << special.name;
+    const std::optional<std::string> victimBefore = Files::Read(victim);
+
+    std::string error;
+    EXPECT_FALSE(write.call(path, &error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(std::string("it is ") + special.says + ", not a regular file"), std::string::npos)
+        << error;
+    EXPECT_EQ(KindAt(path), special.kind);
+    EXPECT_EQ(Files::Read(victim), victimBefore);
+    EXPECT_FALSE(Files::Exists(path + ".tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FilesRefusedTarget,
+                         ::testing::Combine(::testing::ValuesIn(kWriteCalls),
+                                            ::testing::Values(kFifo, kFolder, kSocket, kLink, kDanglingLink)),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param).name) + "_" +
+                                    std::get<1>(row.param).name;
+                         });
+
+class FilesPlantedTemporary : public ::testing::TestWithParam<SpecialFile> {};
+
+// Whatever waits at "<path>.tmp" is neither opened nor written through, and the target keeps its bytes.
+TEST_P(FilesPlantedTemporary, IsRefusedAndLeftAlone) {
+    TempFolder dir;
+    const std::string path = dir / "save.sav";
+    const std::string victim = dir / "victim";
+    ASSERT_TRUE(Files::Write(path, "old contents"));
+    const std::shared_ptr<void> keep = GetParam().make(path + ".tmp", victim);
+    ASSERT_TRUE(keep) << GetParam().name;
+    const std::optional<std::string> victimBefore = Files::Read(victim);
+
+    std::string error;
+    EXPECT_FALSE(Files::WriteAtomic(path, "new contents", &error));
+    EXPECT_NE(error.find(path + ".tmp"), std::string::npos) << error;
+    EXPECT_EQ(KindAt(path), 'f');
+    EXPECT_EQ(Files::Read(path), "old contents");
+    EXPECT_EQ(KindAt(path + ".tmp"), GetParam().kind);
+    EXPECT_EQ(Files::Read(victim), victimBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FilesPlantedTemporary,
+                         ::testing::Values(kFifo, kFolder, kSocket, kLink, kDanglingLink),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A crash's leftover temporary is a plain file and goes; one that is a second name of another file
+// (a hard link) must not be truncated with it.
+TEST(FilesAtomic, ALeftoverTemporaryIsReplacedNotWrittenThrough) {
+    TempFolder dir;
+    const std::string path = dir / "save.sav";
+    const std::string other = dir / "other";
+    ASSERT_TRUE(Files::Write(other, "other file"));
+    ASSERT_EQ(::link(other.c_str(), (path + ".tmp").c_str()), 0);
+    ASSERT_TRUE(Files::WriteAtomic(path, "saved"));
+    EXPECT_EQ(Files::Read(path), "saved");
+    EXPECT_EQ(Files::Read(other), "other file");
+    EXPECT_FALSE(Files::Exists(path + ".tmp"));
+}
+
+// A read aimed at what never ends or never answers: refused at once, saying what it is.
+struct ReadCase {
+    const char* name;
+    const char* says;
+    std::function<std::shared_ptr<void>(const std::string& folder, std::string& path)> make;
+};
+
+class FilesReadRefused : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(FilesReadRefused, WithoutWaitingAndNamingThePath) {
+    TempFolder dir;
+    std::string path;
+    const std::shared_ptr<void> keep = GetParam().make(dir.Path(), path);
+    ASSERT_TRUE(keep) << GetParam().name;
+    std::string error;
+    EXPECT_EQ(Files::Read(path, &error), std::nullopt);
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(std::string("it is ") + GetParam().says + ", not a regular file"), std::string::npos)
+        << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilesReadRefused,
+    ::testing::Values(
+        // Nobody writes to it: a blocking open would wait for ever. The feeder writes once a reader
+        // waits, so a read that does wait gets bytes and an end rather than hanging the test.
+        ReadCase{"Fifo", "a FIFO",
+                 [](const std::string& folder, std::string& path) {
+                     path = folder + "/level.txt";
+                     if (!MakeFifo(path)) return std::shared_ptr<void>();
+                     auto feeder = std::make_shared<FifoFeeder>(path, "{}");
+                     return feeder->Ok() ? std::shared_ptr<void>(feeder) : nullptr;
+                 }},
+        // A device never ends (a zero device would fill memory); the null device stands in for it.
+        ReadCase{"Device", "a character device",
+                 [](const std::string&, std::string& path) {
+                     path = "/dev/null";
+                     return Alive();
+                 }},
+        ReadCase{"Folder", "a folder",
+                 [](const std::string& folder, std::string& path) {
+                     path = folder + "/levels";
+                     return std::filesystem::create_directory(path) ? Alive() : nullptr;
+                 }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Files, ALinkToARegularFileIsRead) {
+    TempFolder dir;
+    ASSERT_TRUE(Files::Write(dir / "level.txt", "level"));
+    ASSERT_EQ(::symlink((dir / "level.txt").c_str(), (dir / "link").c_str()), 0);
+    EXPECT_EQ(Files::Read(dir / "link"), "level");
+}
+
+// New names for a file: a hard link (no bytes copied) or a rename, and whether an existing name is kept.
+struct NameCase {
+    const char* name;
+    std::function<bool(const std::string& from, const std::string& to, std::string* error)> call;
+    bool toTaken;  // "to" holds "taken" before the call
+    bool succeeds;
+    bool fromStays;       // "from" is still there afterwards
+    bool sameFileAsFrom;  // "to" is the very file "from" was (same inode)
+};
+
+class FilesNewName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(FilesNewName, KeepsOrReplacesAsItSays) {
+    const NameCase& c = GetParam();
+    TempFolder dir;
+    const std::string from = dir / "save.sav";
+    const std::string to = dir / "save.sav.bak";
+    ASSERT_TRUE(Files::Write(from, "current"));
+    if (c.toTaken) {
+        ASSERT_TRUE(Files::Write(to, "taken"));
+    }
+    const std::optional<FileStamp> fromStamp = Files::Stamp(from);
+    ASSERT_TRUE(fromStamp);
+
+    std::string error;
+    EXPECT_EQ(c.call(from, to, &error), c.succeeds) << error;
+    if (!c.succeeds) {
+        EXPECT_NE(error.find("save.sav"), std::string::npos) << error;
+    }
+    EXPECT_EQ(Files::Read(to), c.succeeds ? "current" : "taken");
+    EXPECT_EQ(Files::Exists(from), c.fromStays);
+    if (c.sameFileAsFrom) {
+        const std::optional<FileStamp> toStamp = Files::Stamp(to);
+        ASSERT_TRUE(toStamp);
+        EXPECT_EQ(toStamp->inode, fromStamp->inode);
+    }
+    EXPECT_FALSE(Files::Exists(to + ".tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilesNewName,
+    ::testing::Values(NameCase{"LinkAtomicReplaces", Files::LinkAtomic, true, true, true, true},
+                      NameCase{"LinkAtomicCreates", Files::LinkAtomic, false, true, true, true},
+                      NameCase{"LinkKeepsWhatIsThere", Files::Link, true, false, true, false},
+                      NameCase{"LinkCreates", Files::Link, false, true, true, true},
+                      NameCase{"RenameNoReplaceKeepsWhatIsThere", Files::RenameNoReplace, true, false, true,
+                               false},
+                      NameCase{"RenameNoReplaceMoves", Files::RenameNoReplace, false, true, false, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Files, StampTellsVersionsApart) {
+    TempFolder dir;
+    const std::string path = dir / "save.sav";
+    EXPECT_EQ(Files::Stamp(path), std::nullopt);
+    ASSERT_TRUE(Files::Write(path, "first"));
+    const std::optional<FileStamp> first = Files::Stamp(path);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(Files::Stamp(path), first);
+    ASSERT_TRUE(Files::Write(path, "first, rewritten in place"));  // same file, other size
+    EXPECT_NE(Files::Stamp(path), first);
+    const std::optional<FileStamp> second = Files::Stamp(path);
+    ASSERT_TRUE(Files::WriteAtomic(path, "first, rewritten in PLACE"));  // same size, another file
+    EXPECT_NE(Files::Stamp(path), second);
 }
 
 struct SaveFolderCase {
