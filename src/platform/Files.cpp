@@ -63,12 +63,16 @@ std::string NotRegular(mode_t mode) {
     return std::string("it is ") + KindOf(mode) + ", not a regular file";
 }
 
-// True when nothing is at `path` or a regular file is: the only things a write may replace. Neither a
-// device node (a write as root would swap /dev/null for a file) nor a link's target is ever touched.
-bool CheckTarget(const std::string& path, std::string_view what, std::string* error) {
+// True when nothing is at `path` or a regular file is: the only things a write may replace. A device
+// node (a write as root would swap /dev/null for a file) is never touched. A symbolic link is, when
+// `linkReplaced`: a rename replaces the link itself and never reaches what it points at, so a save
+// kept behind one goes on being saved, as it always was.
+bool CheckTarget(const std::string& path, std::string_view what, std::string* error,
+                 bool linkReplaced = false) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT || FailErrno(error, what, path);
-    return S_ISREG(st.st_mode) || Fail(error, what, path, NotRegular(st.st_mode));
+    return S_ISREG(st.st_mode) || (linkReplaced && S_ISLNK(st.st_mode)) ||
+           Fail(error, what, path, NotRegular(st.st_mode));
 }
 
 // After an open that neither blocked nor followed a link: only a regular file goes on.
@@ -235,7 +239,7 @@ bool Files::Write(const std::string& path, std::string_view contents, std::strin
 }
 
 bool Files::WriteAtomic(const std::string& path, std::string_view contents, std::string* error) {
-    if (!CheckTarget(path, "cannot replace", error)) return false;
+    if (!CheckTarget(path, "cannot replace", error, /*linkReplaced=*/true)) return false;
     // Same folder as the target, so the rename never crosses file systems.
     const std::string temporary = path + ".tmp";
     if (!ClearTemporary(temporary, error)) return false;
@@ -246,7 +250,7 @@ bool Files::WriteAtomic(const std::string& path, std::string_view contents, std:
         return false;
     }
     // Again: the target may have changed while the temporary was written.
-    if (!CheckTarget(path, "cannot replace", error)) {
+    if (!CheckTarget(path, "cannot replace", error, /*linkReplaced=*/true)) {
         ::unlink(temporary.c_str());
         return false;
     }
@@ -260,10 +264,10 @@ bool Files::WriteAtomic(const std::string& path, std::string_view contents, std:
 }
 
 bool Files::LinkAtomic(const std::string& from, const std::string& to, std::string* error) {
-    if (!CheckTarget(to, "cannot replace", error)) return false;
+    if (!CheckTarget(to, "cannot replace", error, /*linkReplaced=*/true)) return false;
     const std::string temporary = to + ".tmp";
     if (!ClearTemporary(temporary, error) || !LinkOrCopy(from, temporary, error)) return false;
-    if (!CheckTarget(to, "cannot replace", error)) {
+    if (!CheckTarget(to, "cannot replace", error, /*linkReplaced=*/true)) {
         ::unlink(temporary.c_str());
         return false;
     }

@@ -204,13 +204,40 @@ TEST_P(FilesRefusedTarget, IsNamedInTheErrorAndLeftAsItWas) {
     EXPECT_FALSE(Files::Exists(path + ".tmp"));
 }
 
+auto RefusedName = [](const auto& row) {
+    return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
+};
 INSTANTIATE_TEST_SUITE_P(Cases, FilesRefusedTarget,
                          ::testing::Combine(::testing::ValuesIn(kWriteCalls),
-                                            ::testing::Values(kFifo, kFolder, kSocket, kLink, kDanglingLink)),
-                         [](const auto& row) {
-                             return std::string(std::get<0>(row.param).name) + "_" +
-                                    std::get<1>(row.param).name;
-                         });
+                                            ::testing::Values(kFifo, kFolder, kSocket)),
+                         RefusedName);
+// A write in place would go through a link to what it names.
+INSTANTIATE_TEST_SUITE_P(Links, FilesRefusedTarget,
+                         ::testing::Combine(::testing::Values(kWriteCalls[0]),
+                                            ::testing::Values(kLink, kDanglingLink)),
+                         RefusedName);
+
+class FilesReplacedLink : public ::testing::TestWithParam<SpecialFile> {};
+
+// An atomic replace renames over a link: the link gives way to the new file, and what it named (a
+// file, or nothing yet) stays as it was.
+TEST_P(FilesReplacedLink, GivesWayAndLeavesWhatItNamed) {
+    TempFolder dir;
+    const std::string path = dir / "target";
+    const std::string victim = dir / "victim";
+    const std::shared_ptr<void> keep = GetParam().make(path, victim);
+    ASSERT_TRUE(keep) << GetParam().name;
+    const std::optional<std::string> victimBefore = Files::Read(victim);
+    std::string error;
+    EXPECT_TRUE(Files::WriteAtomic(path, "new", &error)) << error;
+    EXPECT_EQ(KindAt(path), 'f');
+    EXPECT_EQ(Files::Read(path), "new");
+    EXPECT_EQ(Files::Read(victim), victimBefore);
+    EXPECT_FALSE(Files::Exists(path + ".tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, FilesReplacedLink, ::testing::Values(kLink, kDanglingLink),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 class FilesPlantedTemporary : public ::testing::TestWithParam<SpecialFile> {};
 
