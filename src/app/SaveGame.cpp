@@ -20,7 +20,7 @@ std::string Excerpt(const std::string& text) {
 bool SaveGame::ReadInto(const std::string& path, SaveData& data, std::string& text,
                         std::string& error) const {
     text.clear();
-    const auto bytes = Files::Read(path, &error);
+    const auto bytes = Files::Read(path, &error, kMaxFileBytes);
     if (!bytes) return false;
     text = *bytes;
     std::string cause;

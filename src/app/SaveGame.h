@@ -19,6 +19,9 @@ class SaveGame {
     static constexpr const char* kSaveFile = "save.sav";
     static constexpr const char* kBackupFile = "save.sav.bak";
     static constexpr const char* kBadFile = "save.sav.bad";
+    // A profile that has played a few hundred levels writes some hundreds of KB; this leaves room
+    // for a hundred such profiles and more, so a save the game wrote is never refused for its size.
+    static constexpr std::size_t kMaxFileBytes = Files::kDefaultMaxReadBytes;
 
     SaveGame(Files& files, Prefs& prefs, const GameConfig& config)
         : files_(files), prefs_(prefs), config_(config) {}

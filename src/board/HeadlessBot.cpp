@@ -139,8 +139,8 @@ Token* MarkedPowerUp(const Board& b) {
 
 std::optional<std::string> ReadLevel(const std::string& file, std::ostream& err) {
     std::string why;
-    std::optional<std::string> text = Files::Read(file, &why);
-    if (!text) err << "moonwick: level file " << file << " cannot be read: " << why << "\n";
+    std::optional<std::string> text = Files::Read(file, &why, BoardSaveLoad::kMaxFileBytes);
+    if (!text) err << "moonwick: level file " << file << " cannot be used: " << why << "\n";
     return text;
 }
 
@@ -311,7 +311,7 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
 
 int RunReplay(const ReplayOptions& o, std::ostream& out, std::ostream& err) {
     std::string why;
-    std::optional<std::string> tapeText = Files::Read(o.tapeFile, &why);
+    std::optional<std::string> tapeText = Files::Read(o.tapeFile, &why, InputTape::kMaxFileBytes);
     if (!tapeText) {
         err << "moonwick: replay file " << o.tapeFile << " cannot be read: " << why << "\n";
         return kBotBadOptions;

@@ -105,7 +105,7 @@ std::string Files::Join(std::string_view folder, std::string_view name) {
     return joined;
 }
 
-std::optional<std::string> Files::Read(const std::string& path, std::string* error) {
+std::optional<std::string> Files::Read(const std::string& path, std::string* error, std::size_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY);
     if (fd < 0) {
         FailErrno(error, "cannot open", path);
@@ -119,6 +119,11 @@ std::optional<std::string> Files::Read(const std::string& path, std::string* err
         if (n < 0) {
             if (errno == EINTR) continue;
             FailErrno(error, "cannot read", path);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (static_cast<std::size_t>(n) > maxBytes - contents.size()) {
+            Fail(error, "cannot read", path, "larger than " + std::to_string(maxBytes) + " bytes");
             ::close(fd);
             return std::nullopt;
         }

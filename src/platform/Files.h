@@ -1,6 +1,7 @@
 // The per-user save folder, the read-only assets folder, and file operations that report, never throw.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,8 +32,14 @@ class Files {
 
     static std::string Join(std::string_view folder, std::string_view name);
 
-    // Whole-file read, bytes as they are (the game's texts are UTF-8).
-    static std::optional<std::string> Read(const std::string& path, std::string* error = nullptr);
+    // Reads no further than this unless told otherwise: far above any file of the game, low enough
+    // that a runaway file cannot take the memory.
+    static constexpr std::size_t kDefaultMaxReadBytes = std::size_t{64} << 20;
+
+    // Whole-file read, bytes as they are (the game's texts are UTF-8). A file longer than `maxBytes`
+    // fails with "larger than N bytes" after reading at most one buffer past the limit.
+    static std::optional<std::string> Read(const std::string& path, std::string* error = nullptr,
+                                           std::size_t maxBytes = kDefaultMaxReadBytes);
     // Plain write: truncates and writes. A crash midway can leave a partial file; use WriteAtomic
     // for anything that must survive one.
     static bool Write(const std::string& path, std::string_view contents, std::string* error = nullptr);
