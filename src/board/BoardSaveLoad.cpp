@@ -316,7 +316,7 @@ std::string BoardSaveLoad::ToJsonText() const {
     for (const BoardLevelItem& it : LevelItems.Items)
         items.push_back(ojson{{"Item", it.Item}, {"Qtde", it.Qtde}});
     root["LevelItems"] = ojson{{"Items", items}};
-    return root.dump();
+    return root.dump(-1, ' ', false, ojson::error_handler_t::replace);
 }
 
 std::string BoardSaveLoad::FileName(const std::string& folder, int level) {

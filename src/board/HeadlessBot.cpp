@@ -302,7 +302,8 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
         // The two wall-clock figures come last: they alone differ between runs of the same seed.
         line["wall_seconds"] = r3(wall);
         line["moves_per_second"] = std::round(wall > 0 ? totalMoves / wall : 0);
-        out << line.dump() << "\n";
+        // A file name need not be UTF-8; the library would throw on it rather than write it.
+        out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
         out.flush();
     }
     RemoveTree(Files::Join(o.saveDir.empty() ? Files::DefaultSaveFolder() : o.saveDir, "bot-play"));

@@ -181,7 +181,7 @@ std::string BoardDump(const Board& b, double time, const std::vector<std::string
     }
     d["objectives"] = goals;
     d["completed"] = b.Objectives.Completed() && b.LevelItems.Completed();
-    return d.dump();
+    return d.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 int RunLevelPlay(const LevelPlayOptions& o, std::ostream& out, std::ostream& err) {

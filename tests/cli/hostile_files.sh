@@ -56,6 +56,13 @@ out="$(run --level-dir "$tmp/dir" --bot greedy --plays 1 2>"$tmp/err")"; rc=$?
 one_line folder "$tmp/dir/b.txt" "number overflow" "$rc" "$(cat "$tmp/err")"
 [ "$(printf '%s\n' "$out" | grep -c '"level"')" = 1 ] || fail "the good level of the folder is measured: $out"
 
+# A file name that is not UTF-8 is written with a replacement character, not thrown on.
+mkdir -p "$tmp/names"
+cp "$tmp/good.txt" "$tmp/names/a$(printf '\xff').txt"
+out="$(run --level-dir "$tmp/names" --bot greedy --plays 1 2>"$tmp/err")" ||
+    fail "a level named in bytes that are not UTF-8 fails: $(head -c 300 "$tmp/err")"
+printf '%s' "$out" | grep -q '"level":"[^"]*a'"$(printf '\xef\xbf\xbd')"'.txt"' || fail "the name is written: $out"
+
 # A tape or script that would play for ever: exit 2 naming the line.
 { head -n -1 "$tmp/good.tape"; echo "dump 999999999999"; } > "$tmp/long.tape"
 lines="$(wc -l < "$tmp/long.tape")"
