@@ -55,6 +55,11 @@ cp "$tmp/bad/double.txt" "$tmp/dir/b.txt"
 out="$(run --level-dir "$tmp/dir" --bot greedy --plays 1 2>"$tmp/err")"; rc=$?
 one_line folder "$tmp/dir/b.txt" "number overflow" "$rc" "$(cat "$tmp/err")"
 [ "$(printf '%s\n' "$out" | grep -c '"level"')" = 1 ] || fail "the good level of the folder is measured: $out"
+err="$(run --level-dir "$tmp/nofolder" --bot greedy 2>&1 >/dev/null)"; rc=$?
+one_line folder "$tmp/nofolder" "No such file or directory" "$rc" "$err"
+mkdir -p "$tmp/emptyfolder"
+err="$(run --level-dir "$tmp/emptyfolder" --bot greedy 2>&1 >/dev/null)"; rc=$?
+one_line folder "$tmp/emptyfolder" "holds no level file" "$rc" "$err"
 
 # A file name that is not UTF-8 is written with a replacement character, not thrown on.
 mkdir -p "$tmp/names"
