@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game, its tests and its tools need; a no-op when all are present.
+#   tools/deps.sh          the game, its tests and benchmarks
+#   tools/deps.sh fuzz     those and clang with libFuzzer, for tools/fuzz only
 set -euo pipefail
 
 PACKAGES=(
@@ -9,6 +11,12 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-ipafont-gothic
 )
+
+# libFuzzer and the sanitizer runtimes ship with Debian's clang runtime package.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+if [ "${1:-}" = fuzz ]; then
+    PACKAGES+=("${FUZZ_PACKAGES[@]}")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -10,7 +10,7 @@ namespace mw {
 GameConfig GameConfig::LoadFile(const std::string& path) {
     GameConfig config;
     std::string error;
-    const auto text = Files::Read(path, &error);
+    const auto text = Files::Read(path, &error, kMaxFileBytes);
     if (!text) {
         Log::Error("Build configuration not read: " + error + "; using the defaults");
         return config;

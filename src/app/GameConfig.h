@@ -1,6 +1,7 @@
 // The build configuration: distribution channel, fixed language, version and store identifiers.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "app/GameDate.h"
@@ -14,6 +15,8 @@ namespace mw {
 // while the game runs. Fields marked "not read" are carried for the build tools.
 struct GameConfig {
     static constexpr const char* kBuildFile = "config/build.json";
+    // The shipped file is under 1 KB of settings.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 10;
 
     std::string BuildFolderName;  // not read
     bool UseEditorPlayer = true;

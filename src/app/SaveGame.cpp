@@ -53,7 +53,7 @@ bool Quarantine(const std::string& folder, const std::string& path, bool keepOri
 }
 
 bool ReadsAsJson(const std::string& path, std::string& error) {
-    const auto text = Files::Read(path, &error);
+    const auto text = Files::Read(path, &error, SaveGame::kMaxFileBytes);
     if (!text) return false;
     Json parsed;
     return json_detail::Parse(*text, parsed, error);
@@ -118,7 +118,7 @@ std::string SaveGame::BadFileName(int age) {
 bool SaveGame::ReadInto(const std::string& path, SaveData& data, std::string& text,
                         std::string& error) const {
     text.clear();
-    const auto bytes = Files::Read(path, &error);
+    const auto bytes = Files::Read(path, &error, kMaxFileBytes);
     if (!bytes) return false;
     text = *bytes;
     std::string cause;

@@ -27,6 +27,9 @@ class SaveGame {
     static constexpr const char* kBackupFile = "save.sav.bak";
     static constexpr const char* kBadFile = "save.sav.bad";
     static constexpr int kKeptBadFiles = 5;
+    // A profile that has played a few hundred levels writes some hundreds of KB; this leaves room
+    // for a hundred such profiles and more, so a save the game wrote is never refused for its size.
+    static constexpr std::size_t kMaxFileBytes = Files::kDefaultMaxReadBytes;
 
     // Without a writer every save is written at once.
     SaveGame(Files& files, Prefs& prefs, const GameConfig& config, FileWriter* writer = nullptr);

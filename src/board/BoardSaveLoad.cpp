@@ -1,13 +1,17 @@
 // The level file: reading with every check, writing, and building the live board from it.
 #include "board/BoardSaveLoad.h"
 
+#include <algorithm>
 #include <cctype>
+#include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "board/Board.h"
 #include "board/BoardTab.h"
 #include "board/LevelFileReader.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "tokens/Token.h"
 
@@ -36,8 +40,8 @@ void ReadInfo(const LevelFileReader& r, BoardInfo& info, std::string& error) {
         for (size_t i = 0; i < list->size(); ++i) {
             const json& e = (*list)[i];
             if (!e.is_string() || !IsColourName(e.get<std::string>())) {
-                error = "colour " + std::to_string(i) + " of \"Info.AvailableTokens\" is " + e.dump() +
-                        ", not \"token\" followed by a number";
+                error = "colour " + std::to_string(i) + " of \"Info.AvailableTokens\" is " +
+                        LevelFileReader::Describe(e) + ", not \"token\" followed by a number";
                 return;
             }
             info.AvailableTokens.push_back(e.get<std::string>());
@@ -54,6 +58,17 @@ void ReadInfo(const LevelFileReader& r, BoardInfo& info, std::string& error) {
     r.Read("TotalMovimentos", info.TotalMovimentos);
     r.Read("MovementsLimit", info.MovementsLimit);
     r.Read("TimeLimit", info.TimeLimit);
+    // The board subtracts moves made and seconds played from these; a limit outside what the level
+    // screen can show (six digits) is a broken file, and near the int range it would overflow.
+    for (auto [key, field] : {std::pair<const char*, int*>{"MovementsLimit", &info.MovementsLimit},
+                              std::pair<const char*, int*>{"TimeLimit", &info.TimeLimit}}) {
+        const int clamped = std::clamp(*field, 0, BoardSaveLoad::kMaxLimit);
+        if (clamped != *field) {
+            r.Warn("\"" + std::string(key) + "\" " + std::to_string(*field) + " is not 0-" +
+                   std::to_string(BoardSaveLoad::kMaxLimit) + "; read as " + std::to_string(clamped));
+            *field = clamped;
+        }
+    }
     r.Read("LevelGold", info.LevelGold);
     r.Read("MaxLevelItems", info.MaxLevelItems);
     r.Read("TotalGold", info.TotalGold);
@@ -193,17 +208,17 @@ nlohmann::ordered_json TabToJson(const BoardTabSave& t) {
 std::optional<BoardSaveLoad> BoardSaveLoad::Parse(const std::string& text, const std::string& source,
                                                   std::string& error) {
     error.clear();
+    if (text.size() > kMaxFileBytes) {
+        error = "the level is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return std::nullopt;
+    }
     // A byte-order mark is not part of the format, but editors add one; it is harmless to skip.
-    size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    json root = json::parse(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        error = "not valid JSON";
-        try {
-            const json again = json::parse(text.begin() + static_cast<std::ptrdiff_t>(start), text.end());
-            (void)again;
-        } catch (const json::parse_error& e) {
-            error += std::string(" (") + e.what() + ")";
-        }
+    std::string_view body(text);
+    if (body.compare(0, 3, "\xEF\xBB\xBF") == 0) body.remove_prefix(3);
+    json root;
+    std::string cause;
+    if (!json_detail::Parse(body, root, cause)) {
+        error = "not valid JSON (" + cause + ")";
         return std::nullopt;
     }
     if (!root.is_object()) {
@@ -301,7 +316,7 @@ std::string BoardSaveLoad::ToJsonText() const {
     for (const BoardLevelItem& it : LevelItems.Items)
         items.push_back(ojson{{"Item", it.Item}, {"Qtde", it.Qtde}});
     root["LevelItems"] = ojson{{"Items", items}};
-    return root.dump();
+    return root.dump(-1, ' ', false, ojson::error_handler_t::replace);
 }
 
 std::string BoardSaveLoad::FileName(const std::string& folder, int level) {
@@ -441,8 +456,11 @@ bool BoardSaveLoad::LoadText(const std::string& text, const std::string& source,
         level->ApplyTo(*Board::board);
         return true;
     }
-    Log::Error("Level file " + source + " cannot be used: " + why);
-    if (error) *error = why;
+    // A caller that takes the error reports it in its own words; logging it too would say it twice.
+    if (error)
+        *error = why;
+    else
+        Log::Error("Level file " + source + " cannot be used: " + why);
     return false;
 }
 
@@ -456,7 +474,7 @@ bool BoardSaveLoad::Load(int level) {
         return false;
     }
     std::string error;
-    std::optional<std::string> text = Files::Read(path, &error);
+    std::optional<std::string> text = Files::Read(path, &error, kMaxFileBytes);
     if (!text) {
         Log::Error("Level file " + path + " cannot be read: " + error);
         return false;

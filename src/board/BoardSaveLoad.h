@@ -1,6 +1,7 @@
 // The level file: its root record, reading with every check, writing, and building the live board.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ namespace mw {
 class Board;
 
 struct BoardSaveLoad {
+    // Shipped levels are about 20 KB; fifty times that is still a level, more is a broken file.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+    // "MovementsLimit" and "TimeLimit" are read into 0 ... this: the six digits the level screen shows.
+    static constexpr int kMaxLimit = 999999;
+
     mw::BoardGameMode BoardGameMode = mw::BoardGameMode::MovesLimited;
     std::vector<BoardTabSave> BoardTabs;
     BoardConfiguration Configuration;
@@ -42,7 +48,8 @@ struct BoardSaveLoad {
 
     // Reads level `level` from the packaged levels (or the editor's folder) into the live board.
     static bool Load(int level);
-    // Reads the given text into the live board; false (board untouched) when it cannot be used.
+    // Reads the given text into the live board; false (board untouched) when it cannot be used, with
+    // the cause in `error`, or logged when no `error` is given.
     static bool LoadText(const std::string& text, const std::string& source, std::string* error = nullptr);
     // Copies an already checked record into the live board and builds its grid.
     void ApplyTo(Board& board) const;

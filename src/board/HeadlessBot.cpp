@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/Board.h"
+#include "board/BoardSaveLoad.h"
 #include "board/BoardTab.h"
 #include "board/HeadlessLevel.h"
 #include "board/HeadlessLevelPlay.h"
@@ -48,8 +49,8 @@ Token* MarkedPowerUp(const Board& b) {
 
 std::optional<std::string> ReadLevel(const std::string& file, std::ostream& err) {
     std::string why;
-    std::optional<std::string> text = Files::Read(file, &why);
-    if (!text) err << "moonwick: level file " << file << " cannot be read: " << why << "\n";
+    std::optional<std::string> text = Files::Read(file, &why, BoardSaveLoad::kMaxFileBytes);
+    if (!text) err << "moonwick: level file " << file << " cannot be used: " << why << "\n";
     return text;
 }
 
@@ -195,7 +196,8 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
         // The two wall-clock figures come last: they alone differ between runs of the same seed.
         line["wall_seconds"] = r3(wall);
         line["moves_per_second"] = std::round(wall > 0 ? totalMoves / wall : 0);
-        out << line.dump() << "\n";
+        // A file name need not be UTF-8; the library would throw on it rather than write it.
+        out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
         out.flush();
     }
     RemoveTree(Files::Join(o.saveDir.empty() ? Files::DefaultSaveFolder() : o.saveDir, "bot-play"));
@@ -204,7 +206,7 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
 
 int RunReplay(const ReplayOptions& o, std::ostream& out, std::ostream& err) {
     std::string why;
-    std::optional<std::string> tapeText = Files::Read(o.tapeFile, &why);
+    std::optional<std::string> tapeText = Files::Read(o.tapeFile, &why, InputTape::kMaxFileBytes);
     if (!tapeText) {
         err << "moonwick: replay file " << o.tapeFile << " cannot be read: " << why << "\n";
         return kBotBadOptions;

@@ -28,6 +28,11 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 // A drag moves the pointer from one cell to the next over this many frames.
 constexpr int kDragFrames = 4;
+// A script plays at most what a tape may hold, so that every script ends in reasonable time and
+// its recording replays.
+constexpr int64_t kMaxScriptFrames = InputTape::kMaxSeconds * 60;
+// Some hundred thousand lines; a longer script cannot be played within the frames above anyway.
+constexpr std::size_t kMaxScriptBytes = std::size_t{4} << 20;
 
 struct ScriptLine {
     enum Kind { Tap, Drag, Wait, Dump } kind = Dump;
@@ -103,6 +108,21 @@ bool ParseLine(const std::string& text, ScriptLine& line, std::string& why) {
     return true;
 }
 
+// Frames a line advances the clock by, as the player below steps them.
+int64_t FramesOf(const ScriptLine& line) {
+    switch (line.kind) {
+        case ScriptLine::Tap:
+            return 2;
+        case ScriptLine::Drag:
+            return kDragFrames + 2;
+        case ScriptLine::Wait:
+            return std::llround(line.seconds * 60.0);
+        case ScriptLine::Dump:
+            return 0;
+    }
+    return 0;
+}
+
 bool Blank(const std::string& s) {
     for (char ch : s)
         if (ch != ' ' && ch != '\t' && ch != '\r') return ch == '#';
@@ -161,7 +181,7 @@ std::string BoardDump(const Board& b, double time, const std::vector<std::string
     }
     d["objectives"] = goals;
     d["completed"] = b.Objectives.Completed() && b.LevelItems.Completed();
-    return d.dump();
+    return d.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 int RunLevelPlay(const LevelPlayOptions& o, std::ostream& out, std::ostream& err) {
@@ -169,18 +189,25 @@ int RunLevelPlay(const LevelPlayOptions& o, std::ostream& out, std::ostream& err
     std::vector<std::pair<int, ScriptLine>> script;
     if (!o.scriptFile.empty()) {
         std::string why;
-        std::optional<std::string> text = Files::Read(o.scriptFile, &why);
+        std::optional<std::string> text = Files::Read(o.scriptFile, &why, kMaxScriptBytes);
         if (!text) {
             err << "moonwick: script " << o.scriptFile << " cannot be read: " << why << "\n";
             return kLevelPlayScriptError;
         }
         std::istringstream lines(*text);
         std::string line;
+        int64_t frames = 0;
         for (int n = 1; std::getline(lines, line); ++n) {
             if (Blank(line)) continue;
             ScriptLine parsed;
             if (!ParseLine(line, parsed, why)) {
                 err << "moonwick: script " << o.scriptFile << ", line " << n << ": " << why << "\n";
+                return kLevelPlayScriptError;
+            }
+            frames += FramesOf(parsed);
+            if (frames > kMaxScriptFrames) {
+                err << "moonwick: script " << o.scriptFile << ", line " << n << ": the script plays past "
+                    << InputTape::kMaxSeconds << " seconds in all\n";
                 return kLevelPlayScriptError;
             }
             script.emplace_back(n, parsed);
@@ -199,7 +226,7 @@ int RunLevelPlay(const LevelPlayOptions& o, std::ostream& out, std::ostream& err
     int64_t frame = 0;
 
     std::string why;
-    std::optional<std::string> text = Files::Read(o.levelFile, &why);
+    std::optional<std::string> text = Files::Read(o.levelFile, &why, BoardSaveLoad::kMaxFileBytes);
     if (!text) {
         err << "moonwick: level file " << o.levelFile << " cannot be used: " << why << "\n";
         return kLevelPlayBadLevel;
@@ -251,7 +278,7 @@ int RunLevelPlay(const LevelPlayOptions& o, std::ostream& out, std::ostream& err
                 break;
             }
             case ScriptLine::Wait:
-                step(static_cast<int>(std::llround(line.seconds * 60.0)));
+                step(static_cast<int>(FramesOf(line)));
                 break;
             case ScriptLine::Dump:
                 // The board may have been replaced by a scene change; the live one is dumped.

@@ -1,6 +1,7 @@
 // A recorded play: its seed, frame length and every input event with the frame it was fed before.
 #include "board/InputTape.h"
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -52,6 +53,16 @@ std::optional<InputTape> InputTape::Read(const std::string& text, std::string* w
     }
     n = 1;
     int64_t lastFrame = 0;
+    int64_t lastDump = 0;
+    // The frame bound depends on fps, which may come late: the latest frame is checked at the end.
+    int64_t latest = 0;
+    int latestLine = 0;
+    auto noteFrame = [&](int64_t f) {
+        if (f > latest) {
+            latest = f;
+            latestLine = n;
+        }
+    };
     while (std::getline(lines, line)) {
         ++n;
         if (line.empty()) continue;
@@ -77,11 +88,23 @@ std::optional<InputTape> InputTape::Read(const std::string& text, std::string* w
             else
                 return fail("unknown event kind \"" + kind + "\"");
             if (e.frame < lastFrame) return fail("events must come in frame order");
+            if (e.button < 0 || e.button >= Input::kMouseButtons)
+                return fail("button " + std::to_string(e.button) + " is not 0-" +
+                            std::to_string(Input::kMouseButtons - 1));
+            if (!(std::fabs(e.position.x) <= kMaxPosition && std::fabs(e.position.y) <= kMaxPosition))
+                return fail("a position must lie within 1000000 pixels of the corner");
+            if (t.events.size() == kMaxEvents)
+                return fail("more than " + std::to_string(kMaxEvents) + " events");
             lastFrame = e.frame;
+            noteFrame(e.frame);
             t.events.push_back(e);
         } else if (word == "dump") {
             int64_t f = 0;
             if (!(in >> f) || f < 0) return fail("dump needs a frame");
+            if (f < lastDump) return fail("dumps must come in frame order");
+            if (t.dumps.size() == kMaxDumps) return fail("more than " + std::to_string(kMaxDumps) + " dumps");
+            lastDump = f;
+            noteFrame(f);
             t.dumps.push_back(f);
         } else if (word == "final") {
             const size_t at = line.find(' ');
@@ -91,6 +114,12 @@ std::optional<InputTape> InputTape::Read(const std::string& text, std::string* w
         }
     }
     if (t.dumps.empty()) return fail("the tape has no dump, so it has no end");
+    if (latest > kMaxSeconds * t.framesPerSecond) {
+        n = latestLine;
+        return fail("frame " + std::to_string(latest) + " is past the longest play a tape may hold (" +
+                    std::to_string(kMaxSeconds) + " seconds at " + std::to_string(t.framesPerSecond) +
+                    " frames a second)");
+    }
     return t;
 }
 

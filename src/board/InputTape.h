@@ -1,6 +1,7 @@
 // A recorded play: its seed, frame length and every input event with the frame it was fed before.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,15 @@ namespace mw {
 class Input;
 
 struct InputTape {
+    // What a tape may ask for, so that a damaged or hostile one ends in reasonable time. A recorded
+    // play lasts at most a day of virtual time (the bot's longest, --max-seconds 86400); a play feeds a
+    // few events per move and dumps when its script says.
+    static constexpr int64_t kMaxSeconds = 86400;
+    static constexpr std::size_t kMaxEvents = 1000000;
+    static constexpr std::size_t kMaxDumps = 100000;
+    static constexpr float kMaxPosition = 1e6f;  // screen pixels; the window is a few thousand wide
+    static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+
     struct Event {
         enum Kind { Down, Up, Move } kind = Move;
         int64_t frame = 0;  // fed before this frame's step (frames counted from 0)
@@ -27,7 +37,8 @@ struct InputTape {
     std::string finalDump;       // the recorded run's last dump, kept for comparison
 
     std::string Write() const;
-    // Parses a tape; nullopt with `why` naming the line and the cause when it is broken.
+    // Parses a tape; nullopt with `why` naming the line and the cause when it is broken or asks for
+    // more than the limits above.
     static std::optional<InputTape> Read(const std::string& text, std::string* why);
 };
 

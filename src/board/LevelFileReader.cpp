@@ -9,8 +9,34 @@
 namespace mw {
 
 const nlohmann::json* LevelFileReader::Child(const char* key) const {
-    if (!Has(key)) return nullptr;
-    return &object_.at(key);
+    if (!object_.is_object()) return nullptr;
+    const auto it = object_.find(key);
+    return it == object_.end() ? nullptr : &*it;
+}
+
+std::string LevelFileReader::Describe(const nlohmann::json& value) {
+    constexpr std::size_t kLongestText = 40;
+    const auto dump = [](const nlohmann::json& v) {
+        return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    switch (value.type()) {
+        case nlohmann::json::value_t::array:
+            return "a list of " + std::to_string(value.size());
+        case nlohmann::json::value_t::object:
+            return "an object of " + std::to_string(value.size()) + " keys";
+        case nlohmann::json::value_t::string: {
+            const auto& text = value.get_ref<const std::string&>();
+            if (text.size() <= kLongestText) return dump(value);
+            // Cut on a character boundary; the replacement handler covers any odd byte left.
+            std::size_t cut = kLongestText;
+            while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+                --cut;
+            return dump(nlohmann::json(text.substr(0, cut))) + "... (" + std::to_string(text.size()) +
+                   " bytes)";
+        }
+        default:
+            return dump(value);
+    }
 }
 
 void LevelFileReader::Warn(const std::string& what) const {
@@ -42,7 +68,7 @@ void LevelFileReader::Read(const char* key, int& field) const {
             return;
         }
     }
-    Warn(std::string("\"") + key + "\" should be a whole number but is " + v->dump() + "; kept " +
+    Warn(std::string("\"") + key + "\" should be a whole number but is " + Describe(*v) + "; kept " +
          std::to_string(field));
 }
 
@@ -53,7 +79,7 @@ void LevelFileReader::Read(const char* key, bool& field) const {
         field = v->get<bool>();
         return;
     }
-    Warn(std::string("\"") + key + "\" should be true or false but is " + v->dump() + "; kept " +
+    Warn(std::string("\"") + key + "\" should be true or false but is " + Describe(*v) + "; kept " +
          (field ? "true" : "false"));
 }
 
@@ -64,7 +90,7 @@ void LevelFileReader::Read(const char* key, std::string& field) const {
         field = v->get<std::string>();
         return;
     }
-    Warn(std::string("\"") + key + "\" should be a text but is " + v->dump() + "; kept \"" + field + "\"");
+    Warn(std::string("\"") + key + "\" should be a text but is " + Describe(*v) + "; kept \"" + field + "\"");
 }
 
 }  // namespace mw

@@ -21,6 +21,9 @@ class LevelFileReader {
     void Read(const char* key, bool& field) const;
     void Read(const char* key, std::string& field) const;
     void Warn(const std::string& what) const;
+    // A short account of a value for a message: scalars as written (long texts cut), lists and
+    // objects by their size, so a huge or deeply nested value never fills the log.
+    static std::string Describe(const nlohmann::json& value);
 
     const std::string& Source() const { return source_; }
     const std::string& Where() const { return where_; }

@@ -96,10 +96,8 @@ Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* e
     if (!source.text.empty()) {
         loaded = BoardSaveLoad::LoadText(source.text, source.file.empty() ? "(text)" : source.file, &why);
     } else if (!source.file.empty()) {
-        std::optional<std::string> text = Files::Read(source.file, &why);
-        if (!text) {
-            Log::Error("Level file " + source.file + " cannot be read: " + why);
-        } else {
+        std::optional<std::string> text = Files::Read(source.file, &why, BoardSaveLoad::kMaxFileBytes);
+        if (text) {
             loaded = BoardSaveLoad::LoadText(*text, source.file, &why);
         }
     } else {
@@ -108,7 +106,10 @@ Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* e
     }
     if (!loaded) {
         // Playing on without a grid would be a board of nothing: leave the level instead.
-        if (error) *error = why;
+        if (error)
+            *error = why;
+        else
+            Log::Error("The level scene has no board: " + why);
         engine.Destroy(boardObj);
         if (Board::board == board) Board::board = nullptr;
         return nullptr;
@@ -131,7 +132,10 @@ Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* e
 void RegisterLevelScene(Engine& engine, const LevelSource& source) {
     engine.Scenes().Register("level", [source](Engine& e) {
         std::string error;
-        if (!BuildLevelScene(e, source, &error)) Log::Error("The level scene has no board: " + error);
+        if (!BuildLevelScene(e, source, &error)) {
+            const std::string file = source.file.empty() ? std::string() : "level file " + source.file + ": ";
+            Log::Error("The level scene has no board: " + file + error);
+        }
     });
 }
 

@@ -21,7 +21,7 @@ struct LevelSource {
 void RegisterBoardTemplates(Pool& pool);
 
 // Builds the scene's objects and starts play. Returns the board, or nullptr when the level cannot be
-// used; `error` then says why (the file and the cause are logged too).
+// used; `error` then says why, and the caller reports it (without `error` the cause is logged).
 Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* error = nullptr);
 
 // Registers "level" with the engine's scenes; loading it builds from `source`.

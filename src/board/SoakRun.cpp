@@ -20,6 +20,7 @@
 
 #include "board/Board.h"
 #include "board/BoardInvariants.h"
+#include "board/BoardSaveLoad.h"
 #include "board/BoardTab.h"
 #include "board/HeadlessBot.h"
 #include "board/HeadlessLevel.h"
@@ -255,7 +256,7 @@ int RunSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
     int status = 0;
     for (const std::string& file : files) {
         std::string why;
-        std::optional<std::string> text = Files::Read(file, &why);
+        std::optional<std::string> text = Files::Read(file, &why, BoardSaveLoad::kMaxFileBytes);
         if (!text) {
             err << "moonwick: level file " << file << " cannot be used: " << why << "\n";
             status = kBotBadLevel;

@@ -190,7 +190,7 @@ std::string Files::Join(std::string_view folder, std::string_view name) {
     return joined;
 }
 
-std::optional<std::string> Files::Read(const std::string& path, std::string* error) {
+std::optional<std::string> Files::Read(const std::string& path, std::string* error, std::size_t maxBytes) {
     // Non-blocking, so a FIFO without a writer cannot hold the game at the open; fstat then refuses it
     // and anything else that is not a regular file (a device would never end). Regular files ignore the flag.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -210,6 +210,11 @@ std::optional<std::string> Files::Read(const std::string& path, std::string* err
         if (n < 0) {
             if (errno == EINTR) continue;
             FailErrno(error, "cannot read", path);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (static_cast<std::size_t>(n) > maxBytes - contents.size()) {
+            Fail(error, "cannot read", path, "larger than " + std::to_string(maxBytes) + " bytes");
             ::close(fd);
             return std::nullopt;
         }

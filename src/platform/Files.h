@@ -1,6 +1,7 @@
 // The per-user save folder, the read-only assets folder, and file operations that report, never throw.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,12 +42,19 @@ class Files {
 
     static std::string Join(std::string_view folder, std::string_view name);
 
+    // Reads no further than this unless told otherwise: far above any file of the game, low enough
+    // that a runaway file cannot take the memory.
+    static constexpr std::size_t kDefaultMaxReadBytes = std::size_t{64} << 20;
+
     // Whole-file read, bytes as they are (the game's texts are UTF-8). Only a regular file is read: a
-    // FIFO, a device or a folder is refused at once, never waited on nor read without end.
-    static std::optional<std::string> Read(const std::string& path, std::string* error = nullptr);
+    // FIFO, a device or a folder is refused at once, never waited on. A file longer than `maxBytes`
+    // fails with "larger than N bytes" after reading at most one buffer past the limit.
+    static std::optional<std::string> Read(const std::string& path, std::string* error = nullptr,
+                                           std::size_t maxBytes = kDefaultMaxReadBytes);
     // Plain write: truncates and writes. A crash midway can leave a partial file; use WriteAtomic
     // for anything that must survive one. Writes (this and the ones below) refuse a target that
-    // exists and is not a regular file (a device, FIFO, socket, folder or symbolic link).
+    // exists and is not a regular file (a device, FIFO, socket or folder); this one refuses a
+    // symbolic link too, which it would write through, while the atomic ones replace the link itself.
     static bool Write(const std::string& path, std::string_view contents, std::string* error = nullptr);
     // Writes "<path>.tmp" beside the target, flushes it to disk, then renames it over the target,
     // so the target is always either the old or the new contents. On failure the old file stays

@@ -1,6 +1,7 @@
 // Non-template parts of the JSON mapping: number text, parsing and error messages.
 #include "platform/Json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,10 +61,51 @@ std::string Element(const std::string& path, std::size_t index) {
 
 namespace {
 
-// Only listens for the syntax error, to report where the text broke without using exceptions.
-class ErrorListener : public nlohmann::json_sax<Json> {
+// "line L, column C" of a byte offset, counted as the library counts them (from 1).
+std::string Place(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Offset of the bracket that opens one level more than `limit`; the text before it is valid JSON,
+// so a plain scan that skips strings finds it.
+std::size_t TooDeepAt(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (inString) {
+            if (ch == '\\')
+                ++i;
+            else if (ch == '"')
+                inString = false;
+        } else if (ch == '"') {
+            inString = true;
+        } else if (ch == '[' || ch == '{') {
+            if (++depth > limit) return i;
+        } else if (ch == ']' || ch == '}') {
+            --depth;
+        }
+    }
+    return text.size();
+}
+
+// Checks the whole text without building anything: syntax, numbers a double can hold, and depth.
+// The library's parser keeps its own stack on the heap, so this pass is safe at any depth.
+class Checker : public nlohmann::json_sax<Json> {
   public:
+    explicit Checker(std::string_view text) : text_(text) {}
     std::string message;
+
     bool null() override { return true; }
     bool boolean(bool) override { return true; }
     bool number_integer(number_integer_t) override { return true; }
@@ -71,32 +113,68 @@ class ErrorListener : public nlohmann::json_sax<Json> {
     bool number_float(number_float_t, const string_t&) override { return true; }
     bool string(string_t&) override { return true; }
     bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
+    bool start_object(std::size_t) override { return Enter(); }
     bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    bool end_object() override { return Leave(); }
+    bool start_array(std::size_t) override { return Enter(); }
+    bool end_array() override { return Leave(); }
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& ex) override {
         message = ex.what();
         // Drop the library's "[json.exception.parse_error.101] " tag; the rest names line and column.
         const auto tagEnd = message.find("] ");
         if (!message.empty() && message[0] == '[' && tagEnd != std::string::npos) {
             message.erase(0, tagEnd + 2);
         }
+        // Syntax errors (ids 1xx) name their place; a number too large for a double does not.
+        if (ex.id / 100 != 1) {
+            const std::size_t at = position >= token.size() ? position - token.size() : 0;
+            message = Place(text_, at) + ": " + message;
+        }
         return false;
     }
+
+  private:
+    bool Enter() {
+        if (++depth_ <= kMaxDepth) return true;
+        message = Place(text_, TooDeepAt(text_, kMaxDepth)) + ": lists and objects nested deeper than " +
+                  std::to_string(kMaxDepth) + " levels";
+        return false;
+    }
+    bool Leave() {
+        --depth_;
+        return true;
+    }
+
+    std::string_view text_;
+    int depth_ = 0;
 };
+
+template <class Document>
+bool ParseChecked(std::string_view text, Document& out, std::string& error) {
+    Checker checker(text);
+    if (!Json::sax_parse(text.begin(), text.end(), &checker)) {
+        error = checker.message.empty() ? std::string("not valid JSON") : checker.message;
+        out = Document();
+        return false;
+    }
+    out = Document::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (out.is_discarded()) {  // the check above should have caught it
+        error = "not valid JSON";
+        out = Document();
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
 bool Parse(std::string_view text, Json& out, std::string& error) {
-    out = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (!out.is_discarded()) return true;
-    ErrorListener listener;
-    Json::sax_parse(text.begin(), text.end(), &listener);
-    error = listener.message.empty() ? std::string("not valid JSON") : listener.message;
-    out = Json();
-    return false;
+    return ParseChecked(text, out, error);
+}
+
+bool Parse(std::string_view text, nlohmann::json& out, std::string& error) {
+    return ParseChecked(text, out, error);
 }
 
 std::string Dump(const Json& json) {

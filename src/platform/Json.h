@@ -234,9 +234,16 @@ bool Read(const Json& json, T& value, const std::string& path, std::string& erro
     }
 }
 
+// Deepest nesting of arrays and objects a parsed text may have. Our files nest about six deep;
+// copying, comparing and dumping a value recurse once per level, so deep text must never be built.
+inline constexpr int kMaxDepth = 64;
+
 // Parses without exceptions (the browser build may run without them); on failure `error` names
-// the line, column and cause.
+// the line, column and cause. Text nested deeper than kMaxDepth and numbers beyond a double are
+// refused before any value is built.
 bool Parse(std::string_view text, Json& out, std::string& error);
+// The same for the unordered document the level files use.
+bool Parse(std::string_view text, nlohmann::json& out, std::string& error);
 // Compact UTF-8; invalid UTF-8 in a string is replaced rather than thrown on.
 std::string Dump(const Json& json);
 

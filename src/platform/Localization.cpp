@@ -94,7 +94,7 @@ int Localization::LoadFolder(const std::string& folder) {
             continue;
         }
         const std::string path = Files::Join(folder, name);
-        const auto text = Files::Read(path, &error);
+        const auto text = Files::Read(path, &error, kMaxTableBytes);
         if (!text) {
             Log::Error("Localization: " + error);
             continue;

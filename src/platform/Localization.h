@@ -1,6 +1,7 @@
 // Term tables per language ("assets/i18n/<Language>.tsv"), the current language and texts of terms.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <set>
@@ -22,6 +23,8 @@ class Localization {
   public:
     // Preference key under which the language last set is remembered across runs.
     static constexpr const char* kLanguageKey = "Localization.Language";
+    // A table of every text of the game in one language is some tens of KB.
+    static constexpr std::size_t kMaxTableBytes = std::size_t{4} << 20;
 
     // With a preference store the last language set is remembered there.
     explicit Localization(Prefs* prefs = nullptr) : prefs_(prefs) {}

@@ -44,7 +44,7 @@ Platform::Platform(const PlatformSettings& settings)
     if (!backend) backend = std::make_unique<RecorderAudioBackend>();
     audio_ = std::make_unique<Audio>(std::move(backend));
     const std::string recipes = files_.AssetPath("sounds/recipes.tsv");
-    if (auto text = Files::Read(recipes, &error)) {
+    if (auto text = Files::Read(recipes, &error, SoundRecipeTable::kMaxFileBytes)) {
         audio_->LoadRecipes(*text, recipes);
     } else {
         Log::Error("Platform: sounds stay silent: " + error);

@@ -11,23 +11,27 @@ namespace mw {
 Prefs::Prefs(std::string filePath) : path_(std::move(filePath)) {
     if (!Files::Exists(path_)) return;
     std::string error;
-    const auto text = Files::Read(path_, &error);
-    Json parsed;
+    const auto text = Files::Read(path_, &error, kMaxFileBytes);
     if (!text) {
         Log::Error("Preferences: " + error + "; starting with empty preferences");
         return;
     }
-    if (!json_detail::Parse(*text, parsed, error)) {
+    if (!LoadText(*text, error)) {
         Log::Error("Preferences file \"" + path_ + "\" is broken: " + error +
                    "; starting with empty preferences");
-        return;
     }
+}
+
+bool Prefs::LoadText(std::string_view text, std::string& error) {
+    values_ = Json::object();
+    Json parsed;
+    if (!json_detail::Parse(text, parsed, error)) return false;
     if (!parsed.is_object()) {
-        Log::Error("Preferences file \"" + path_ + "\" is broken: expected an object, found " +
-                   json_detail::TypeName(parsed) + "; starting with empty preferences");
-        return;
+        error = "expected an object, found " + json_detail::TypeName(parsed);
+        return false;
     }
     values_ = std::move(parsed);
+    return true;
 }
 
 bool Prefs::HasKey(const std::string& key) const {

@@ -1,7 +1,9 @@
 // The preference store: ints, floats and strings by key, kept in a small JSON file of the save folder.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/Json.h"
 
@@ -11,6 +13,9 @@ namespace mw {
 // the default); a float may be read from a stored int.
 class Prefs {
   public:
+    // A store holds a few dozen short values; a file larger than this is not one of ours.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+
     // Kept in memory only; nothing is ever written.
     Prefs() = default;
     // Loads the file now. A missing file is an empty store; a broken one is logged and treated as
@@ -18,6 +23,10 @@ class Prefs {
     explicit Prefs(std::string filePath);
 
     const std::string& FilePath() const { return path_; }
+
+    // Replaces the values with those of the store's text (a JSON object). False with `error` when
+    // the text is not one; the store is then empty.
+    bool LoadText(std::string_view text, std::string& error);
 
     bool HasKey(const std::string& key) const;
     int GetInt(const std::string& key, int defaultValue = 0) const;

@@ -1,6 +1,7 @@
 // Sound recipes: the few synthesis parameters of each named sound, read from a tab-separated table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct PlaylistRecipe {
 };
 
 struct SoundRecipeTable {
+    // The shipped table of every sound and playlist is under 5 KB.
+    static constexpr size_t kMaxFileBytes = size_t{1} << 20;
+
     std::vector<SoundRecipe> sounds;
     std::vector<PlaylistRecipe> playlists;
 

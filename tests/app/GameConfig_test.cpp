@@ -130,27 +130,44 @@ TEST(GameConfig, ShippedBuildFileHoldsOurBuild) {
     EXPECT_EQ(config.VersionDate.AsText(), "Dec-23-2026");
 }
 
-class GameConfigBadFile : public ::testing::TestWithParam<const char*> {};
+struct BadConfig {
+    const char* name;
+    std::string contents;  // "" = no file at all
+    const char* cause;     // part of the logged error
+};
+
+class GameConfigBadFile : public ::testing::TestWithParam<BadConfig> {};
 
 TEST_P(GameConfigBadFile, IsLoggedWithThePathAndDefaultsUsed) {
     TempFolder dir;
     const std::string path = dir / "build.json";
-    if (*GetParam()) {
-        ASSERT_TRUE(Files::Write(path, GetParam()));
+    if (!GetParam().contents.empty()) {
+        ASSERT_TRUE(Files::Write(path, GetParam().contents));
     }
     LogCapture log;
     const GameConfig config = GameConfig::LoadFile(path);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains(path));
+    EXPECT_TRUE(log.Contains(GetParam().cause)) << ::testing::PrintToString(log.Lines());
     EXPECT_EQ(config.Publisher, Publisher::Default);
     EXPECT_TRUE(config.UseEditorPlayer);
     EXPECT_EQ(config.GameVersion.Minor, 1);
 }
 
-// "" = no file at all.
-INSTANTIATE_TEST_SUITE_P(Cases, GameConfigBadFile,
-                         ::testing::Values("",
-                                           "{\"Publisher\":", "{\"Publisher\":8,\"GameVersion\":\"0.1\"}"));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameConfigBadFile,
+    ::testing::Values(BadConfig{"Missing", "", "No such file"},
+                      BadConfig{"CutShort", "{\"Publisher\":", "syntax error"},
+                      BadConfig{"WrongType", "{\"Publisher\":8,\"GameVersion\":\"0.1\"}", "GameVersion"},
+                      BadConfig{"Deep",
+                                "{\"GameName\":" + std::string(5000, '[') + std::string(5000, ']') +
+                                    ",\"LevelEditor\":true,\"CheatMode\":true,\"Publisher\":3}",
+                                "nested deeper than 64"},
+                      BadConfig{"NumberBeyondADouble", "{\"Publisher\":1e309}", "number overflow"},
+                      BadConfig{"Oversize",
+                                "{\"GameName\":\"" + std::string(GameConfig::kMaxFileBytes, 'n') + "\"}",
+                                "larger than 65536 bytes"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace mw

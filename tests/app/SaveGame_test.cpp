@@ -170,7 +170,22 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"WrongType",
                                  R"({"FullScreen":false,"playerList":[{"SaveData":{"Gold":"lots"}}]})"},
                       BrokenCase{"NotUtf8", "{\"GameLanguage\":\"\xFF\xFE\"}"},
-                      BrokenCase{"Binary", std::string("\0\x01\x02\x03", 4)}),
+                      BrokenCase{"Binary", std::string("\0\x01\x02\x03", 4)},
+                      // Nested values followed by more keys are copied once per level as the object grows.
+                      BrokenCase{"DeepListInAProfile", R"({"playerList":[{"SaveData":{"Name":"Ann","Help":)" +
+                                                           std::string(5000, '[') + std::string(5000, ']') +
+                                                           R"(,"Gold":1,"Diamond":2}}]})"},
+                      BrokenCase{"DeepObjectsUnderAnUnknownKey",
+                                 [] {
+                                     std::string deep;
+                                     for (int i = 0; i < 5000; ++i)
+                                         deep += "{\"k\":";
+                                     return "{\"Old\":" + deep + "0" + std::string(5000, '}') +
+                                            R"(,"FullScreen":true,"MusicVolume":0.5})";
+                                 }()},
+                      BrokenCase{"NumberBeyondADouble", R"({"playerList":[{"SaveData":{"Gold":1e309}}]})"},
+                      BrokenCase{"FourHundredDigits", R"({"playerList":[{"SaveData":{"Diamond":)" +
+                                                          std::string(400, '9') + "}}]}"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SaveGameTest, BrokenFileFallsBackToThePreviousGoodSave) {

@@ -44,12 +44,42 @@ TEST(InputTape, BrokenTapesNameTheLineAndTheCause) {
         {"moonwick-tape 1\nfps 0\ndump 4\n", "line 2: fps"},
         {"moonwick-tape 1\nseed 4\n", "no dump"},
         {"moonwick-tape 1\nwhat 4\ndump 1\n", "line 2: unknown entry \"what\""},
+        // What a tape may ask for is bounded, so that every replay ends in reasonable time.
+        {"moonwick-tape 1\nseed 1\ndump 999999999999\n",
+         "line 3: frame 999999999999 is past the longest play"},
+        {"moonwick-tape 1\ne 5184001 down 0 1 2\ndump 5184001\n", "line 2: frame 5184001 is past"},
+        {"moonwick-tape 1\nfps 30\ndump 2592001\n", "line 3: frame 2592001 is past"},
+        {"moonwick-tape 1\ndump 9\ndump 4\n", "line 3: dumps must come in frame order"},
+        {"moonwick-tape 1\ne 3 down 7 1 2\ndump 4\n", "line 2: button 7 is not 0-2"},
+        {"moonwick-tape 1\ne 3 down -1 1 2\ndump 4\n", "line 2: button -1"},
+        {"moonwick-tape 1\ne 3 move 0 1e30 2\ndump 4\n", "line 2: a position must lie within"},
+        {"moonwick-tape 1\ne 3 move 0 1 -2000000\ndump 4\n", "line 2: a position must lie within"},
     };
     for (const auto& k : cases) {
         std::string why;
         EXPECT_FALSE(InputTape::Read(k.text, &why)) << k.text;
         EXPECT_NE(why.find(k.why), std::string::npos) << why;
     }
+}
+
+TEST(InputTape, CountsAndFramesUpToTheLimitsAreTaken) {
+    std::string text = "moonwick-tape 1\nfps 30\n";
+    for (std::size_t i = 0; i < InputTape::kMaxDumps; ++i)
+        text += "dump 7\n";
+    text += "dump " + std::to_string(InputTape::kMaxSeconds * 30) + "\n";
+    std::string why;
+    EXPECT_FALSE(InputTape::Read(text, &why));
+    EXPECT_NE(why.find("line 100003: more than 100000 dumps"), std::string::npos) << why;
+
+    text = "moonwick-tape 1\nfps 30\n";
+    for (std::size_t i = 1; i < InputTape::kMaxDumps; ++i)
+        text += "dump 7\n";
+    text += "e 1000 up 2 -1000000 1000000\n";
+    text += "dump " + std::to_string(InputTape::kMaxSeconds * 30) + "\n";
+    const auto tape = InputTape::Read(text, &why);
+    ASSERT_TRUE(tape) << why;
+    EXPECT_EQ(tape->dumps.size(), InputTape::kMaxDumps);
+    EXPECT_EQ(tape->dumps.back(), 2592000);
 }
 
 }  // namespace

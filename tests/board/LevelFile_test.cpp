@@ -10,7 +10,7 @@ namespace {
 
 struct RejectCase {
     const char* name;
-    const char* text;
+    std::string text;
     const char* reason;  // part of the error
 };
 
@@ -48,12 +48,36 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"CellWithoutPlace", R"({"Info": {"AvailableTokens": ["token1"]}, "BoardTabs": [{}]})",
                    "column 0, row 0"},
         RejectCase{"TabsNotAList", R"({"Info": {"AvailableTokens": ["token1"]}, "BoardTabs": 3})",
-                   "not a list"}),
+                   "not a list"},
+        // Refused before any value is built: deep text would be copied and dumped once per level.
+        RejectCase{"DeepNestingInAnIntField",
+                   R"({"Info": {"AvailableTokens": ["token1"], "MovementsLimit": )" + std::string(5000, '[') +
+                       std::string(5000, ']') + R"(, "TimeLimit": 60}})",
+                   "nested deeper than 64 levels"},
+        RejectCase{"DeepObjectsAmongCells",
+                   [] {
+                       std::string deep;
+                       for (int i = 0; i < 3000; ++i)
+                           deep += R"({"a":)";
+                       return R"({"Info": {"AvailableTokens": ["token1"]}, "BoardTabs": [)" + deep + "1" +
+                              std::string(3000, '}') + "]}";
+                   }(),
+                   "nested deeper than 64 levels"},
+        RejectCase{"NumberBeyondADouble",
+                   R"({"Info": {"AvailableTokens": ["token1"], "MovementsLimit": 1e309}})",
+                   "number overflow parsing '1e309'"},
+        RejectCase{"FourHundredDigits",
+                   R"({"Info": {"AvailableTokens": ["token1"], "TimeLimit": )" + std::string(400, '4') + "}}",
+                   "number overflow"},
+        RejectCase{
+            "Oversize",
+            R"({"Info": {"AvailableTokens": ["token1"]}})" + std::string(BoardSaveLoad::kMaxFileBytes, ' '),
+            "larger than 1048576 bytes"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 struct RepairCase {
     const char* name;
-    const char* cell;     // one cell record at (4, 5)
+    std::string cell;     // one cell record at (4, 5)
     const char* warning;  // part of the logged warning
     TipoToken tipo;
     TabObstacle preso;
@@ -76,7 +100,8 @@ TEST_P(LevelFileRepairs, ReadsADefaultAndLogsFileAndCell) {
     EXPECT_EQ(level->BoardTabs[0].Locked, c.locked);
     EXPECT_TRUE(log.Contains("odd.txt")) << "the warning names the file";
     EXPECT_TRUE(log.Contains("cell (4, 5)"));
-    EXPECT_TRUE(log.Contains(c.warning));
+    EXPECT_TRUE(log.Contains(c.warning)) << ::testing::PrintToString(log.Lines());
+    EXPECT_FALSE(log.Contains("[[")) << "a nested value is described, not written out";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,7 +116,16 @@ INSTANTIATE_TEST_SUITE_P(
                       RepairCase{"LockGroupOutOfRange", R"({"Coluna": 4, "Linha": 5, "Locked": 5})",
                                  "\"Locked\" 5", TipoToken::NoToken, TabObstacle::None, 0},
                       RepairCase{"WrongTypeKeepsDefault", R"({"Coluna": 4, "Linha": 5, "Locked": "two"})",
-                                 "whole number", TipoToken::NoToken, TabObstacle::None, 0}),
+                                 "whole number", TipoToken::NoToken, TabObstacle::None, 0},
+                      RepairCase{"NestedListForANumber",
+                                 R"({"Coluna": 4, "Linha": 5, "Locked": )" + std::string(60, '[') + "2" +
+                                     std::string(60, ']') + "}",
+                                 "\"Locked\" should be a whole number but is a list of 1", TipoToken::NoToken,
+                                 TabObstacle::None, 0},
+                      RepairCase{"LongTextForAFlag",
+                                 R"({"Coluna": 4, "Linha": 5, "NoSpawn": ")" + std::string(5000, 'y') + "\"}",
+                                 "\"yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy\"... (5000 bytes)",
+                                 TipoToken::NoToken, TabObstacle::None, 0}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(LevelFile, MissingRecordsKeepDefaultsAndUnknownKeysAreIgnored) {
@@ -123,6 +157,41 @@ TEST(LevelFile, SpeedsOfZeroOrLessAreReplacedByTheDefaults) {
     EXPECT_TRUE(log.Contains("FadeOutSpeed"));
     EXPECT_TRUE(log.Contains("QuedaSpeed"));
 }
+
+// The board subtracts moves and seconds from these limits; they are read into 0 ... 999999.
+struct LimitCase {
+    const char* name;
+    const char* value;
+    int movements;  // MovementsLimit and TimeLimit both get `value`
+    bool warned;
+};
+
+class LevelFileLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(LevelFileLimits, AreClampedWithAWarning) {
+    const LimitCase& c = GetParam();
+    const std::string text = std::string(R"({"Info": {"AvailableTokens": ["token1"], "MovementsLimit": )") +
+                             c.value + R"(, "TimeLimit": )" + c.value + "}}";
+    LogCapture log;
+    std::string error;
+    auto level = BoardSaveLoad::Parse(text, "limits.txt", error);
+    ASSERT_TRUE(level.has_value()) << error;
+    EXPECT_EQ(level->Info.MovementsLimit, c.movements);
+    EXPECT_EQ(level->Info.TimeLimit, c.movements);
+    EXPECT_EQ(log.Contains("limits.txt, Info: \"MovementsLimit\""), c.warned)
+        << ::testing::PrintToString(log.Lines());
+    EXPECT_EQ(log.Contains("limits.txt, Info: \"TimeLimit\""), c.warned);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LevelFileLimits,
+                         ::testing::Values(LimitCase{"IntMinimum", "-2147483648", 0, true},
+                                           LimitCase{"Negative", "-1", 0, true},
+                                           LimitCase{"Zero", "0", 0, false},
+                                           LimitCase{"Shipped", "30", 30, false},
+                                           LimitCase{"LargestShown", "999999", 999999, false},
+                                           LimitCase{"OneTooMany", "1000000", 999999, true},
+                                           LimitCase{"IntMaximum", "2147483647", 999999, true}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(LevelFile, FileNamesPadTheLevelNumber) {
     EXPECT_EQ(BoardSaveLoad::FileName("levels/", 7), "levels/007.txt");

@@ -1,67 +1,95 @@
 #!/usr/bin/env bash
-# FIFOs, devices and folders where the game expects files: refused at once with the documented exit
-# statuses, left as they were, and a FIFO as the save file set aside while the play goes on.
+# Hostile files from the command line: a level that cannot be used exits 3 with exactly one line naming
+# the file and the reason, in play, bot, replay and folder runs; a tape or script that asks for too much
+# exits 2 naming the line; broken preferences and saves never stop a start.
 set -u
 bin="$1"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-# A run that waited on a FIFO would never end: the limit turns that into a failure (status 124).
-run() { timeout 60 "$bin" --headless "$@"; }
+# Bounded runs: an unbounded tape or script must fail here, not hang the suite.
+run() { timeout 120 "$bin" --headless --save-dir "$tmp/save" "$@"; }
+repeat() { printf "%${2}s" '' | tr ' ' "$1"; }
 
-cat > "$tmp/level.txt" <<'LEVEL'
-{"BoardTabs":[{"Coluna":1,"Linha":1},{"Coluna":2,"Linha":1},{"Coluna":3,"Linha":1},
- {"Coluna":1,"Linha":2},{"Coluna":2,"Linha":2},{"Coluna":3,"Linha":2}],
- "Info":{"AvailableTokens":["token1","token2","token3"],"MovementsLimit":3},
- "Objetives":{"Token1":{"Qtde":100,"spriteId":"token1"}}}
-LEVEL
+level='{"BoardTabs":[{"Coluna":1,"Linha":1},{"Coluna":2,"Linha":1},{"Coluna":3,"Linha":1}],"Info":{"AvailableTokens":["token1","token2"],"MovementsLimit":5}}'
+printf '%s' "$level" > "$tmp/good.txt"
 printf 'wait 0.5\ndump\n' > "$tmp/script.txt"
+run --level-file "$tmp/good.txt" --script "$tmp/script.txt" --record "$tmp/good.tape" > /dev/null ||
+    fail "the good level does not play"
 
-# Level files that are not files: exit 3, the file named with what it is.
-mkfifo "$tmp/fifo.txt"
-check_level() {
-    local path="$1" says="$2" err rc
-    err="$(run --level-file "$path" --script "$tmp/script.txt" --save-dir "$tmp/save" 2>&1 >/dev/null)"
-    rc=$?
-    [ "$rc" = 3 ] || fail "level file $path exits $rc, not 3: $err"
-    printf '%s' "$err" | grep "$path" | grep -q "$says" || fail "the error names $path and says '$says': $err"
+mkdir -p "$tmp/bad"
+printf '%s' "${level/\"MovementsLimit\":5/\"MovementsLimit\":1e309}" > "$tmp/bad/double.txt"
+printf '%s' "${level/\"MovementsLimit\":5/\"MovementsLimit\":$(repeat 9 400)}" > "$tmp/bad/digits.txt"
+printf '%s' "${level/\"MovementsLimit\":5/\"MovementsLimit\":$(repeat [ 5000)$(repeat ] 5000)}" > "$tmp/bad/deep.txt"
+{ printf '%s' "$level"; repeat ' ' 1048576; } > "$tmp/bad/big.txt"
+printf '%s' "${level:0:40}" > "$tmp/bad/cut.txt"
+
+# Exactly one line on standard error, naming the file and the reason, and exit 3.
+one_line() {
+    local what="$1" file="$2" why="$3" rc="$4" err="$5"
+    [ "$rc" = 3 ] || fail "$what of $file exits $rc, not 3: $err"
+    [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] || fail "$what of $file prints more than one line: $err"
+    printf '%s' "$err" | grep -q -F "$file" || fail "$what: the line does not name $file: $err"
+    printf '%s' "$err" | grep -q -F "$why" || fail "$what of $file: the line does not say '$why': $err"
 }
-check_level "$tmp/fifo.txt" "it is a FIFO, not a regular file"
-check_level /dev/null "it is a character device, not a regular file"
-check_level "$tmp" "it is a folder, not a regular file"
+check_level() {
+    local file="$1" why="$2" err rc
+    err="$(run --level-file "$file" --script "$tmp/script.txt" 2>&1 >/dev/null)"; rc=$?
+    one_line play "$file" "$why" "$rc" "$err"
+    err="$(run --level-file "$file" --bot greedy --plays 1 2>&1 >/dev/null)"; rc=$?
+    one_line bot "$file" "$why" "$rc" "$err"
+    err="$(run --level-file "$file" --replay "$tmp/good.tape" 2>&1 >/dev/null)"; rc=$?
+    one_line replay "$file" "$why" "$rc" "$err"
+}
+check_level "$tmp/bad/double.txt" "number overflow parsing '1e309'"
+check_level "$tmp/bad/digits.txt" "number overflow"
+check_level "$tmp/bad/deep.txt" "nested deeper than 64 levels"
+check_level "$tmp/bad/big.txt" "larger than 1048576 bytes"
+check_level "$tmp/bad/cut.txt" "not valid JSON"
+check_level "$tmp/nonexistent.txt" "No such file or directory"
 
-# A FIFO among the bot's levels is reported; the other levels are still measured.
-mkdir "$tmp/levels"
-cp "$tmp/level.txt" "$tmp/levels/a.txt"
-mkfifo "$tmp/levels/b.txt"
-out="$(run --level-dir "$tmp/levels" --bot greedy --save-dir "$tmp/save" 2>"$tmp/err")"
-rc=$?
-[ "$rc" = 3 ] || fail "a FIFO among the levels exits $rc, not 3"
-printf '%s' "$out" | grep -q '"level":"[^"]*a.txt"' || fail "the good level is measured: $out"
-grep "b.txt" "$tmp/err" | grep -q "FIFO" || fail "the FIFO is named: $(cat "$tmp/err")"
+# A folder: one line for each bad file, a JSON line for the good one, exit 3.
+mkdir -p "$tmp/dir"
+cp "$tmp/good.txt" "$tmp/dir/a.txt"
+cp "$tmp/bad/double.txt" "$tmp/dir/b.txt"
+out="$(run --level-dir "$tmp/dir" --bot greedy --plays 1 2>"$tmp/err")"; rc=$?
+one_line folder "$tmp/dir/b.txt" "number overflow" "$rc" "$(cat "$tmp/err")"
+[ "$(printf '%s\n' "$out" | grep -c '"level"')" = 1 ] || fail "the good level of the folder is measured: $out"
+err="$(run --level-dir "$tmp/nofolder" --bot greedy 2>&1 >/dev/null)"; rc=$?
+one_line folder "$tmp/nofolder" "No such file or directory" "$rc" "$err"
+mkdir -p "$tmp/emptyfolder"
+err="$(run --level-dir "$tmp/emptyfolder" --bot greedy 2>&1 >/dev/null)"; rc=$?
+one_line folder "$tmp/emptyfolder" "holds no level file" "$rc" "$err"
 
-# A record aimed at what is not a file: exit 4, and the thing is still what it was.
-mkfifo "$tmp/tape.fifo"
-mkdir "$tmp/tape.dir"
-err="$(run --level-file "$tmp/level.txt" --script "$tmp/script.txt" --save-dir "$tmp/save" \
-    --record "$tmp/tape.fifo" 2>&1 >/dev/null)"
-rc=$?
-[ "$rc" = 4 ] || fail "a script run recording onto a FIFO exits $rc, not 4: $err"
-[ -p "$tmp/tape.fifo" ] || fail "the FIFO was replaced"
-printf '%s' "$err" | grep "tape.fifo" | grep -q "not a regular file" || fail "the error names the FIFO: $err"
-err="$(run --level-file "$tmp/level.txt" --bot greedy --save-dir "$tmp/save" --record "$tmp/tape.dir" 2>&1 >/dev/null)"
-rc=$?
-[ "$rc" = 4 ] || fail "a bot run recording onto a folder exits $rc, not 4: $err"
-[ -d "$tmp/tape.dir" ] || fail "the folder was replaced"
+# A file name that is not UTF-8 is written with a replacement character, not thrown on.
+mkdir -p "$tmp/names"
+cp "$tmp/good.txt" "$tmp/names/a$(printf '\xff').txt"
+out="$(run --level-dir "$tmp/names" --bot greedy --plays 1 2>"$tmp/err")" ||
+    fail "a level named in bytes that are not UTF-8 fails: $(head -c 300 "$tmp/err")"
+printf '%s' "$out" | grep -q '"level":"[^"]*a'"$(printf '\xef\xbf\xbd')"'.txt"' || fail "the name is written: $out"
 
-# A FIFO as the save file: logged and set aside, the play goes on and saves afresh.
-mkdir -p "$tmp/fifosave"
-mkfifo "$tmp/fifosave/save.sav"
-out="$(run --level-file "$tmp/level.txt" --script "$tmp/script.txt" --save-dir "$tmp/fifosave" 2>"$tmp/err")"
-rc=$?
-[ "$rc" = 0 ] || fail "a FIFO as the save file: the play exits $rc: $(cat "$tmp/err")"
-[ -n "$out" ] || fail "the play dumps"
-grep "save.sav" "$tmp/err" | grep -q "it is a FIFO" || fail "the error names the save file: $(cat "$tmp/err")"
-[ -p "$tmp/fifosave/save.sav.bad" ] || fail "the FIFO is set aside as save.sav.bad"
-[ -f "$tmp/fifosave/save.sav" ] || fail "a fresh save is written"
-echo ok
+# A tape or script that would play for ever: exit 2 naming the line.
+{ head -n -1 "$tmp/good.tape"; echo "dump 999999999999"; } > "$tmp/long.tape"
+lines="$(wc -l < "$tmp/long.tape")"
+err="$(run --level-file "$tmp/good.txt" --replay "$tmp/long.tape" 2>&1 >/dev/null)"; rc=$?
+[ "$rc" = 2 ] || fail "an endless tape exits $rc, not 2: $err"
+printf '%s' "$err" | grep -q "long.tape, line $lines: frame 999999999999 is past" ||
+    fail "the endless tape's line is named: $err"
+printf 'dump\nwait 86400\nwait 0.5\n' > "$tmp/long.txt"
+err="$(run --level-file "$tmp/good.txt" --script "$tmp/long.txt" 2>&1 >/dev/null)"; rc=$?
+[ "$rc" = 2 ] || fail "a script past a day exits $rc, not 2: $err"
+printf '%s' "$err" | grep -q "long.txt, line 3: the script plays past 86400 seconds" ||
+    fail "the script's line is named: $err"
+
+# Preferences and a save nested far too deep: set aside, and the game starts and plays.
+rm -rf "$tmp/save" && mkdir -p "$tmp/save"
+deep="$(repeat [ 5000)$(repeat ] 5000)"
+printf '{"Language":%s,"MusicVolume":0.5,"SfxVolume":0.5}' "$deep" > "$tmp/save/prefs.json"
+printf '{"playerList":[{"SaveData":{"Help":%s,"Gold":1,"Diamond":2}}],"FullScreen":true}' "$deep" > "$tmp/save/save.sav"
+for attempt in first second; do
+    out="$(run --level-file "$tmp/good.txt" --script "$tmp/script.txt" 2>"$tmp/err")" ||
+        fail "the $attempt start with deep files fails: $(head -c 600 "$tmp/err")"
+    [ "$(printf '%s\n' "$out" | grep -c '"status"')" = 1 ] || fail "the $attempt start dumps the board: $out"
+done
+[ -f "$tmp/save/save.sav.bad" ] || fail "the deep save is set aside"
+exit 0

@@ -68,6 +68,43 @@ TEST(Files, FailuresNameThePathAndNeverThrow) {
     EXPECT_NE(error.find("nothing"), std::string::npos) << error;
 }
 
+// The read limit: a file up to it reads whole, one byte more fails naming the path and the limit.
+TEST(FilesReadLimit, StopsAtTheLimit) {
+    TempFolder dir;
+    const struct {
+        const char* name;
+        std::size_t size;
+        std::size_t limit;
+        bool reads;
+    } cases[] = {
+        {"empty under no room", 0, 0, true},      {"one byte over no room", 1, 0, false},
+        {"exactly the limit", 100, 100, true},    {"one over the limit", 101, 100, false},
+        {"past one buffer", 40000, 39999, false}, {"several buffers within", 40000, 40000, true},
+    };
+    for (const auto& row : cases) {
+        const std::string path = dir / "file.bin";
+        ASSERT_TRUE(Files::Write(path, std::string(row.size, 'x')));
+        std::string error;
+        const auto text = Files::Read(path, &error, row.limit);
+        EXPECT_EQ(text.has_value(), row.reads) << row.name;
+        if (row.reads) {
+            EXPECT_EQ(text->size(), row.size) << row.name;
+        } else {
+            EXPECT_NE(error.find(path), std::string::npos) << row.name << ": " << error;
+            EXPECT_NE(error.find("larger than " + std::to_string(row.limit) + " bytes"), std::string::npos)
+                << row.name << ": " << error;
+        }
+    }
+}
+
+TEST(FilesReadLimit, DefaultIsGenerous) {
+    TempFolder dir;
+    const std::string path = dir / "big.bin";
+    ASSERT_TRUE(Files::Write(path, std::string(std::size_t{3} << 20, 'x')));
+    EXPECT_TRUE(Files::Read(path));
+    EXPECT_GE(Files::kDefaultMaxReadBytes, std::size_t{32} << 20);
+}
+
 TEST(FilesAtomic, ReplacesContentsAndLeavesNoTemporary) {
     TempFolder dir;
     const std::string path = dir / "save.sav";

@@ -184,6 +184,72 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"InvalidUtf8", "{\"Zeta\":\"\xC3\x28\"}", "UTF-8"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+std::string Nested(const std::string& open, const std::string& close, int depth,
+                   const std::string& inner = "1") {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    text += inner;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+// What the parse refuses before building anything, and the edges it still takes. Deep rows are
+// followed by more keys: an ordered object copies its earlier values when it grows, once per level.
+struct LimitCase {
+    const char* name;
+    std::string text;
+    const char* messagePart;  // nullptr: the text is taken
+};
+
+class JsonParseLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(JsonParseLimits, RefusesBeforeBuildingOrTakes) {
+    const LimitCase& row = GetParam();
+    for (const bool ordered : {true, false}) {
+        std::string error;
+        bool ok = false;
+        if (ordered) {
+            Json out;
+            ok = json_detail::Parse(row.text, out, error);
+            if (!ok) {
+                EXPECT_TRUE(out.is_null());
+            }
+        } else {
+            nlohmann::json out;
+            ok = json_detail::Parse(row.text, out, error);
+        }
+        if (row.messagePart == nullptr) {
+            EXPECT_TRUE(ok) << error;
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_NE(error.find(row.messagePart), std::string::npos) << error;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonParseLimits,
+    ::testing::Values(
+        LimitCase{"ArraysAtTheLimit", Nested("[", "]", json_detail::kMaxDepth), nullptr},
+        LimitCase{"ArraysOneTooDeep", Nested("[", "]", json_detail::kMaxDepth + 1),
+                  "line 1, column 65: lists and objects nested deeper than 64 levels"},
+        LimitCase{"ObjectsOneTooDeep", Nested("{\"a\":", "}", json_detail::kMaxDepth + 1),
+                  "line 1, column 321: lists and objects nested deeper than 64"},
+        LimitCase{"DeepArraysThenMoreKeys",
+                  "{\"x\":" + Nested("[", "]", 5000) + ",\"b\":1,\"c\":2,\"d\":3,\"e\":4}", "nested deeper"},
+        LimitCase{"DeepMixThenMoreKeys",
+                  "{\"x\":" + Nested("[{\"k\":", "}]", 5000) + ",\"b\":1,\"c\":2,\"d\":3}", "nested deeper"},
+        LimitCase{"TooDeepOnALaterLine", "{\n\"a\": 1,\n\"b\": " + Nested("[", "]", 70) + "}",
+                  "line 3, column 69: lists"},
+        LimitCase{"BracketsInATextAreNotNesting", "[\"" + std::string(500, '[') + "\"]", nullptr},
+        LimitCase{"NumberBeyondADouble", R"({"Gold": 1e309})", "line 1, column 10: number overflow"},
+        LimitCase{"NegativeNumberBeyondADouble", R"([-1e309])", "number overflow"},
+        LimitCase{"FourHundredDigits", "[" + std::string(400, '9') + "]", "number overflow"},
+        LimitCase{"LargestDouble", "[1.7976931348623157e308, -2147483648, 18446744073709551615]", nullptr}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST(JsonFloat, WrittenAsShortestTextThatReadsBackTheSameFloat) {
     for (const float value : {0.7f, 0.1f, 2730.f, 1.f / 3.f, 1e-7f, 3.4028235e38f, -0.f}) {
         Base in;

@@ -39,6 +39,16 @@ TEST_F(LocalizationFolder, LoadsEveryTableWithEscapesCommentsAndLineEnds) {
     EXPECT_EQ(texts.Text("Play"), "Jouer");
 }
 
+TEST_F(LocalizationFolder, OversizeTableIsLoggedAndSkipped) {
+    ASSERT_TRUE(Files::Write(dir / "German.tsv", "Play\t" + std::string(Localization::kMaxTableBytes, 's')));
+    Localization texts;
+    LogCapture log;
+    EXPECT_EQ(texts.LoadFolder(dir.Path()), 2);
+    EXPECT_FALSE(texts.HasLanguage("German"));
+    EXPECT_TRUE(log.Contains("German.tsv\": larger than 4194304 bytes"))
+        << ::testing::PrintToString(log.Lines());
+}
+
 TEST_F(LocalizationFolder, MissingTermGivesTheKeyAndIsLoggedOncePerLanguage) {
     Localization texts;
     texts.LoadFolder(dir.Path());
