@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include "board/Board.h"
-#include "board/BoardSaveLoad.h"
 #include "board/BoardTab.h"
 #include "board/HeadlessLevel.h"
 #include "board/HeadlessLevelPlay.h"
@@ -45,13 +44,6 @@ Token* MarkedPowerUp(const Board& b) {
                 t && t->PodeFocar(true) && t->Info.IsOnboardPowerUp())
                 return t;
     return nullptr;
-}
-
-std::optional<std::string> ReadLevel(const std::string& file, std::ostream& err) {
-    std::string why;
-    std::optional<std::string> text = Files::Read(file, &why, BoardSaveLoad::kMaxFileBytes);
-    if (!text) err << "moonwick: level file " << file << " cannot be used: " << why << "\n";
-    return text;
 }
 
 double Percentile95(std::vector<int> v) {

@@ -72,6 +72,13 @@ void HeadlessLevel::Drain() {
         if (keepSounds_) sounds_.push_back(std::move(s));
 }
 
+std::optional<std::string> ReadLevel(const std::string& file, std::ostream& err) {
+    std::string why;
+    std::optional<std::string> text = Files::Read(file, &why, BoardSaveLoad::kMaxFileBytes);
+    if (!text) err << "moonwick: level file " << file << " cannot be used: " << why << "\n";
+    return text;
+}
+
 void RemoveTree(const std::string& path) {
     if (Files::IsFolder(path)) {
         if (auto names = Files::List(path))

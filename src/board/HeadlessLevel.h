@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ class HeadlessLevel {
     std::vector<std::string> sounds_;
 };
 
+// The text of a level file; nullopt with the one line naming the file and the reason on `err`.
+std::optional<std::string> ReadLevel(const std::string& file, std::ostream& err);
 // Removes a file or a folder with everything in it.
 void RemoveTree(const std::string& path);
 // Empties (or makes) a save folder of its own for one play under `base` (the per-user folder when

@@ -20,7 +20,6 @@
 
 #include "board/Board.h"
 #include "board/BoardInvariants.h"
-#include "board/BoardSaveLoad.h"
 #include "board/BoardTab.h"
 #include "board/HeadlessBot.h"
 #include "board/HeadlessLevel.h"
@@ -255,13 +254,12 @@ int RunSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
     Watchdog dog(o.watchdogSeconds);
     int status = 0;
     for (const std::string& file : files) {
-        std::string why;
-        std::optional<std::string> text = Files::Read(file, &why, BoardSaveLoad::kMaxFileBytes);
+        std::optional<std::string> text = ReadLevel(file, err);
         if (!text) {
-            err << "moonwick: level file " << file << " cannot be used: " << why << "\n";
             status = kBotBadLevel;
             continue;
         }
+        std::string why;
         Random seeds(o.seed);
         int64_t frames = 0;
         int moves = 0, wins = 0, broken = 0;
