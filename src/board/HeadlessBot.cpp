@@ -26,10 +26,6 @@ namespace {
 constexpr int kBotRandomKey = 0x626f74;  // the bot's own stream, derived from the play's seed
 constexpr double kLastCascadeSeconds = 10;
 
-bool Won(const Board& b) {
-    return b.Status == BoardStatus::bsCompletedWaitFinish || b.Status == BoardStatus::bsCompleted;
-}
-
 // The board rests as a player would wait for it: nothing falling, swapping or shuffling.
 bool ReadyForAMove(const Board& b) {
     return b.Status == BoardStatus::bsPlaying && b.PlayingUndisturbed() && !b.IsShuffling() &&
@@ -70,7 +66,7 @@ std::optional<BotPlay> PlayLevelOnce(const std::string& levelText, const std::st
     bool wasShuffling = false;
     while (level.Frame() < maxFrames) {
         Board* b = Board::board;
-        if (!b || Won(*b) || b->Status == BoardStatus::bsNotCompleted) break;
+        if (!b || LevelWon(*b) || b->Status == BoardStatus::bsNotCompleted) break;
         if (b->IsShuffling() && !wasShuffling) ++play.shuffles;
         wasShuffling = b->IsShuffling();
         if (!b->HasMovementsAvailable() || !b->HasTimeLeft()) {
@@ -105,7 +101,7 @@ std::optional<BotPlay> PlayLevelOnce(const std::string& levelText, const std::st
         level.Step();
     }
     if (const Board* b = Board::board) {
-        play.won = Won(*b);
+        play.won = LevelWon(*b);
         play.moves = b->Statistics.Movements;
         play.score = b->Statistics.Score;
         if (tape) {

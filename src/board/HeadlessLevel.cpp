@@ -72,6 +72,10 @@ void HeadlessLevel::Drain() {
         if (keepSounds_) sounds_.push_back(std::move(s));
 }
 
+bool LevelWon(const Board& b) {
+    return b.Status == BoardStatus::bsCompletedWaitFinish || b.Status == BoardStatus::bsCompleted;
+}
+
 std::optional<std::string> ReadLevel(const std::string& file, std::ostream& err) {
     std::string why;
     std::optional<std::string> text = Files::Read(file, &why, BoardSaveLoad::kMaxFileBytes);

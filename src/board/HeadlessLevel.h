@@ -46,6 +46,8 @@ class HeadlessLevel {
     std::vector<std::string> sounds_;
 };
 
+// Every goal was met: the level is finishing or finished.
+bool LevelWon(const Board& board);
 // The text of a level file; nullopt with the one line naming the file and the reason on `err`.
 std::optional<std::string> ReadLevel(const std::string& file, std::ostream& err);
 // Removes a file or a folder with everything in it.

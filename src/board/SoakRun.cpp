@@ -108,11 +108,6 @@ struct PlayResult {
     std::vector<std::string> faults;  // the first broken frame's findings
 };
 
-bool Finished(const Board& b) {
-    return b.Status == BoardStatus::bsCompletedWaitFinish || b.Status == BoardStatus::bsCompleted ||
-           b.Status == BoardStatus::bsNotCompleted;
-}
-
 // A visible cell of the playable area holding a token, picked at random; nullptr when none is.
 const BoardTab* RandomTokenCell(const Board& b, Random& rng) {
     std::vector<const BoardTab*> cells;
@@ -146,7 +141,7 @@ class SoakPlay {
         int64_t lastFrames = 0;
         while (result_.faults.empty() && level_.Frame() < maxFrames) {
             Board* b = Board::board;
-            if (!b || Finished(*b)) break;
+            if (!b || LevelWon(*b) || b->Status == BoardStatus::bsNotCompleted) break;
             if (!b->HasMovementsAvailable() || !b->HasTimeLeft()) {
                 if (++lastFrames > 600 || (b->EstaTudoRealmenteParado() && b->ParadoTickCount > 1)) break;
                 Step(1);
@@ -156,8 +151,7 @@ class SoakPlay {
         }
         if (const Board* b = Board::board) {
             result_.moves = b->Statistics.Movements;
-            result_.won =
-                b->Status == BoardStatus::bsCompletedWaitFinish || b->Status == BoardStatus::bsCompleted;
+            result_.won = LevelWon(*b);
         }
         result_.frames = level_.Frame();
         return result_;
