@@ -257,12 +257,14 @@ int RunSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
         Random seeds(o.seed);
         int64_t frames = 0;
         int moves = 0, wins = 0, broken = 0;
-        for (int i = 0; i < o.plays; ++i) {
+        bool unusable = false;
+        for (int i = 0; i < o.plays && !unusable; ++i) {
             const uint64_t seed = seeds.Next();
             SoakPlay play(file, seed, o, dog);
             if (!play.Build(*text, &why)) {
                 err << "moonwick: level file " << file << " cannot be used: " << why << "\n";
                 status = kBotBadLevel;
+                unusable = true;
                 break;
             }
             const PlayResult r = play.Play(o.maxSeconds);
@@ -272,15 +274,17 @@ int RunSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
             if (r.faults.empty()) continue;
             ++broken;
             status = kSoakFaults;
-            const std::string tape =
-                Files::Join(o.saveDir.empty() ? "." : o.saveDir, "soak-" + std::to_string(seed) + ".tape");
+            const std::string tape = Files::Join(o.saveDir.empty() ? Files::DefaultSaveFolder() : o.saveDir,
+                                                 "soak-" + std::to_string(seed) + ".tape");
             play.Tape().dumps = {r.frames};
-            Files::WriteAtomic(tape, play.Tape().Write());
-            err << "moonwick: soak: level " << file << ", seed " << seed << ": the board broke (tape " << tape
-                << ")\n";
+            std::string failed;
+            const bool kept = Files::WriteAtomic(tape, play.Tape().Write(), &failed);
+            err << "moonwick: soak: level " << file << ", seed " << seed << ": the board broke ("
+                << (kept ? "tape " + tape : "no tape: " + failed) << ")\n";
             for (const std::string& f : r.faults)
                 err << "  " << f << "\n";
         }
+        if (unusable) continue;
         nlohmann::ordered_json line;
         line["level"] = file;
         line["seed"] = o.seed;
@@ -289,7 +293,8 @@ int RunSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
         line["moves"] = moves;
         line["wins"] = wins;
         line["broken"] = broken;
-        out << line.dump() << "\n";
+        // A file name need not be UTF-8; the line shows it with replacement characters.
+        out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
         out.flush();
     }
     RemoveTree(Files::Join(o.saveDir.empty() ? Files::DefaultSaveFolder() : o.saveDir, "soak-play"));

@@ -30,6 +30,18 @@ printf '%s\n' "$out" | grep -q '"moves":0,' && fail "a level where the soak made
 [ "$(soak)" = "$out" ] || fail "the same seed gives another soak line"
 [ -e "$tmp/save/soak-play" ] && fail "the plays' save folder is left behind"
 
+# A level that cannot be used: one line naming it, no soak line for it, the others soaked, exit 3.
+mkdir -p "$tmp/mixed"
+cp "$src/assets/levels/016.txt" "$tmp/mixed/a.txt"
+printf '{"Info":{"AvailableTokens":[]}}' > "$tmp/mixed/b.txt"
+out="$(timeout 300 "$bin" --headless --assets "$src/assets" --soak --level-dir "$tmp/mixed" --max-seconds 5 \
+    --save-dir "$tmp/save" 2>"$tmp/err")"
+rc=$?
+[ "$rc" = 3 ] || fail "a soak with an unusable level exits $rc, not 3"
+[ "$(wc -l < "$tmp/err")" = 1 ] && grep -q "b.txt cannot be used" "$tmp/err" || fail "one line names b.txt: $(cat "$tmp/err")"
+[ "$(printf '%s\n' "$out" | grep -c '"level"')" = 1 ] && printf '%s' "$out" | grep -q 'a.txt' ||
+    fail "only the good level has a soak line: $out"
+
 # Options: a soak needs exactly one of --level-file and --level-dir; a watchdog needs seconds.
 "$bin" --headless --soak --save-dir "$tmp/save" >/dev/null 2>&1
 [ $? = 2 ] || fail "a soak without levels should exit 2"
