@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "board/HeadlessBot.h"
+#include "headless/HeadlessBot.h"
 #include "platform/Log.h"
 
 namespace {

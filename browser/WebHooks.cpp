@@ -6,7 +6,7 @@
 #include <string>
 
 #include "board/Board.h"
-#include "board/HeadlessLevelPlay.h"
+#include "headless/HeadlessLevelPlay.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"

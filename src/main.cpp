@@ -7,10 +7,10 @@
 
 #include "app/RunOptions.h"
 #include "app/demo/DemoScene.h"
-#include "board/HeadlessBot.h"
-#include "board/HeadlessLevelPlay.h"
+#include "headless/HeadlessBot.h"
+#include "headless/HeadlessLevelPlay.h"
 #include "board/LevelScene.h"
-#include "board/SoakRun.h"
+#include "headless/SoakRun.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/sdl/HeadlessScreen.h"

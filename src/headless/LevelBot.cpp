@@ -1,5 +1,5 @@
 // The bot's choice of move: greedy, random, or the move that best advances the level's goals.
-#include "board/LevelBot.h"
+#include "headless/LevelBot.h"
 
 #include "board/Board.h"
 #include "board/BoardTab.h"

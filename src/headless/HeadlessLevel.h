@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "board/InputTape.h"
+#include "headless/InputTape.h"
 #include "platform/Platform.h"
 
 namespace mw {

@@ -1,5 +1,5 @@
 // The soak run: random player swaps on every level, invariants after every frame, a frame watchdog.
-#include "board/SoakRun.h"
+#include "headless/SoakRun.h"
 
 #include <atomic>
 #include <chrono>
@@ -21,9 +21,9 @@
 #include "board/Board.h"
 #include "board/BoardInvariants.h"
 #include "board/BoardTab.h"
-#include "board/HeadlessBot.h"
-#include "board/HeadlessLevel.h"
-#include "board/InputTape.h"
+#include "headless/HeadlessBot.h"
+#include "headless/HeadlessLevel.h"
+#include "headless/InputTape.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "tokens/Token.h"

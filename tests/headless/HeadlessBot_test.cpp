@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "TestWorld.h"
-#include "board/HeadlessBot.h"
-#include "board/HeadlessLevelPlay.h"
-#include "board/InputTape.h"
-#include "board/LevelBot.h"
+#include "headless/HeadlessBot.h"
+#include "headless/HeadlessLevelPlay.h"
+#include "headless/InputTape.h"
+#include "headless/LevelBot.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
 

@@ -1,7 +1,7 @@
 // Recorded tapes: written and read back unchanged, and broken ones refused with the line and cause.
 #include <gtest/gtest.h>
 
-#include "board/InputTape.h"
+#include "headless/InputTape.h"
 
 namespace mw {
 namespace {

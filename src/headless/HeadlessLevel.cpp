@@ -1,11 +1,11 @@
 // One level running headless on its own platform, and the save folders and level lists of headless runs.
-#include "board/HeadlessLevel.h"
+#include "headless/HeadlessLevel.h"
 
 #include <ostream>
 
 #include "board/Board.h"
 #include "board/BoardSaveLoad.h"
-#include "board/HeadlessBot.h"
+#include "headless/HeadlessBot.h"
 #include "board/LevelScene.h"
 #include "platform/Files.h"
 

@@ -1,5 +1,5 @@
 // A recorded play: its seed, frame length and every input event with the frame it was fed before.
-#include "board/InputTape.h"
+#include "headless/InputTape.h"
 
 #include <cmath>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "board/LevelBot.h"
+#include "headless/LevelBot.h"
 
 namespace mw {
 

@@ -1,6 +1,6 @@
 // Headless measurement of levels: a bot plays each level many times and reports one JSON line per level;
 // and the replay of a recorded play.
-#include "board/HeadlessBot.h"
+#include "headless/HeadlessBot.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,9 +12,9 @@
 
 #include "board/Board.h"
 #include "board/BoardTab.h"
-#include "board/HeadlessLevel.h"
-#include "board/HeadlessLevelPlay.h"
-#include "board/InputTape.h"
+#include "headless/HeadlessLevel.h"
+#include "headless/HeadlessLevelPlay.h"
+#include "headless/InputTape.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "tokens/Token.h"

@@ -1,5 +1,5 @@
 // Headless play of one level file driven by a script, printing JSON dumps of the board.
-#include "board/HeadlessLevelPlay.h"
+#include "headless/HeadlessLevelPlay.h"
 
 #include <cmath>
 #include <ostream>
@@ -11,7 +11,7 @@
 #include "board/Board.h"
 #include "board/BoardSaveLoad.h"
 #include "board/BoardTab.h"
-#include "board/InputTape.h"
+#include "headless/InputTape.h"
 #include "board/LevelScene.h"
 #include "level/LevelObjective.h"
 #include "level/LevelObjectives.h"
