@@ -75,6 +75,11 @@ enum class Key : uint8_t {
     Backspace,
     Tab,
     Delete,
+    LeftShift,
+    LeftControl,
+    LeftAlt,
+    Plus,   // "+" and "=" on the main keys, "+" on the keypad
+    Minus,  // "-" on the main keys and the keypad
     Count
 };
 

@@ -1,6 +1,8 @@
 // Builds and tears down the services of one run.
 #include "Platform.h"
 
+#include <SDL.h>
+
 #include "Log.h"
 #include "RecorderAudioBackend.h"
 #include "sdl/MixerAudioBackend.h"
@@ -33,6 +35,7 @@ Platform::Platform(const PlatformSettings& settings)
     std::string error;
     if (!Files::CreateFolder(files_.SaveFolder(), &error)) Log::Error("Platform: " + error);
     prefs_ = std::make_unique<Prefs>(files_.SavePath("prefs.json"));
+    analytics_ = std::make_unique<Analytics>(files_.SavePath(Analytics::kLogFile));
     localization_ = std::make_unique<Localization>(prefs_.get());
     const std::string i18n = files_.AssetPath("i18n");
     if (localization_->LoadFolder(i18n) == 0) Log::Error("Platform: no term tables in " + i18n);
@@ -59,14 +62,44 @@ Platform::~Platform() {
     // Every save is on disk before the run ends (and before a bot removes its play's save folder).
     writer_.reset();
     audio_.reset();
+    analytics_.reset();
     localization_.reset();
     prefs_.reset();
     current_ = previous_;
 }
 
 void Platform::Step(double dt) {
+    if (!focused_) return;
     engine_->Advance(dt);
     audio_->Update(static_cast<float>(dt));
+}
+
+void Platform::SetFocused(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    // A copy: a listener may remove itself.
+    const auto listeners = focusListeners_;
+    for (const auto& [id, listener] : listeners)
+        listener(focused);
+}
+
+int Platform::AddFocusListener(std::function<void(bool)> listener) {
+    const int id = nextFocusListener_++;
+    focusListeners_.emplace(id, std::move(listener));
+    return id;
+}
+
+bool Platform::OpenUrl(const std::string& url) {
+    lastUrl_ = url;
+    if (headless_) {
+        Log::Info("Would open " + url);
+        return true;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Error("Cannot open " + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace mw

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "Analytics.h"
 #include "Audio.h"
 #include "Engine.h"
 #include "FileWriter.h"
@@ -54,6 +57,26 @@ class Platform {
     void SetFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
     bool FullScreen() const { return fullScreen_; }
 
+    // The display's size in pixels: the window backend tells it; headless it is the reference canvas.
+    Vec2 ScreenResolution() const { return screen_; }
+    void SetScreenResolution(Vec2 size) { screen_ = size; }
+    // The window's size in windowed mode as the game last asked for it (0 x 0: never asked).
+    void SetWindowedSize(Vec2 size) { windowedSize_ = size; }
+    Vec2 WindowedSize() const { return windowedSize_; }
+
+    // While the window is away the game does not run: Step does nothing. Listeners hear each change.
+    void SetFocused(bool focused);
+    bool Focused() const { return focused_; }
+    int AddFocusListener(std::function<void(bool)> listener);
+    void RemoveFocusListener(int id) { focusListeners_.erase(id); }
+
+    // A web address or a file:// folder in the desktop's own handler, as data (never through a
+    // shell). Headless runs only log it. False when nothing could take it.
+    bool OpenUrl(const std::string& url);
+    const std::string& LastOpenedUrl() const { return lastUrl_; }
+
+    Analytics& GetAnalytics() { return *analytics_; }
+
     // The assets folder for the settings: the given one, else the source tree's, else ./assets beside the
     // executable; the first that holds a sprites/ or i18n/ folder wins.
     static std::string ResolveAssets(const PlatformSettings& settings);
@@ -64,6 +87,12 @@ class Platform {
     bool headless_;
     bool quitRequested_ = false;
     bool fullScreen_ = false;
+    bool focused_ = true;
+    Vec2 screen_{1024.f, 768.f};
+    Vec2 windowedSize_;
+    std::map<int, std::function<void(bool)>> focusListeners_;
+    int nextFocusListener_ = 1;
+    std::string lastUrl_;
     uint64_t seed_;
     Files files_;
     // Outlives the engine, whose objects post their last saves as they go.
@@ -71,6 +100,7 @@ class Platform {
     // Declared in teardown order reversed: the engine goes first, so labels leave the localization's
     // listeners while it still exists.
     std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Localization> localization_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Engine> engine_;

@@ -38,6 +38,19 @@ Key ToKey(SDL_Keycode k) {
             return Key::Tab;
         case SDLK_DELETE:
             return Key::Delete;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_LCTRL:
+            return Key::LeftControl;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS:
+            return Key::Plus;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return Key::Minus;
         default:
             return Key::None;
     }

@@ -1,0 +1,253 @@
+// The application controller: the saved game, the language set-up, the shared forms, focus and saves.
+#include "app/Main.h"
+
+#include <algorithm>
+
+#include "app/Dialog.h"
+#include "app/GameUtils.h"
+#include "app/Prefabs.h"
+#include "board/BoardSaveLoad.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Label.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+
+namespace mw {
+
+namespace {
+
+// Levels shipped in the assets: 001.txt, 002.txt … counted up to the first gap.
+int ShippedLevelCount() {
+    Platform* p = Platform::Get();
+    if (!p) return 0;
+    int n = 0;
+    while (Files::Exists(BoardSaveLoad::FileName(p->GetFiles().AssetPath("levels"), n + 1)))
+        ++n;
+    return n;
+}
+
+bool InGroup(Publisher publisher, int first, int last) {
+    const int v = static_cast<int>(publisher);
+    return v >= first && v <= last;
+}
+
+const GameConfig& CurrentConfig() {
+    static const GameConfig defaults;
+    Main* m = Main::main();
+    return m ? m->Config : defaults;
+}
+
+}  // namespace
+
+Main* Main::main() {
+    if (_main) return _main;
+    Engine* e = Engine::Current();
+    if (!e) return nullptr;
+    std::vector<Main*> found = e->FindComponents<Main>();
+    _main = found.empty() ? nullptr : found.front();
+    return _main;
+}
+
+Main* Main::Create(Engine& engine) {
+    GameObject* o = engine.CreateObject("Main");
+    Main* m = o->AddComponent<Main>();
+    // A second controller has asked for its own destruction in its creation handler.
+    return o->IsDestroyed() ? main() : m;
+}
+
+bool Main::Create() {
+    if (_main && _main != this && !_main->gameObject()->IsDestroyed()) {
+        Log::Info("A second controller came with the scene; the first one stays");
+        engine().Destroy(gameObject());
+        return false;
+    }
+    _main = this;
+    Platform* p = Platform::Get();
+    // The build configuration is authored with the game and never changes while it runs.
+    if (p) Config = GameConfig::LoadFile(p->GetFiles().AssetPath(GameConfig::kBuildFile));
+    if (p) p->SetFullScreen(true);
+    if (!MainBase::Create()) return false;
+
+    BuildVersionText = "Save Folder : " + SaveFolder;
+    std::replace(BuildVersionText.begin(), BuildVersionText.end(), '\\', '/');
+    BuildVersionText += "\nBuild " + Version() + " " + VersionDate() + " - Publisher: " +
+                        PublisherName(Config.Publisher);
+    if (BuildVersion) BuildVersion->SetText(BuildVersionText);
+    Log::Info(BuildVersionText);
+    if (p) {
+        p->GetAnalytics().CustomEvent("Game Started", {{"Publisher", PublisherName(Config.Publisher)}});
+        p->AddFocusListener([id = gameObject()->Id()](bool focused) {
+            Engine* e = Engine::Current();
+            if (!e || !e->Resolve(id)) return;
+            if (Main* m = Main::main()) m->OnFocusChanged(focused);
+        });
+    }
+    Log::Info("Starting the audio player");
+    return true;
+}
+
+void Main::OnDestroy() {
+    if (_main == this) {
+        Flush();
+        _main = nullptr;
+    }
+}
+
+mw::Player* Main::Player() {
+    if (SaveData.ValidActivePlayerIndex())
+        return &SaveData.playerList[static_cast<std::size_t>(SaveData.ActivePlayerIndex)];
+    // There is no authoring environment here: UseEditorPlayer has nothing to stand in for.
+    return nullptr;
+}
+
+PlayerSaveData* Main::PlayerData() {
+    mw::Player* p = Player();
+    return p ? &p->SaveData : nullptr;
+}
+
+void Main::Load() {
+    Platform* p = Platform::Get();
+    if (!p) return;
+    save_.emplace(p->GetFiles(), p->GetPrefs(), Config, &p->GetWriter());
+    save_->Hooks.SetFullScreen = [this](bool f) { SetFullScreen(f); };
+    save_->Hooks.SetMusicVolume = [this](float v) { SetMusicVolume(v); };
+    save_->Hooks.SetSFXVolume = [this](float v) { SetSFXVolume(v); };
+    save_->Hooks.CheckExternalTranslation = [this] { return CheckExternalTranslation(); };
+    save_->Hooks.ConfiguraGameLanguage = [this] { ConfiguraGameLanguage(); };
+    save_->Load(SaveData);
+    // A save from a build with more levels, or a hand-edited one, must not point past the shipped set.
+    const int levels = ShippedLevelCount();
+    if (levels > 0) {
+        for (mw::Player& player : SaveData.playerList) {
+            PlayerSaveData& d = player.SaveData;
+            const int level = std::clamp(d.Level, 1, levels);
+            const int unlocked = std::clamp(d.UnlockedLevel, 1, levels);
+            if (level != d.Level || unlocked != d.UnlockedLevel)
+                Log::Warning("Profile \"" + d.Name + "\": level " + std::to_string(d.Level) + " and unlocked " +
+                             std::to_string(d.UnlockedLevel) + " kept within the " + std::to_string(levels) +
+                             " shipped levels");
+            d.Level = level;
+            d.UnlockedLevel = unlocked;
+        }
+    }
+}
+
+bool Main::Save() {
+    savePending_ = false;
+    if (!save_) return false;
+    return save_->Save(SaveData, Player());
+}
+
+bool Main::Flush() {
+    const bool handedOver = !savePending_ || Save();
+    return save_ ? save_->Flush() && handedOver : handedOver;
+}
+
+void Main::Update(float dt) {
+    MainBase::Update(dt);
+    if (savePending_) Save();
+}
+
+void Main::LoadPrefabs() {
+    Log::Info("Starting Form Options...");
+    formOptions = Prefabs::InstantiateDialog("Prefabs/formOptions", Canvas ? Canvas->gameObject() : nullptr);
+    Log::Info("Starting Form Quit Game...");
+    formQuitGame = Prefabs::InstantiateDialog("Prefabs/formQuitGame", Canvas ? Canvas->gameObject() : nullptr);
+    Log::Info("Starting Form Extras");
+    formExtras =
+        Prefabs::InstantiateDialog("Prefabs/formExtrasComplete", Canvas ? Canvas->gameObject() : nullptr);
+    // The input block stays above every form, and the fade and build panel above that.
+    if (BlockUI) BringToFront(BlockUI);
+    if (BlackFront) BringToFront(BlackFront->gameObject());
+}
+
+bool Main::CheckExternalTranslation() {
+    Platform* p = Platform::Get();
+    if (!p) return false;
+    Localization& texts = p->GetLocalization();
+    Log::Info("Language: " + texts.CurrentLanguage());
+    if (!Config.ExternalTranslation) return false;
+    const std::string path = p->GetFiles().AssetPath(GameUtils::AsLanguageCode(Config.GameLanguage) + ".txt");
+    std::string error;
+    std::optional<std::string> table = Files::Read(path, &error);
+    // A build that ships the table ships a good one; a bad one must not stop the game: the built-in
+    // tables stay and the configured language is set as without the table.
+    if (!table) {
+        Log::Error("External translation: " + error);
+        return false;
+    }
+    if (!texts.Import(*table, path)) {
+        Log::Error("External translation " + path + " could not be imported; the built-in texts stay");
+        return false;
+    }
+    const std::vector<std::string>& languages = texts.Languages();
+    if (languages.size() < 2) {
+        Log::Error("External translation " + path + " has fewer than two languages; the built-in texts stay");
+        return false;
+    }
+    texts.SetCurrentLanguage(languages[1]);
+    texts.Refresh();
+    return true;
+}
+
+void Main::ConfiguraGameLanguage() {
+    Platform* p = Platform::Get();
+    if (!p) return;
+    Localization& texts = p->GetLocalization();
+    SaveData.GameLanguage = GameUtils::AsLanguageName(Config.GameLanguage);
+    if (!SaveData.GameLanguage.empty()) texts.SetCurrentLanguage(SaveData.GameLanguage);
+    SaveData.GameLanguage = texts.CurrentLanguage();
+}
+
+std::string Main::Version() {
+    return CurrentConfig().GameVersion.GameVersionAsTextWithBetaLabel();
+}
+
+std::string Main::VersionDate() {
+    return CurrentConfig().VersionDate.AsText();
+}
+
+std::string Main::VersionDateNoYear() {
+    return CurrentConfig().VersionDate.AsTextNoYear();
+}
+
+bool Main::IsMobile() const {
+    return InGroup(Config.Publisher, 13, 18);
+}
+
+bool Main::NeedShowCrossPromotion() const {
+    return InGroup(Config.Publisher, 13, 16);
+}
+
+bool Main::NeedFacebookPrivacyTerms() const {
+    const int v = static_cast<int>(Config.Publisher);
+    return v == 2 || v == 12 || v == 20;
+}
+
+void Main::OnFocusChanged(bool focused) {
+    paused_ = !focused;
+    if (!focused && Player()) {
+        Save();
+        Flush();
+    }
+}
+
+void Main::CheatUnlockAll() {
+    PlayerSaveData* d = PlayerData();
+    if (!d) return;
+    d->UnlockedLevel = 100;
+    for (SchoolItemSave& item : d->SchoolItems)
+        item.Locked = false;
+}
+
+void Main::CheatRiches() {
+    PlayerSaveData* d = PlayerData();
+    if (!d) return;
+    d->AddGold(100000);
+    d->AddDiamond(500);
+}
+
+}  // namespace mw

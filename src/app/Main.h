@@ -1,0 +1,80 @@
+// The application controller: the one long-lived object every scene finds as Main::main().
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/MainBase.h"
+#include "app/SaveData.h"
+#include "app/SaveGame.h"
+
+namespace mw {
+
+class Dialog;
+class Engine;
+class Loading;
+struct PlayerSaveData;
+
+class Main : public MainBase {
+  public:
+    // The recorded controller; when none is (or it was destroyed) the first live one found.
+    static Main* main();
+    // Puts a controller object into the scene being built (every scene carries one; the first wins).
+    static Main* Create(Engine& engine);
+
+    Dialog* formOptions = nullptr;
+    Dialog* formQuitGame = nullptr;
+    Dialog* formExtras = nullptr;
+    mw::Loading* Loading = nullptr;
+    mw::SaveData SaveData;
+
+    // The active profile, or in the authoring environment with UseEditorPlayer the editor's; nullptr.
+    mw::Player* Player();
+    // Its save record, or nullptr.
+    PlayerSaveData* PlayerData();
+
+    void Load() override;
+    // Hands a snapshot of the save to the writer now; false (logged) when it could not be.
+    bool Save() override;
+    // One save at the end of this frame, however many ask during it.
+    void RequestSave() { savePending_ = true; }
+    // A requested save now, then waits for every save in flight; false when one failed.
+    bool Flush();
+    void LoadPrefabs() override;
+
+    bool CheckExternalTranslation();
+    void ConfiguraGameLanguage();
+
+    static std::string Version();
+    static std::string VersionDate();
+    static std::string VersionDateNoYear();
+    bool IsMobile() const;
+    bool NeedShowCrossPromotion() const;
+    bool NeedFacebookPrivacyTerms() const;
+
+    // The window lost or got back its focus: the game pauses while it is away, and saves on leaving.
+    void OnFocusChanged(bool focused);
+    bool Paused() const { return paused_; }
+
+  protected:
+    bool Create() override;
+    void Update(float dt) override;
+    void OnDestroy() override;
+    float StoredMusicVolume() const override { return SaveData.MusicVolume; }
+    float StoredSfxVolume() const override { return SaveData.SfxVolume; }
+    void StoreMusicVolume(float v) override { SaveData.MusicVolume = v; }
+    void StoreSfxVolume(float v) override { SaveData.SfxVolume = v; }
+    void StoreFullScreen(bool f) override { SaveData.FullScreen = f; }
+    bool StoredFullScreen() const override { return SaveData.FullScreen; }
+    void CheatUnlockAll() override;
+    void CheatRiches() override;
+
+  private:
+    static inline Main* _main = nullptr;
+    std::optional<SaveGame> save_;
+    bool savePending_ = false;
+    bool paused_ = false;
+    float pausedTimeScale_ = 1.f;
+};
+
+}  // namespace mw
