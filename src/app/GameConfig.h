@@ -39,6 +39,8 @@ struct GameConfig {
     std::string IOSFull, IOSFree;          // not read
     std::string iOSAppIDFree, iOSAppIDFull;
     std::string AmazonFull, AmazonFree;  // not read
+    // The maker's privacy-policy and terms-of-use pages; empty: the pages shipped in the assets.
+    std::string PrivacyUrl, TermsUrl;
 
     template <class V>
     void Fields(V& v) {
@@ -67,6 +69,8 @@ struct GameConfig {
         v("iOSAppIDFull", iOSAppIDFull);
         v("AmazonFull", AmazonFull);
         v("AmazonFree", AmazonFree);
+        v("PrivacyUrl", PrivacyUrl);
+        v("TermsUrl", TermsUrl);
     }
 
     bool PublisherIsGoogleAndroid() const {

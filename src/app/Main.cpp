@@ -5,6 +5,7 @@
 
 #include "app/Dialog.h"
 #include "app/GameUtils.h"
+#include "app/Loading.h"
 #include "app/Prefabs.h"
 #include "board/BoardSaveLoad.h"
 #include "platform/Engine.h"
@@ -70,6 +71,7 @@ bool Main::Create() {
     if (p) Config = GameConfig::LoadFile(p->GetFiles().AssetPath(GameConfig::kBuildFile));
     if (p) p->SetFullScreen(true);
     if (!MainBase::Create()) return false;
+    Loading = Loading::Build(engine(), gameObject());
 
     BuildVersionText = "Save Folder : " + SaveFolder;
     std::replace(BuildVersionText.begin(), BuildVersionText.end(), '\\', '/');
@@ -159,9 +161,7 @@ void Main::LoadPrefabs() {
     Log::Info("Starting Form Extras");
     formExtras =
         Prefabs::InstantiateDialog("Prefabs/formExtrasComplete", Canvas ? Canvas->gameObject() : nullptr);
-    // The input block stays above every form, and the fade and build panel above that.
-    if (BlockUI) BringToFront(BlockUI);
-    if (BlackFront) BringToFront(BlackFront->gameObject());
+    // The input block, the fade and the build panel are on the front canvas, above every form.
 }
 
 bool Main::CheckExternalTranslation() {

@@ -58,17 +58,22 @@ void MainBase::BuildLayers() {
     canvasObject->layer = "UIGlobal";
     Canvas = canvasObject->AddComponent<mw::Canvas>();
     Canvas->sortingOrder = kControllerCanvas;
+    // The fade, the block and the build panel draw above everything, the loading layer included.
+    GameObject* front = e.CreateObject("FrontCanvas", gameObject());
+    front->layer = "UIGlobal";
+    front->AddComponent<mw::Canvas>()->sortingOrder = kFrontCanvas;
+    frontCanvas_ = front;
 
-    GameObject* black = FullScreenLayer(e, canvasObject, "BlackFront");
+    GameObject* black = FullScreenLayer(e, front, "BlackFront");
     BlackFront = black->AddComponent<Image>("", Color::Black());
     BlackFront->raycastTarget = false;
     black->SetActive(false);
 
-    BlockUI = FullScreenLayer(e, canvasObject, "BlockUI");
+    BlockUI = FullScreenLayer(e, front, "BlockUI");
     BlockUI->AddComponent<Image>("", Color{0, 0, 0, 0});
     BlockUI->SetActive(false);
 
-    buildPanel_ = e.CreateObject("BuildPanel", canvasObject);
+    buildPanel_ = e.CreateObject("BuildPanel", front);
     buildPanel_->layer = "UIGlobal";
     auto* panelRect = buildPanel_->AddComponent<UIRect>(Vec2{0, 0}, Vec2{1024, 56});
     panelRect->anchorMin = panelRect->anchorMax = {0.5f, 0.f};
@@ -90,8 +95,7 @@ void MainBase::BuildLayers() {
 }
 
 void MainBase::BringToFront(GameObject* o) {
-    if (!o || !Canvas) return;
-    o->SetParent(Canvas->gameObject(), false);
+    if (o) o->SetAsLastSibling();
 }
 
 void MainBase::Start() {

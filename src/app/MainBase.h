@@ -16,11 +16,12 @@ class Image;
 class Label;
 
 // Lives on the root object "Main", kept across scene loads. Its canvas (sorting order kControllerCanvas)
-// draws above every scene's interface: the shared forms, the black fade layer, the input-blocking layer
-// and the build panel, in that order from back to front.
+// holds the shared forms above every scene's interface; a front canvas (kFrontCanvas) holds the black
+// fade layer, the input-blocking layer and the build panel, in that order from back to front.
 class MainBase : public Component {
   public:
     static constexpr int kControllerCanvas = 1000;
+    static constexpr int kFrontCanvas = 3000;
 
     mw::Player EditorPlayer;
     GameConfig Config;
@@ -94,6 +95,7 @@ class MainBase : public Component {
   private:
     float _deltaTime = 1.f / 60.f;
     GameObject* buildPanel_ = nullptr;
+    GameObject* frontCanvas_ = nullptr;
 };
 
 }  // namespace mw

@@ -3,7 +3,7 @@
 
 #include "board/Board.h"
 #include "board/BoardTab.h"
-#include "level/PlayProfile.h"
+#include "level/ProfileProgress.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Pool.h"

@@ -1,12 +1,14 @@
 // The "level" scene: cameras, the board built from a level file, the fill and the start of play.
 #include "board/LevelScene.h"
 
+#include "app/Dialogs.h"
+#include "app/Main.h"
 #include "board/Board.h"
 #include "board/BoardSaveLoad.h"
 #include "board/BoardTab.h"
 #include "board/LevelReadout.h"
 #include "level/LevelObjectives.h"
-#include "level/PlayProfile.h"
+#include "level/ProfileProgress.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -39,6 +41,17 @@ class LevelSceneLife : public Component {
     Board* board_;
 };
 
+// No menu picks a profile yet on this way in: the level plays as a default one, kept in the save like
+// any other.
+void EnsurePlayableProfile(Main& main) {
+    if (main.Player()) return;
+    SaveData& data = main.SaveData;
+    if (data.playerList.empty()) data.playerList.emplace_back(kDefaultProfileName);
+    data.ActivePlayerIndex = 0;
+    Log::Info("No active profile: playing as \"" + data.playerList.front().SaveData.Name + "\"");
+    main.Save();
+}
+
 std::vector<std::string> AtlasNames() {
     std::vector<std::string> names;
     Platform* p = Platform::Get();
@@ -53,6 +66,23 @@ std::vector<std::string> AtlasNames() {
 }
 
 }  // namespace
+
+void ConnectBoardToController(Board& board) {
+    board.InterfaceBlocked = [] {
+        Main* m = Main::main();
+        return m && m->IsUiBlocked();
+    };
+    board.ModalOpen = [] { return !Dialogs::Modals.empty(); };
+    board.PointerOverUI = [] {
+        Engine* e = Engine::Current();
+        return e && e->GetInput().PointerOverUI();
+    };
+    board.ShowHintEnabled = [] {
+        Main* m = Main::main();
+        const PlayerSaveData* p = m ? m->PlayerData() : nullptr;
+        return !p || p->ShowHint;
+    };
+}
 
 void RegisterBoardTemplates(Pool& pool) {
     if (!pool.HasTemplate("Tab"))
@@ -87,9 +117,12 @@ Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* e
     board->CameraBackground = camObj;
     board->Sprites = AtlasNames();
     // The level is played as the save's active profile: its collected gold tiles stay off the board.
-    auto* profile = engine.CreateObject("PlayProfile")->AddComponent<PlayProfile>();
-    profile->Open();
+    Main* main = Main::main();
+    if (!main) main = Main::Create(engine);
+    main->StartGame();
+    EnsurePlayableProfile(*main);
     board->GoldAlreadyCollected = [](const std::string& key) { return GoldCollectedBefore(key); };
+    ConnectBoardToController(*board);
 
     std::string why;
     bool loaded = false;

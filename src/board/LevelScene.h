@@ -17,6 +17,13 @@ struct LevelSource {
     int level = 1;
 };
 
+// The name of the profile a level plays as when the save has none.
+inline constexpr const char* kDefaultProfileName = "Player";
+
+// The board's hooks into the controller: the input block, open forms, the pointer over the interface,
+// the profile's hint switch.
+void ConnectBoardToController(Board& board);
+
 // The templates of the pool "BoardItems" the board spawns ("Tab", and the token rules' own).
 void RegisterBoardTemplates(Pool& pool);
 

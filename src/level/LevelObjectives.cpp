@@ -5,7 +5,7 @@
 
 #include "board/Board.h"
 #include "level/LevelObjective.h"
-#include "level/PlayProfile.h"
+#include "level/ProfileProgress.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Label.h"

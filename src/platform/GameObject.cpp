@@ -1,6 +1,8 @@
 // An object of the scene tree: transform, activity, layer, tag and components.
 #include "GameObject.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "Engine.h"
@@ -130,6 +132,14 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         localScale = {SafeDiv(scale.x, ps.x), SafeDiv(scale.y, ps.y), SafeDiv(scale.z, ps.z)};
     }
     SyncActivity();
+}
+
+void GameObject::SetAsLastSibling() {
+    std::vector<GameObject*>& list = parent_ ? parent_->children_ : engine_->roots_;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    list.push_back(this);
 }
 
 GameObject* GameObject::Root() {

@@ -65,6 +65,8 @@ class GameObject {
     // keepWorld: the world position, rotation and scale stay where they were (the local ones change).
     void SetParent(GameObject* parent, bool keepWorld = true);
     GameObject* Parent() const { return parent_; }
+    // Last among its siblings (roots included), so it draws above them and takes the pointer first.
+    void SetAsLastSibling();
     const std::vector<GameObject*>& Children() const { return children_; }
     GameObject* Root();
     // A descendant by path of names, "Panel/Button".

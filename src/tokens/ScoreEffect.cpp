@@ -6,7 +6,7 @@
 
 #include "app/PlayerSaveData.h"
 #include "board/Board.h"
-#include "level/PlayProfile.h"
+#include "app/Main.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Label.h"
@@ -22,7 +22,8 @@ std::function<PlayerSaveData*()> ActiveProfileSeam;
 
 PlayerSaveData* CurrentActiveProfile() {
     if (ActiveProfileSeam) return ActiveProfileSeam();
-    return PlayProfile::instance ? PlayProfile::instance->Active() : nullptr;
+    Main* m = Main::main();
+    return m ? m->PlayerData() : nullptr;
 }
 
 std::string ShortNumber(float value) {

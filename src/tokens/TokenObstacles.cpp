@@ -6,7 +6,7 @@
 #include "board/BoardTab.h"
 #include "level/LevelObjective.h"
 #include "level/LevelObjectives.h"
-#include "level/PlayProfile.h"
+#include "level/ProfileProgress.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"

@@ -296,7 +296,7 @@ TEST(GoldTile, PaysOncePerPlayerAcrossPlays) {
     ActiveProfileSeam = nullptr;
 }
 
-TEST(PlayProfile, ADefaultProfileIsCreatedAndKeepsTheCollectedGold) {
+TEST(LevelProfile, ADefaultProfileIsCreatedAndKeepsTheCollectedGold) {
     TestWorld w;
     Board* b = w.Load(GoldLevel());
     ASSERT_NE(b, nullptr);
@@ -312,7 +312,7 @@ TEST(PlayProfile, ADefaultProfileIsCreatedAndKeepsTheCollectedGold) {
 }
 
 // Play never waits for the disk: the tiles taken in one frame are saved once, after it.
-TEST(PlayProfile, GoldTilesTakenInOneFrameMakeOneSave) {
+TEST(LevelProfile, GoldTilesTakenInOneFrameMakeOneSave) {
     TestWorld w;
     Board* b = w.Load(GoldLevel({1, 2, 3}));
     ASSERT_NE(b, nullptr);
@@ -335,16 +335,18 @@ TEST(PlayProfile, GoldTilesTakenInOneFrameMakeOneSave) {
     EXPECT_EQ(Files::Read(w.GetPlatform().GetFiles().SavePath("save.sav.bak")), before);
 }
 
-TEST(PlayProfile, WhatWasEarnedIsOnDiskWhenTheSceneEnds) {
+TEST(LevelProfile, WhatWasEarnedIsOnDiskWhenTheGameEnds) {
     TestWorld w;
     Board* b = w.Load(GoldLevel());
     ASSERT_NE(b, nullptr);
     w.Settle();
     w.TokenAt(2, 1)->Extermina();  // a save is asked for, to be taken at the frame's end
     const std::string key = "\"" + std::to_string(b->Info.Level) + "_2_1\"";
-    GameObject* profile = w.GetEngine().Find("PlayProfile");
-    ASSERT_NE(profile, nullptr);
-    w.GetEngine().Destroy(profile);
+    // The controller goes at the game's end (scene changes keep it, and its save with it).
+    GameObject* controller = w.GetEngine().Find("Main");
+    ASSERT_NE(controller, nullptr);
+    w.GetEngine().Destroy(controller);
+    w.Frames(1);
     const std::optional<std::string> saved = Files::Read(w.GetPlatform().GetFiles().SavePath("save.sav"));
     ASSERT_TRUE(saved.has_value());
     EXPECT_NE(saved->find(key), std::string::npos);

@@ -8,7 +8,7 @@
 #include "level/LevelObjective.h"
 #include "level/LevelObjectives.h"
 #include "level/ObjectiveCompleted.h"
-#include "level/PlayProfile.h"
+#include "level/ProfileProgress.h"
 #include "platform/Input.h"
 #include "platform/Label.h"
 #include "platform/Platform.h"

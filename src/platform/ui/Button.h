@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/ui/Selectable.h"
@@ -11,6 +12,9 @@ namespace mw {
 class Button : public Selectable {
   public:
     using Action = std::function<void()>;
+
+    // The operation the button calls ("Close", "RestartLevel"); a headless driver clicks buttons by it.
+    std::string operation;
 
     void AddListener(Action action) { onClick_.push_back(std::move(action)); }
     void RemoveAllListeners() { onClick_.clear(); }

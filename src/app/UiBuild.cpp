@@ -1,0 +1,66 @@
+// Interface pieces built in code.
+#include "app/UiBuild.h"
+
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIRect.h"
+
+namespace mw::ui {
+
+GameObject* MakeCanvas(Engine& e, const std::string& name, int sortingOrder) {
+    GameObject* o = e.CreateObject(name);
+    o->layer = "UIGlobal";
+    o->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+    return o;
+}
+
+GameObject* MakeRect(Engine& e, GameObject* parent, const std::string& name, Vec2 center, Vec2 size) {
+    GameObject* o = e.CreateObject(name, parent);
+    o->layer = "UIGlobal";
+    o->AddComponent<UIRect>(center, size);
+    return o;
+}
+
+GameObject* MakeStretched(Engine& e, GameObject* parent, const std::string& name) {
+    GameObject* o = e.CreateObject(name, parent);
+    o->layer = "UIGlobal";
+    o->AddComponent<UIRect>()->Stretch();
+    return o;
+}
+
+Image* MakeImage(Engine& e, GameObject* parent, const std::string& name, const std::string& sprite, Vec2 center,
+                 Vec2 size, Color tint) {
+    GameObject* o = MakeRect(e, parent, name, center, size);
+    auto* image = o->AddComponent<Image>(sprite, tint);
+    image->raycastTarget = false;
+    return image;
+}
+
+Label* MakeLabel(Engine& e, GameObject* parent, const std::string& name, const std::string& term, Vec2 center,
+                 Vec2 size, float fontSize, Color color) {
+    GameObject* o = MakeRect(e, parent, name, center, size);
+    auto* label = o->AddComponent<Label>();
+    label->fontSize = fontSize;
+    label->color = color;
+    if (!term.empty()) label->SetTerm(term);
+    return label;
+}
+
+Button* MakeButton(Engine& e, GameObject* parent, const std::string& operation, const std::string& term,
+                   const std::string& sprite, Vec2 center, Vec2 size, std::function<void()> action) {
+    GameObject* o = MakeRect(e, parent, "bt" + operation, center, size);
+    o->AddComponent<Image>(sprite);
+    auto* button = o->AddComponent<Button>();
+    button->operation = operation;
+    if (action) button->AddListener(std::move(action));
+    if (!term.empty()) {
+        Label* text = MakeLabel(e, o, "Text", term, {0, 2}, {size.x - 24, size.y - 12}, 26, Color::Hex(0x2A1608));
+        text->raycastTarget = false;
+    }
+    return button;
+}
+
+}  // namespace mw::ui

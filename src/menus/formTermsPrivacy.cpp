@@ -1,0 +1,73 @@
+// The terms-and-privacy form.
+#include "menus/formTermsPrivacy.h"
+
+#include "app/Dialog.h"
+#include "app/Dialogs.h"
+#include "app/Main.h"
+#include "app/UiBuild.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIRect.h"
+
+namespace mw {
+
+std::string GamePageUrl(const std::string& page) {
+    Main* m = Main::main();
+    if (m) {
+        const std::string& set = page == "privacy" ? m->Config.PrivacyUrl : m->Config.TermsUrl;
+        if (!set.empty()) return set;
+    }
+    Platform* p = Platform::Get();
+    return p ? "file://" + p->GetFiles().AssetPath("docs/" + page + ".html") : std::string();
+}
+
+GameObject* formTermsPrivacy::Build(Engine& e, GameObject* parent) {
+    GameObject* root = ui::MakeStretched(e, parent, "formTermsPrivacy");
+    root->AddComponent<CanvasGroup>();
+    auto* dialog = root->AddComponent<Dialog>();
+    auto* form = root->AddComponent<formTermsPrivacy>();
+    // The backdrop takes the pointer, so nothing under the form can be pressed while it is up.
+    Image* black = ui::MakeImage(e, root, "Black", "backdrop", {}, {1024, 768}, Color{1, 1, 1, 0.7f});
+    black->gameObject()->GetComponent<UIRect>()->Stretch();
+    black->raycastTarget = true;
+    dialog->Black = black;
+    ui::MakeImage(e, root, "Panel", "panel_form", {0, 0}, {760, 560});
+    ui::MakeLabel(e, root, "Title", "terms_title", {0, 220}, {640, 56}, 40, Color::Hex(0xF2C14E));
+    Label* text = ui::MakeLabel(e, root, "Text", "terms_text", {0, 70}, {660, 200}, 22);
+    text->lineSpacing = 1.25f;
+    ui::MakeButton(e, root, "Privacy", "terms_privacy", "button_violet", {-160, -90}, {280, 68},
+                   [form] { form->Privacy(); });
+    ui::MakeButton(e, root, "Terms", "terms_terms", "button_violet", {160, -90}, {280, 68},
+                   [form] { form->Terms(); });
+    dialog->OkButton = ui::MakeButton(e, root, "Close", "terms_accept", "button_gold", {0, -200}, {320, 76},
+                                      [form] { form->Close(); });
+    root->SetActive(false);
+    return root;
+}
+
+void formTermsPrivacy::Privacy() {
+    if (Platform* p = Platform::Get()) p->OpenUrl(GamePageUrl("privacy"));
+}
+
+void formTermsPrivacy::Terms() {
+    if (Platform* p = Platform::Get()) p->OpenUrl(GamePageUrl("terms"));
+}
+
+void formTermsPrivacy::Close() {
+    if (Platform* p = Platform::Get()) {
+        p->GetPrefs().SetInt(kAcceptedPref, 1);
+        p->GetPrefs().Save();
+    }
+    if (Main* m = Main::main()) m->Save();
+    Dialogs::CloseDialog(gameObject());
+}
+
+void formTermsPrivacy::OnDisable() {
+    Log::Info("Privacy Ready");
+}
+
+}  // namespace mw
