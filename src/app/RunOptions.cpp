@@ -17,6 +17,18 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// "1280x720": both sides from 64 to 8192 pixels.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+    if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 }  // namespace
 
 RunOptionsResult ParseRunOptions(const std::vector<std::string>& args) {
@@ -38,6 +50,7 @@ RunOptionsResult ParseRunOptions(const std::vector<std::string>& args) {
         {"--assets", [&](const std::string& v) { return o.assetsDir = v, !v.empty(); }},
         {"--screenshot", [&](const std::string& v) { return o.screenshot = v, !v.empty(); }},
         {"--scene", [&](const std::string& v) { return o.scene = v, !v.empty(); }},
+        {"--window-size", [&](const std::string& v) { return ParseSize(v, o.windowWidth, o.windowHeight); }},
         {"--level-file", [&](const std::string& v) { return o.levelFile = v, !v.empty(); }},
         {"--script", [&](const std::string& v) { return o.script = v, !v.empty(); }},
         {"--bot", [&](const std::string& v) { return o.bot = v, !v.empty(); }},
@@ -111,7 +124,10 @@ std::string RunOptionsUsage() {
            "  --seed N            fix the random source\n"
            "  --save-dir DIR      save folder (default: the per-user folder)\n"
            "  --assets DIR        assets folder (default: the source tree's, then ./assets)\n"
-           "  --scene NAME        first scene (default: level)\n"
+           "  --scene NAME        first scene (default: the logo, then the launch scene, then the menu):\n"
+           "                      splash, preloading, loading, mainmenu, crosspromotion, school, level,\n"
+           "                      editor, credits, demo\n"
+           "  --window-size WxH   the window's size, or a headless screenshot's (default 1024x768)\n"
            "  --level-file PATH   play this level file (headless: run --script and print dumps)\n"
            "  --script PATH       headless level play: tap C R, drag C1 R1 C2 R2, wait S, dump\n"
            "  --bot POLICY        headless: a bot plays the level (greedy, random, goals), one JSON line\n"

@@ -15,7 +15,9 @@ struct RunOptions {
     std::string assetsDir;         // empty: the compiled-in source assets, then ./assets by the binary
     int frames = -1;               // frames to run before quitting; -1 runs until closed
     std::string screenshot;        // PNG written after the last frame, when set
-    std::string scene = "level";   // first scene to load
+    std::string scene;             // first scene to load; empty: the start chain (logo, launch, menu)
+    int windowWidth = 1024;        // the window's (or a headless screenshot's) size in pixels
+    int windowHeight = 768;
     std::string levelFile;         // a level file to play (headless: with --script, printing dumps)
     std::string script;            // headless level play: the script of taps, drags, waits and dumps
     std::string bot;               // headless: the bot's policy (greedy, random, goals)

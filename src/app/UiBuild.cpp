@@ -57,7 +57,8 @@ Button* MakeButton(Engine& e, GameObject* parent, const std::string& operation, 
     button->operation = operation;
     if (action) button->AddListener(std::move(action));
     if (!term.empty()) {
-        Label* text = MakeLabel(e, o, "Text", term, {0, 2}, {size.x - 24, size.y - 12}, 26, Color::Hex(0x2A1608));
+        const float fontSize = size.y * 0.36f < 26.f ? size.y * 0.36f : 26.f;
+        Label* text = MakeLabel(e, o, "Text", term, {0, 2}, {size.x - 24, size.y - 12}, fontSize, Color::Hex(0x2A1608));
         text->raycastTarget = false;
     }
     return button;

@@ -21,13 +21,22 @@ TEST(RunOptionsTest, ReadsEveryOptionInBothForms) {
     EXPECT_TRUE(r.options.verbose);
 }
 
-TEST(RunOptionsTest, DefaultsRunTheLevelSceneInAWindowForever) {
+TEST(RunOptionsTest, DefaultsRunTheStartChainInAWindowForever) {
     RunOptionsResult r = ParseRunOptions(std::vector<std::string>{});
     ASSERT_TRUE(r.Ok());
     EXPECT_FALSE(r.options.headless);
     EXPECT_FALSE(r.options.seed.has_value());
     EXPECT_EQ(r.options.frames, -1);
-    EXPECT_EQ(r.options.scene, "level");
+    EXPECT_EQ(r.options.scene, "");  // the logo, the launch scene, the menu
+    EXPECT_EQ(r.options.windowWidth, 1024);
+    EXPECT_EQ(r.options.windowHeight, 768);
+}
+
+TEST(RunOptionsTest, ReadsAWindowSize) {
+    RunOptionsResult r = ParseRunOptions({"--window-size", "1280x720"});
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(r.options.windowWidth, 1280);
+    EXPECT_EQ(r.options.windowHeight, 720);
 }
 
 struct BadCase {
@@ -52,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunOptionsErrorTest,
                                          BadCase{"NegativeFrames", {"--frames=-3"}, "bad value '-3'"},
                                          BadCase{"TrailingJunk", {"--seed", "7x"}, "bad value '7x'"},
                                          BadCase{"EmptyPath", {"--screenshot="}, "--screenshot"},
-                                         BadCase{"FlagWithValue", {"--headless=yes"}, "unknown option"}),
+                                         BadCase{"FlagWithValue", {"--headless=yes"}, "unknown option"},
+                                         BadCase{"SizeWithoutX", {"--window-size", "1280"}, "bad value '1280'"},
+                                         BadCase{"SizeTooSmall", {"--window-size", "10x10"}, "bad value '10x10'"},
+                                         BadCase{"SizeJunk", {"--window-size", "12ax720"}, "bad value"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -10,11 +10,9 @@
 
 namespace mw {
 
-HeadlessScreen::HeadlessScreen(const std::string& assetsFolder) {
+HeadlessScreen::HeadlessScreen(const std::string& assetsFolder, int width, int height) {
     IMG_Init(IMG_INIT_PNG);
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(Letterbox::kCanvasWidth),
-                                              static_cast<int>(Letterbox::kCanvasHeight), 32,
-                                              SDL_PIXELFORMAT_ARGB8888);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) {
         Log::Error(std::string("Headless: no surface: ") + SDL_GetError());
         return;
@@ -58,11 +56,11 @@ Color HeadlessScreen::Pixel(int x, int y) const {
     return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
 }
 
-int RunHeadless(Platform& platform, int frames, const std::string& screenshot) {
+int RunHeadless(Platform& platform, int frames, const std::string& screenshot, int width, int height) {
     // Headless frames are exact sixtieths: a run is the same on every machine at any speed.
     constexpr double kFrame = 1.0 / 60.0;
     // The atlas and fonts are loaded even without a screenshot, so sprites know their sizes.
-    HeadlessScreen screen(platform.GetFiles().AssetsFolder());
+    HeadlessScreen screen(platform.GetFiles().AssetsFolder(), width, height);
     for (int i = 0; i < frames && !platform.QuitRequested(); ++i)
         platform.Step(kFrame);
     if (screenshot.empty()) return 0;

@@ -1,4 +1,4 @@
-// A 1024 x 768 picture drawn without a display: SDL's software renderer on a surface, saved as PNG.
+// A picture (1024 x 768 unless told) drawn without a display: SDL's software renderer on a surface, saved as PNG.
 #pragma once
 
 #include <memory>
@@ -18,7 +18,8 @@ class SdlRenderer;
 class HeadlessScreen {
   public:
     // The very drawing code of the window, on a surface; works with SDL_VIDEODRIVER=dummy and no display.
-    explicit HeadlessScreen(const std::string& assetsFolder);
+    // Another size draws the canvas letterboxed into it, as a window of that size shows it.
+    explicit HeadlessScreen(const std::string& assetsFolder, int width = 1024, int height = 768);
     ~HeadlessScreen();
     HeadlessScreen(const HeadlessScreen&) = delete;
     HeadlessScreen& operator=(const HeadlessScreen&) = delete;
@@ -38,6 +39,7 @@ class HeadlessScreen {
 
 // Runs `frames` frames of 1/60 s without a window, then writes the screenshot when a path is given.
 // Returns the program's exit status.
-int RunHeadless(Platform& platform, int frames, const std::string& screenshot);
+int RunHeadless(Platform& platform, int frames, const std::string& screenshot, int width = 1024,
+                int height = 768);
 
 }  // namespace mw

@@ -1,0 +1,62 @@
+// The game's scenes.
+#include "app/GameScenes.h"
+
+#include "app/LoadingScreen.h"
+#include "app/Main.h"
+#include "app/PlaceholderScreen.h"
+#include "app/PreLoading.h"
+#include "app/Splash.h"
+#include "app/demo/DemoScene.h"
+#include "board/LevelScene.h"
+#include "level/LevelExits.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace mw {
+
+const std::vector<std::string>& GameSceneNames() {
+    static const std::vector<std::string> names{"splash",   "preloading", "loading", "mainmenu", "crosspromotion",
+                                                "school",   "level",      "editor",  "credits",  "demo"};
+    return names;
+}
+
+void RegisterGameScenes(Engine& engine, const GameScenesOptions& options) {
+    Scenes& scenes = engine.Scenes();
+    // Every scene carries a controller; the first one made stays and the later ones remove themselves.
+    auto with = [](void (*build)(Engine&)) {
+        return [build](Engine& e) {
+            Main::Create(e);
+            build(e);
+        };
+    };
+    scenes.Register("splash", with(BuildSplashScene));
+    scenes.Register("preloading", with(BuildPreLoadingScene));
+    scenes.Register("loading", [](Engine& e) {
+        Main::Create(e);
+        e.CreateObject("LoadingScreen")->AddComponent<LoadingScreen>();
+    });
+    for (const char* name : {"mainmenu", "crosspromotion", "school", "editor", "credits"}) {
+        const std::string scene = name;
+        scenes.Register(scene, [scene](Engine& e) {
+            Main::Create(e);
+            BuildPlaceholderScene(e, scene);
+        });
+    }
+    LevelSource level;
+    level.file = options.levelFile;
+    scenes.Register("level", [level](Engine& e) {
+        Main::Create(e);
+        std::string error;
+        if (!BuildLevelScene(e, level, &error)) {
+            const std::string file = level.file.empty() ? std::string() : "level file " + level.file + ": ";
+            // A level that cannot be played must not leave the player on an empty screen.
+            Log::Error("The level scene has no board: " + file + error + "; back to the menu");
+            LoadingScreen::LoadLevel("mainmenu", true);
+            return;
+        }
+        BuildLevelExits(e);
+    });
+    RegisterDemoScene(engine);
+}
+
+}  // namespace mw
