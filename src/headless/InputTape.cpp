@@ -27,10 +27,15 @@ std::string InputTape::Write() const {
     o << kMagic << "\n";
     o << "seed " << seed << "\n";
     o << "fps " << framesPerSecond << "\n";
-    static const char* names[] = {"down", "up", "move"};
+    if (!scene.empty()) o << "scene " << scene << "\n";
+    static const char* names[] = {"down", "up", "move", "keydown", "keyup"};
     for (const Event& e : events) {
-        o << "e " << e.frame << " " << names[e.kind] << " " << e.button << " " << Num(e.position.x) << " "
-          << Num(e.position.y) << "\n";
+        o << "e " << e.frame << " " << names[e.kind] << " ";
+        if (e.kind == Event::KeyDown || e.kind == Event::KeyUp) {
+            o << KeyName(e.key) << "\n";
+            continue;
+        }
+        o << e.button << " " << Num(e.position.x) << " " << Num(e.position.y) << "\n";
     }
     for (int64_t d : dumps)
         o << "dump " << d << "\n";
@@ -74,10 +79,26 @@ std::optional<InputTape> InputTape::Read(const std::string& text, std::string* w
         } else if (word == "fps") {
             if (!(in >> t.framesPerSecond) || t.framesPerSecond < 1 || t.framesPerSecond > 1000)
                 return fail("fps needs a whole number from 1 to 1000");
+        } else if (word == "scene") {
+            if (!(in >> t.scene) || t.scene.size() > 64) return fail("scene needs a scene name");
         } else if (word == "e") {
             Event e;
             std::string kind;
-            if (!(in >> e.frame >> kind >> e.button >> e.position.x >> e.position.y))
+            if (!(in >> e.frame >> kind)) return fail("an event needs a frame and a kind");
+            if (kind == "keydown" || kind == "keyup") {
+                std::string name;
+                if (!(in >> name) || (e.key = KeyFromName(name)) == Key::None)
+                    return fail("a key event needs a key name (Escape, Return, F11, A …)");
+                e.kind = kind == "keydown" ? Event::KeyDown : Event::KeyUp;
+                if (e.frame < lastFrame) return fail("events must come in frame order");
+                if (t.events.size() == kMaxEvents)
+                    return fail("more than " + std::to_string(kMaxEvents) + " events");
+                lastFrame = e.frame;
+                noteFrame(e.frame);
+                t.events.push_back(e);
+                continue;
+            }
+            if (!(in >> e.button >> e.position.x >> e.position.y))
                 return fail("an event needs a frame, a kind, a button and a position");
             if (kind == "down")
                 e.kind = Event::Down;
@@ -148,8 +169,24 @@ void TapeInput::MouseUp(int button, Vec2 p) {
     input_.MouseUp(button, p);
 }
 
+void TapeInput::KeyDown(Key key) {
+    if (tape_) tape_->events.push_back({InputTape::Event::KeyDown, frame_, 0, {}, key});
+    input_.KeyDown(key);
+}
+
+void TapeInput::KeyUp(Key key) {
+    if (tape_) tape_->events.push_back({InputTape::Event::KeyUp, frame_, 0, {}, key});
+    input_.KeyUp(key);
+}
+
 void TapeInput::Feed(Input& input, const InputTape::Event& e) {
     switch (e.kind) {
+        case InputTape::Event::KeyDown:
+            input.KeyDown(e.key);
+            break;
+        case InputTape::Event::KeyUp:
+            input.KeyUp(e.key);
+            break;
         case InputTape::Event::Down:
             input.MouseDown(e.button, e.position);
             break;

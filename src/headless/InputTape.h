@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Input.h"
 #include "platform/Math.h"
 
 namespace mw {
-
-class Input;
 
 struct InputTape {
     // What a tape may ask for, so that a damaged or hostile one ends in reasonable time. A recorded
@@ -24,12 +23,15 @@ struct InputTape {
     static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
     struct Event {
-        enum Kind { Down, Up, Move } kind = Move;
+        enum Kind { Down, Up, Move, KeyDown, KeyUp } kind = Move;
         int64_t frame = 0;  // fed before this frame's step (frames counted from 0)
         int button = 0;
         Vec2 position{};
+        Key key = Key::None;  // KeyDown, KeyUp
     };
 
+    // The scene the recorded run started in; empty: a level play of one level file.
+    std::string scene;
     uint64_t seed = 0;
     int framesPerSecond = 60;
     std::vector<Event> events;
@@ -50,6 +52,8 @@ class TapeInput {
     void MouseMove(Vec2 p);
     void MouseDown(int button, Vec2 p);
     void MouseUp(int button, Vec2 p);
+    void KeyDown(Key key);
+    void KeyUp(Key key);
     // Replays one recorded event.
     static void Feed(Input& input, const InputTape::Event& e);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "Math.h"
@@ -82,6 +83,11 @@ enum class Key : uint8_t {
     Minus,  // "-" on the main keys and the keypad
     Count
 };
+
+// "A" … "Z", "0" … "9", "F1" … "F12", "Escape", "Return", "Space", "Left", "LeftControl" …; "" for None.
+const char* KeyName(Key key);
+// The key of a name above (exact case); Key::None for a name that is no key.
+Key KeyFromName(const std::string& name);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 

@@ -39,6 +39,12 @@ std::shared_ptr<AsyncLoad> Scenes::LoadAsync(const std::string& name) {
     return load;
 }
 
+void Scenes::BuildNow(const std::string& name, const Builder& builder) {
+    engine_.ClearForLoad();
+    current_ = name;
+    builder(engine_);
+}
+
 void Scenes::Tick() {
     if (!async_ || asyncFramesDone_ >= asyncFrames_) return;
     ++asyncFramesDone_;

@@ -32,6 +32,10 @@ class Scenes {
     // loads is destroyed, then the builder runs. A later Load in the same step wins.
     void Load(const std::string& name);
     std::shared_ptr<AsyncLoad> LoadAsync(const std::string& name);
+    // Builds a run's first scene at once, outside any step, with a builder of its own for this once
+    // (a headless level play that must report a level it cannot use); later loads of `name` use the
+    // registered builder.
+    void BuildNow(const std::string& name, const Builder& builder);
     // The scene last built ("" before the first).
     const std::string& Current() const { return current_; }
     bool IsLoading() const { return !pending_.empty() || static_cast<bool>(async_); }

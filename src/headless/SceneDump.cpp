@@ -1,0 +1,86 @@
+// The screen as the headless driver reports it.
+#include "headless/SceneDump.h"
+
+#include <algorithm>
+#include <map>
+
+#include "app/Dialog.h"
+#include "app/Dialogs.h"
+#include "app/LoadingScreen.h"
+#include "app/Main.h"
+#include "platform/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+
+namespace mw {
+
+namespace {
+
+int CanvasOrder(const GameObject* o) {
+    const Canvas* c = o->GetComponentInParent<Canvas>();
+    return c ? c->sortingOrder : 0;
+}
+
+bool Visible(const GameObject* o) {
+    return o->ActiveInHierarchy() && CanvasGroup::AlphaOf(o) > 0.01f;
+}
+
+}  // namespace
+
+std::vector<Dialog*> FormsOnScreen(Engine& engine) {
+    std::vector<Dialog*> own;
+    for (Dialog* d : engine.FindComponents<Dialog>())
+        if (std::find(Dialogs::Modals.begin(), Dialogs::Modals.end(), d) == Dialogs::Modals.end())
+            own.push_back(d);
+    std::stable_sort(own.begin(), own.end(), [](const Dialog* a, const Dialog* b) {
+        return CanvasOrder(a->gameObject()) < CanvasOrder(b->gameObject());
+    });
+    for (Dialog* d : Dialogs::Modals)
+        if (d && d->gameObject()->ActiveInHierarchy()) own.push_back(d);
+    return own;
+}
+
+std::vector<Pressable> PressableButtons(Engine& engine) {
+    const std::vector<Dialog*> forms = FormsOnScreen(engine);
+    const GameObject* top = forms.empty() ? nullptr : forms.back()->gameObject();
+    std::vector<Pressable> found;
+    for (Button* b : engine.FindComponents<Button>()) {
+        const GameObject* o = b->gameObject();
+        if (b->operation.empty() || !b->IsInteractable() || !Visible(o)) continue;
+        if (top) {
+            if (!o->IsDescendantOf(top)) continue;
+        } else if (o->GetComponentInParent<Dialog>()) {
+            continue;
+        }
+        found.push_back({b->operation, b});
+    }
+    std::map<std::string, int> uses;
+    for (const Pressable& p : found)
+        ++uses[p.name];
+    for (Pressable& p : found)
+        if (uses[p.name] > 1) p.name = p.button->gameObject()->name;
+    return found;
+}
+
+std::string SceneName(Engine& engine) {
+    return LoadingScreen::LoadingNow ? std::string("loading") : engine.Scenes().Current();
+}
+
+void AddSceneFields(Engine& engine, nlohmann::ordered_json& dump) {
+    dump["scene"] = SceneName(engine);
+    const std::vector<Dialog*> forms = FormsOnScreen(engine);
+    dump["dialog"] = forms.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(forms.back()->Name());
+    nlohmann::ordered_json names = nlohmann::ordered_json::array();
+    for (const Dialog* d : forms)
+        names.push_back(d->Name());
+    dump["dialogs"] = names;
+    nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
+    for (const Pressable& p : PressableButtons(engine))
+        buttons.push_back(p.name);
+    dump["buttons"] = buttons;
+    const Main* m = Main::main();
+    dump["blocked"] = m && m->IsUiBlocked();
+}
+
+}  // namespace mw

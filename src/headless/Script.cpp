@@ -1,0 +1,176 @@
+// Reading the headless driver's script.
+#include "headless/Script.h"
+
+#include <cmath>
+#include <ostream>
+#include <sstream>
+
+#include "headless/InputTape.h"
+#include "platform/Files.h"
+#include "platform/Input.h"
+
+namespace mw {
+
+namespace {
+
+// A script plays at most what a tape may hold, so that every script ends in reasonable time and its
+// recording replays.
+constexpr int64_t kMaxScriptFrames = InputTape::kMaxSeconds * 60;
+// Some hundred thousand lines; a longer script cannot be played within the frames above anyway.
+constexpr std::size_t kMaxScriptBytes = std::size_t{4} << 20;
+// A drag moves the pointer from one cell to the next over this many frames.
+constexpr int kDragFrames = 4;
+
+bool ParseInt(std::istringstream& in, int& v) {
+    std::string word;
+    if (!(in >> word)) return false;
+    size_t used = 0;
+    try {
+        v = std::stoi(word, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == word.size();
+}
+
+bool ParseNumber(std::istringstream& in, double& v) {
+    std::string s;
+    if (!(in >> s)) return false;
+    size_t used = 0;
+    try {
+        v = std::stod(s, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == s.size() && std::isfinite(v);
+}
+
+// Reads one line; false with `why` for a line that is not a command.
+bool ParseLine(const std::string& text, ScriptLine& line, std::string& why) {
+    std::istringstream in(text);
+    std::string word;
+    in >> word;
+    std::string rest;
+    if (word == "tap") {
+        line.kind = ScriptLine::Tap;
+        if (!ParseInt(in, line.c1) || !ParseInt(in, line.r1) || (in >> rest)) {
+            why = "tap needs a column and a row";
+            return false;
+        }
+    } else if (word == "drag") {
+        line.kind = ScriptLine::Drag;
+        if (!ParseInt(in, line.c1) || !ParseInt(in, line.r1) || !ParseInt(in, line.c2) ||
+            !ParseInt(in, line.r2) || (in >> rest)) {
+            why = "drag needs two columns and rows";
+            return false;
+        }
+    } else if (word == "wait") {
+        line.kind = ScriptLine::Wait;
+        if (!ParseNumber(in, line.seconds) || line.seconds < 0 || line.seconds > 86400 || (in >> rest)) {
+            why = "wait needs seconds between 0 and 86400";
+            return false;
+        }
+    } else if (word == "dump") {
+        line.kind = ScriptLine::Dump;
+        if (in >> rest) {
+            why = "dump takes nothing after it";
+            return false;
+        }
+    } else if (word == "press") {
+        line.kind = ScriptLine::Press;
+        if (!(in >> line.text) || (in >> rest)) {
+            why = "press needs one button name";
+            return false;
+        }
+    } else if (word == "key") {
+        line.kind = ScriptLine::Key;
+        if (!(in >> line.text) || (in >> rest) || KeyFromName(line.text) == Key::None) {
+            why = "key needs one key name (Escape, Return, F11, A ...)";
+            return false;
+        }
+    } else if (word == "click") {
+        line.kind = ScriptLine::Click;
+        double x = 0, y = 0;
+        if (!ParseNumber(in, x) || !ParseNumber(in, y) || (in >> rest) || x < 0 || x > 1024 || y < 0 ||
+            y > 768) {
+            why = "click needs X and Y on the 1024 x 768 canvas";
+            return false;
+        }
+        line.x = static_cast<float>(x);
+        line.y = static_cast<float>(y);
+    } else if (word == "screenshot") {
+        line.kind = ScriptLine::Screenshot;
+        if (!(in >> line.text) || (in >> rest)) {
+            why = "screenshot needs one file name";
+            return false;
+        }
+    } else {
+        why = "unknown command \"" + word + "\"";
+        return false;
+    }
+    if ((line.kind == ScriptLine::Tap || line.kind == ScriptLine::Drag) &&
+        (line.c1 < 0 || line.c1 > 13 || line.r1 < 0 || line.r1 > 10 || line.c2 < 0 || line.c2 > 13 ||
+         line.r2 < 0 || line.r2 > 10)) {
+        why = "cell outside the 14 x 11 grid";
+        return false;
+    }
+    return true;
+}
+
+bool Blank(const std::string& s) {
+    for (char ch : s)
+        if (ch != ' ' && ch != '\t' && ch != '\r') return ch == '#';
+    return true;
+}
+
+}  // namespace
+
+int64_t FramesOf(const ScriptLine& line) {
+    switch (line.kind) {
+        case ScriptLine::Tap:
+        case ScriptLine::Press:
+        case ScriptLine::Click:
+            return 2;
+        case ScriptLine::Drag:
+            return kDragFrames + 2;
+        case ScriptLine::Key:
+            return 1;
+        case ScriptLine::Wait:
+            return std::llround(line.seconds * 60.0);
+        case ScriptLine::Dump:
+        case ScriptLine::Screenshot:
+            return 0;
+    }
+    return 0;
+}
+
+int ReadScript(const std::string& path, std::vector<ScriptLine>& script, std::ostream& err) {
+    std::string why;
+    std::optional<std::string> text = Files::Read(path, &why, kMaxScriptBytes);
+    if (!text) {
+        err << "moonwick: script " << path << " cannot be read: " << why << "\n";
+        return 2;
+    }
+    std::istringstream lines(*text);
+    std::string line;
+    int64_t frames = 0;
+    for (int n = 1; std::getline(lines, line); ++n) {
+        if (Blank(line)) continue;
+        ScriptLine parsed;
+        parsed.number = n;
+        if (!ParseLine(line, parsed, why)) {
+            err << "moonwick: script " << path << ", line " << n << ": " << why << "\n";
+            return 2;
+        }
+        frames += FramesOf(parsed);
+        if (frames > kMaxScriptFrames) {
+            err << "moonwick: script " << path << ", line " << n << ": the script plays past "
+                << InputTape::kMaxSeconds << " seconds in all\n";
+            return 2;
+        }
+        script.push_back(parsed);
+    }
+    return 0;
+}
+
+}  // namespace mw

@@ -1,0 +1,26 @@
+// The headless driver's script: one command per line, read whole before anything is played.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace mw {
+
+struct ScriptLine {
+    enum Kind { Tap, Drag, Wait, Dump, Press, Key, Click, Screenshot } kind = Dump;
+    int number = 0;  // line number in the file, for messages
+    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    double seconds = 0;
+    float x = 0, y = 0;
+    std::string text;  // press: the button; key: the key's name; screenshot: the file
+};
+
+// Frames a line advances the clock by when played.
+int64_t FramesOf(const ScriptLine& line);
+
+// Reads a script file whole: 0, or 2 with the reason (naming the file and the line) on `err`.
+int ReadScript(const std::string& path, std::vector<ScriptLine>& lines, std::ostream& err);
+
+}  // namespace mw

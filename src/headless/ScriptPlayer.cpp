@@ -1,0 +1,161 @@
+// Playing a script: taps and drags on the board, presses of buttons, keys, clicks, dumps, screenshots.
+#include "headless/ScriptPlayer.h"
+
+#include <cmath>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+#include "board/Board.h"
+#include "headless/HeadlessLevelPlay.h"
+#include "headless/SceneDump.h"
+#include "platform/Platform.h"
+#include "platform/sdl/HeadlessScreen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UIRect.h"
+
+namespace mw {
+
+ScriptPlayer::ScriptPlayer(Platform& platform, InputTape* tape, const std::string& scriptName, std::ostream& out,
+                           std::ostream& err, int width, int height)
+    : platform_(platform),
+      tape_(tape),
+      scriptName_(scriptName),
+      out_(out),
+      err_(err),
+      width_(width),
+      height_(height),
+      input_(platform.GetEngine().GetInput(), tape, frame_) {
+    for (std::string& s : platform_.GetAudio().TakePlayedNames())
+        sounds_.push_back(std::move(s));
+}
+
+ScriptPlayer::~ScriptPlayer() = default;
+
+void ScriptPlayer::Step(int frames) {
+    for (int i = 0; i < frames && !platform_.QuitRequested(); ++i) {
+        platform_.Step(kFrame);
+        ++frame_;
+        for (std::string& s : platform_.GetAudio().TakePlayedNames())
+            sounds_.push_back(std::move(s));
+    }
+}
+
+std::string ScriptPlayer::Dump() {
+    Engine& engine = platform_.GetEngine();
+    nlohmann::ordered_json d;
+    if (Board::board) {
+        d = nlohmann::ordered_json::parse(BoardDump(*Board::board, engine.GetClock().time, sounds_));
+    } else {
+        d["time"] = std::round(engine.GetClock().time * 1000.0) / 1000.0;
+        d["sounds"] = sounds_;
+    }
+    AddSceneFields(engine, d);
+    sounds_.clear();
+    return d.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool ScriptPlayer::Screenshot(const std::string& path, std::string* error) {
+    if (!screen_) screen_ = std::make_unique<HeadlessScreen>(platform_.GetFiles().AssetsFolder(), width_, height_);
+    if (!screen_->Ok()) {
+        if (error) *error = path + ": there is no software renderer";
+        return false;
+    }
+    screen_->Render(platform_.GetEngine());
+    return screen_->SavePng(path, error);
+}
+
+int ScriptPlayer::Fail(const ScriptLine& line, const std::string& why) {
+    err_ << "moonwick: script " << scriptName_ << ", line " << line.number << ": " << why << "\n";
+    return kLevelPlayScriptError;
+}
+
+int ScriptPlayer::Run(const std::vector<ScriptLine>& script) {
+    Engine& engine = platform_.GetEngine();
+    auto press = [&](Vec2 p) {
+        input_.MouseMove(p);
+        input_.MouseDown(0, p);
+        Step(1);
+        input_.MouseUp(0, p);
+        Step(1);
+    };
+    for (const ScriptLine& line : script) {
+        if (platform_.QuitRequested()) break;
+        switch (line.kind) {
+            case ScriptLine::Tap:
+            case ScriptLine::Drag: {
+                Board* board = Board::board;
+                if (!board) return Fail(line, "there is no board on the scene \"" + SceneName(engine) + "\"");
+                const Vec2 a = board->CellScreenCentre(line.c1, line.r1);
+                if (line.kind == ScriptLine::Tap) {
+                    press(a);
+                    break;
+                }
+                const Vec2 b = board->CellScreenCentre(line.c2, line.r2);
+                const int moves = static_cast<int>(FramesOf(line)) - 2;
+                input_.MouseMove(a);
+                input_.MouseDown(0, a);
+                Step(1);
+                for (int i = 1; i <= moves; ++i) {
+                    input_.MouseMove(Vec2::Lerp(a, b, static_cast<float>(i) / static_cast<float>(moves)));
+                    Step(1);
+                }
+                input_.MouseUp(0, b);
+                Step(1);
+                break;
+            }
+            case ScriptLine::Wait:
+                Step(static_cast<int>(FramesOf(line)));
+                break;
+            case ScriptLine::Dump: {
+                // A level tape keeps the board's own fields, which its replay rebuilds without the
+                // game around the board; a whole-game tape keeps the whole line.
+                if (tape_ && Board::board && tape_->scene.empty())
+                    tape_->finalDump = BoardDump(*Board::board, engine.GetClock().time, sounds_);
+                const std::string dump = Dump();
+                if (tape_) {
+                    if (!Board::board || !tape_->scene.empty()) tape_->finalDump = dump;
+                    tape_->dumps.push_back(frame_);
+                }
+                out_ << dump << "\n";
+                break;
+            }
+            case ScriptLine::Press: {
+                const std::vector<Pressable> buttons = PressableButtons(engine);
+                const Button* target = nullptr;
+                std::string names;
+                for (const Pressable& p : buttons) {
+                    if (p.name == line.text) target = p.button;
+                    names += (names.empty() ? "" : ", ") + p.name;
+                }
+                if (!target)
+                    return Fail(line, "no button \"" + line.text + "\" can be pressed on \"" + SceneName(engine) +
+                                          "\" now (" + (names.empty() ? "none can" : "buttons: " + names) + ")");
+                press(target->gameObject()->GetComponent<UIRect>()->CanvasRect().Center());
+                break;
+            }
+            case ScriptLine::Key: {
+                const Key key = KeyFromName(line.text);
+                input_.KeyDown(key);
+                input_.KeyUp(key);
+                Step(1);
+                break;
+            }
+            case ScriptLine::Click:
+                press({line.x, line.y});
+                break;
+            case ScriptLine::Screenshot: {
+                std::string why;
+                if (!Screenshot(line.text, &why)) {
+                    err_ << "moonwick: script " << scriptName_ << ", line " << line.number << ": " << why << "\n";
+                    return kLevelPlayRecordError;
+                }
+                break;
+            }
+        }
+    }
+    out_.flush();
+    return kLevelPlayOk;
+}
+
+}  // namespace mw
