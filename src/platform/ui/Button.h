@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/ui/Selectable.h"
@@ -12,8 +13,12 @@ class Button : public Selectable {
   public:
     using Action = std::function<void()>;
 
+    // What the button does, in words the headless driver clicks it by ("Close", "RestartLevel").
+    std::string operation;
+
     void AddListener(Action action) { onClick_.push_back(std::move(action)); }
     void RemoveAllListeners() { onClick_.clear(); }
+    bool HasListeners() const { return !onClick_.empty(); }
     // Runs the click actions as a pointer click would (nothing when not interactable).
     void Click();
 
