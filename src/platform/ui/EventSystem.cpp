@@ -2,6 +2,7 @@
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Engine.h"
 #include "platform/ui/Selectable.h"
@@ -64,7 +65,7 @@ void EventSystem::Navigate(float dx, float dy) {
     if (!fromRect) return;
     const Rect a = fromRect->CanvasRect();
     const Vec2 origin{a.x + a.w / 2, a.y + a.h / 2};
-    // Closest by distance, favouring controls straight ahead: the score is cos(angle) / distance.
+    // Closest, favouring controls straight ahead: the score is cos(angle) / distance.
     Selectable* best = nullptr;
     float bestScore = 0.f;
     for (Selectable* s : engine().FindComponents<Selectable>()) {
@@ -74,7 +75,9 @@ void EventSystem::Navigate(float dx, float dy) {
         const Rect b = r->CanvasRect();
         const float vx = b.x + b.w / 2 - origin.x, vy = b.y + b.h / 2 - origin.y;
         const float along = vx * dx + vy * dy;
-        if (along <= 0.f) continue;
+        const float across = vx * dy - vy * dx;
+        // Within 45 degrees of the key's direction: Down with nothing below stays put.
+        if (along <= 0.f || along < std::fabs(across)) continue;
         const float score = along / (vx * vx + vy * vy);
         if (score > bestScore) {
             bestScore = score;
