@@ -24,7 +24,7 @@
 namespace mw::test {
 
 // How a test form is built: with a group alpha (faded) or without (scaled), with its buttons.
-struct FormSpec {
+struct FormShape {
     bool group = true;
     bool closeButton = true;  // "Close": closes the form
     bool okButton = false;    // "Ok": counts in okClicks
@@ -74,17 +74,17 @@ class DialogWorld : public testing::Test {
     }
 
     // An inactive form centred on the scene canvas, with a backdrop.
-    Dialog* MakeForm(const std::string& name, FormSpec spec = {}) {
+    Dialog* MakeForm(const std::string& name, FormShape shape = {}) {
         GameObject* o = engine().CreateObject(name, canvas->gameObject());
         o->layer = "UIGlobal";
         o->AddComponent<UIRect>(Vec2{0, 0}, Vec2{400, 300});
-        if (spec.group) o->AddComponent<CanvasGroup>();
+        if (shape.group) o->AddComponent<CanvasGroup>();
         Dialog* d = o->AddComponent<Dialog>();
         GameObject* black = engine().CreateObject("Black", o);
         black->AddComponent<UIRect>()->Stretch();
         d->Black = black->AddComponent<Image>("", Color::Black());
-        if (spec.closeButton) d->EscapeButton = MakeButton(o, "Close", [d] { d->CloseDialog(); });
-        if (spec.okButton) d->OkButton = MakeButton(o, "Ok", [this] { ++okClicks; });
+        if (shape.closeButton) d->EscapeButton = MakeButton(o, "Close", [d] { d->CloseDialog(); });
+        if (shape.okButton) d->OkButton = MakeButton(o, "Ok", [this] { ++okClicks; });
         o->SetActive(false);
         return d;
     }
