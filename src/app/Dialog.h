@@ -4,15 +4,15 @@
 #include <functional>
 #include <string>
 
+#include "app/ShowDialogEffect.h"
 #include "platform/Component.h"
+#include "platform/Tween.h"
 
 namespace mw {
 
 class Button;
 class Image;
 class Selectable;
-
-enum class ShowDialogEffect { Fade = 0, Move = 1 };
 
 // The form's name (its object's name) is the form's name in the game: "formTermsPrivacy",
 // "formOutOfMoves" … The headless driver lists forms by it.
@@ -29,6 +29,20 @@ class Dialog : public Component {
 
     void CloseDialog();
     const std::string& Name() const;
+
+    // The show or close effect still running (the form's own tween, not its backdrops').
+    bool InTransition() const { return effect_.IsActive(); }
+
+  protected:
+    // A destroyed form leaves the stack: nothing may reach it through Dialogs afterwards.
+    void OnDestroy() override;
+
+  private:
+    friend class Dialogs;
+    TweenHandle effect_;
+    bool closing_ = false;  // effect_ is a close effect
+    TweenHandle black_;
+    TweenHandle black2_;
 };
 
 }  // namespace mw

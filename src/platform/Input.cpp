@@ -74,6 +74,24 @@ void Input::Reset() {
     scroll_ = mouseDelta_ = {};
 }
 
+void Input::ResetPointers() {
+    std::vector<PointerTrack> tracks;
+    tracks.swap(tracks_);
+    const bool routing = routing_;
+    routing_ = true;
+    for (const PointerTrack& t : tracks) {
+        PointerEvent e;
+        e.pointerId = t.pointerId;
+        e.isTouch = t.pointerId >= 0;
+        e.button = t.pointerId < 0 ? -1 - t.pointerId : 0;
+        e.position = t.pointerId < 0 ? mouse_ : t.pressPosition;
+        e.pressPosition = t.pressPosition;
+        if (t.pressed) Send(t.press, t.press, kUp, e);
+        if (t.hover.Valid()) Send(t.hover, t.hover, kExit, e);
+    }
+    routing_ = routing;
+}
+
 namespace {
 bool InButtons(int b) {
     return b >= 0 && b < Input::kMouseButtons;

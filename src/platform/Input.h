@@ -131,6 +131,10 @@ class Input {
     void KeyUp(Key key);
     // Drops every queued event and held state (focus lost).
     void Reset();
+    // Ends every press and hover the routing remembers: their objects hear Up and Exit (never Click),
+    // even while routing is off, so nothing stays pressed; the next frame routes afresh. The snapshot
+    // (buttons held, touches) is untouched.
+    void ResetPointers();
 
     // This frame's snapshot.
     const std::vector<Touch>& Touches() const { return touches_; }

@@ -18,6 +18,7 @@ class Button : public Selectable {
 
     void AddListener(Action action) { onClick_.push_back(std::move(action)); }
     void RemoveAllListeners() { onClick_.clear(); }
+    bool HasListeners() const { return !onClick_.empty(); }
     // Runs the click actions as a pointer click would (nothing when not interactable).
     void Click();
 
