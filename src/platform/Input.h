@@ -101,7 +101,7 @@ struct PointerEvent {
     Vec2 pressPosition;
     Vec2 delta;
     Vec2 scrollDelta;  // wheel notches this frame, y up (OnScroll)
-    ObjectId target;  // the object under the pointer when the event was made (before bubbling)
+    ObjectId target;   // the object under the pointer when the event was made (before bubbling)
 };
 
 // Events are fed by the window backend, a test, the bot or a replay; Engine::Advance turns the queue into

@@ -102,8 +102,8 @@ const TextLayout& Label::Layout() const {
         c->metrics != metrics) {
         // A wrapped label narrower than one pixel would put every character on its own line.
         const float width = wordWrap && rect ? std::max(1.f, maxWidth) : 0.f;
-        layout_ = std::make_shared<LayoutCache>(
-            LayoutCache{text_, script, px, maxWidth, metrics, LayoutText(parsed_, script, px, width, metrics)});
+        layout_ = std::make_shared<LayoutCache>(LayoutCache{text_, script, px, maxWidth, metrics,
+                                                            LayoutText(parsed_, script, px, width, metrics)});
     }
     return layout_->layout;
 }

@@ -148,7 +148,8 @@ TextLayout LayoutText(const RichText& text, FontScript script, int pixelSize, fl
             const Unit& a = units[i - 1];
             const Unit& b = units[i];
             if (IsSpace(b)) return false;
-            return IsSpace(a) || (a.icon < 0 && IsWideCharacter(a.ch)) || (b.icon < 0 && IsWideCharacter(b.ch));
+            return IsSpace(a) || (a.icon < 0 && IsWideCharacter(a.ch)) ||
+                   (b.icon < 0 && IsWideCharacter(b.ch));
         };
         size_t lineStart = 0;
         size_t i = 0;

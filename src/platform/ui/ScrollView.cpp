@@ -209,7 +209,8 @@ void ScrollView::Update(float /*dt*/) {
         for (int axis = 0; axis < 2; ++axis) {
             float& v = Axis(velocity_, axis);
             if (movementType == ScrollMovement::Elastic && Axis(offset, axis) != 0.f) {
-                Axis(p, axis) = SmoothDamp(Axis(now, axis), Axis(now, axis) + Axis(offset, axis), v, elasticity, dt);
+                Axis(p, axis) =
+                    SmoothDamp(Axis(now, axis), Axis(now, axis) + Axis(offset, axis), v, elasticity, dt);
                 if (std::fabs(v) < 1.f) v = 0.f;
             } else if (inertia) {
                 v *= std::pow(decelerationRate, dt);
