@@ -9,6 +9,9 @@ namespace mw {
 namespace {
 
 std::string Fixed(double value, int decimals, bool group) {
+    // Halves round away from zero (12.5 shows 13), not to even as printf would.
+    const double unit = std::pow(10.0, decimals);
+    value = std::copysign(std::floor(std::fabs(value) * unit + 0.5), value) / unit;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
     std::string s = buf;

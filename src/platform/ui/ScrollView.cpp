@@ -156,7 +156,8 @@ void ScrollView::OnBeginDrag(const PointerEvent& e) {
     if (e.button != 0 || !content) return;
     dragging_ = true;
     velocity_ = {};
-    pointerStart_ = e.position;
+    // From the press, not from where the drag threshold was passed, so the content stays under the finger.
+    pointerStart_ = e.pressPosition;
     contentStart_ = ContentPosition();
 }
 
