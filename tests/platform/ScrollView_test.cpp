@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // The middle button sits below the viewport until the list is scrolled.
                     TapCase{"HiddenButtonBelowTheMaskDoesNotClick", {512, 200}, 0, 0, 0},
                     TapCase{"MiddleButtonScrolledIntoView", {512, 384}, 200, 0, 1},
-                    TapCase{"TopButtonScrolledOutDoesNotClick", {512, 534}, 200, 0, 0}),
+                    TapCase{"TopButtonScrolledOutDoesNotClick", {512, 634}, 200, 0, 0}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct EndCase {
