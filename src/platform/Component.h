@@ -46,6 +46,10 @@ class Component {
     // Pointer events bubble from the object under the pointer to the nearest object (itself or an ancestor)
     // with a component that returns true here; when none does they go to the object under the pointer.
     virtual bool HandlesPointer() const { return false; }
+    // Drags go to the nearest object, from the one pressed upwards, with a component that returns
+    // true here; the wheel to the nearest such object from the one under the pointer.
+    virtual bool HandlesDrag() const { return false; }
+    virtual bool HandlesScroll() const { return false; }
 
   protected:
     virtual void OnCreate() {}
@@ -74,6 +78,14 @@ class Component {
     virtual void OnPointerClick(const PointerEvent& /*e*/) {}
     // While a pressed pointer moves: sent to the object that took the press.
     virtual void OnPointerDrag(const PointerEvent& /*e*/) {}
+    // A press that moved Input::kDragThreshold from where it began starts a drag: OnBeginDrag, then
+    // OnDrag for that move and every later one, OnEndDrag at the release. A drag taken by another
+    // object than the pressed one ends the press (OnPointerUp at once, no click).
+    virtual void OnBeginDrag(const PointerEvent& /*e*/) {}
+    virtual void OnDrag(const PointerEvent& /*e*/) {}
+    virtual void OnEndDrag(const PointerEvent& /*e*/) {}
+    // The mouse wheel moved over the object (PointerEvent::scrollDelta).
+    virtual void OnScroll(const PointerEvent& /*e*/) {}
 
   private:
     friend class Engine;

@@ -32,7 +32,7 @@ Key KeyFromName(const std::string& name) {
 }
 
 namespace {
-enum Which { kDown, kUp, kEnter, kExit, kClick, kDrag };
+enum Which { kDown, kUp, kEnter, kExit, kClick, kDrag, kBeginDrag, kDragMove, kEndDrag, kScroll };
 }
 
 Input::Input(Engine& engine) : engine_(engine) {}
@@ -287,6 +287,14 @@ GameObject* Handler(GameObject* hit) {
             if (c->IsActiveAndEnabled() && c->HandlesPointer()) return o;
     return hit;
 }
+
+// The nearest object, from `from` upwards, with a component that answers `wants`; nullptr when none.
+GameObject* Taker(GameObject* from, bool (Component::*wants)() const) {
+    for (GameObject* o = from; o; o = o->Parent())
+        for (const auto& c : o->Components())
+            if (c->IsActiveAndEnabled() && (c.get()->*wants)()) return o;
+    return nullptr;
+}
 }  // namespace
 
 void Input::Send(ObjectId target, ObjectId hit, int which, const PointerEvent& base) {
@@ -318,8 +326,51 @@ void Input::Send(ObjectId target, ObjectId hit, int which, const PointerEvent& b
             case kDrag:
                 c->OnPointerDrag(e);
                 break;
+            case kBeginDrag:
+                c->OnBeginDrag(e);
+                break;
+            case kDragMove:
+                c->OnDrag(e);
+                break;
+            case kEndDrag:
+                c->OnEndDrag(e);
+                break;
+            case kScroll:
+                c->OnScroll(e);
+                break;
         }
     }
+}
+
+void Input::Dragged(int pointerId, ObjectId hit, const PointerEvent& e) {
+    PointerTrack& t = Track(pointerId);
+    if (t.dragging) {
+        Send(t.drag, hit, kDragMove, e);
+        return;
+    }
+    if (Vec2::Distance(e.position, t.pressPosition) < kDragThreshold) return;
+    GameObject* pressed = engine_.Resolve(t.pressHit);
+    GameObject* taker = pressed ? Taker(pressed, &Component::HandlesDrag) : nullptr;
+    if (!taker) return;
+    t.dragging = true;
+    t.drag = taker->Id();
+    if (t.press.Valid() && !(t.press == t.drag)) {
+        const ObjectId press = t.press;
+        t.press = {};
+        Send(press, hit, kUp, e);
+    }
+    Send(taker->Id(), hit, kBeginDrag, e);
+    Send(Track(pointerId).drag, hit, kDragMove, e);
+}
+
+bool Input::EndDrag(int pointerId, ObjectId hit, const PointerEvent& e) {
+    PointerTrack& t = Track(pointerId);
+    if (!t.dragging) return false;
+    const ObjectId drag = t.drag;
+    t.dragging = false;
+    t.drag = {};
+    Send(drag, hit, kEndDrag, e);
+    return true;
 }
 
 void Input::RoutePointers() {
@@ -340,6 +391,13 @@ void Input::RoutePointers() {
             Send(handler, hitId, kEnter, e);
             Track(-1).hover = handler;
         }
+        if (!(scroll_ == Vec2{}) && hit) {
+            if (GameObject* taker = Taker(hit, &Component::HandlesScroll)) {
+                PointerEvent wheel = e;
+                wheel.scrollDelta = scroll_;
+                Send(taker->Id(), hitId, kScroll, wheel);
+            }
+        }
         for (int b = 0; b < kMouseButtons; ++b) {
             const auto i = static_cast<size_t>(b);
             e.pointerId = -1 - b;
@@ -347,22 +405,29 @@ void Input::RoutePointers() {
             if (buttonsDown_[i]) {
                 PointerTrack& t = Track(-1 - b);
                 t.press = handler;
+                t.pressHit = hitId;
+                t.dragging = false;
                 t.pressed = true;
                 t.pressPosition = mouse_;
                 e.pressPosition = mouse_;
                 Send(handler, hitId, kDown, e);
                 continue;
             }
-            PointerTrack& t = Track(-1 - b);
+            const PointerTrack& t = Track(-1 - b);
             if (!t.pressed) continue;
             e.pressPosition = t.pressPosition;
-            if (buttons_[i] && !(mouseDelta_ == Vec2{})) Send(t.press, hitId, kDrag, e);
+            if (buttons_[i] && !(mouseDelta_ == Vec2{})) {
+                Send(t.press, hitId, kDrag, e);
+                Dragged(-1 - b, hitId, e);
+            }
             if (buttonsUp_[i]) {
-                const ObjectId press = t.press;
-                t.pressed = false;
-                t.press = {};
+                PointerTrack& up = Track(-1 - b);
+                const ObjectId press = up.press;
+                up.pressed = false;
+                up.press = {};
+                const bool dragged = EndDrag(-1 - b, hitId, e);
                 Send(press, hitId, kUp, e);
-                if (press.Valid() && press == handler) Send(press, hitId, kClick, e);
+                if (!dragged && press.Valid() && press == handler) Send(press, hitId, kClick, e);
             }
         }
     }
@@ -380,6 +445,8 @@ void Input::RoutePointers() {
         if (touch.phase == TouchPhase::Began) {
             PointerTrack& t = Track(touch.fingerId);
             t.hover = t.press = handler;
+            t.pressHit = hitId;
+            t.dragging = false;
             t.pressed = true;
             t.pressPosition = touch.position;
             e.pressPosition = touch.position;
@@ -391,6 +458,7 @@ void Input::RoutePointers() {
         e.pressPosition = t.pressPosition;
         if (touch.phase == TouchPhase::Moved) {
             Send(t.press, hitId, kDrag, e);
+            Dragged(touch.fingerId, hitId, e);
             if (!(Track(touch.fingerId).hover == handler)) {
                 const ObjectId old = Track(touch.fingerId).hover;
                 Track(touch.fingerId).hover = handler;
@@ -400,9 +468,10 @@ void Input::RoutePointers() {
         } else if (touch.phase == TouchPhase::Ended) {
             const ObjectId press = t.press, hover = t.hover;
             const int finger = touch.fingerId;
+            const bool dragged = EndDrag(finger, hitId, e);
             std::erase_if(tracks_, [&](const PointerTrack& p) { return p.pointerId == finger; });
             Send(press, hitId, kUp, e);
-            if (press.Valid() && press == handler) Send(press, hitId, kClick, e);
+            if (!dragged && press.Valid() && press == handler) Send(press, hitId, kClick, e);
             Send(hover, hitId, kExit, e);
         }
     }

@@ -106,7 +106,8 @@ struct PointerEvent {
     Vec2 position;
     Vec2 pressPosition;
     Vec2 delta;
-    ObjectId target;  // the object under the pointer when the event was made (before bubbling)
+    Vec2 scrollDelta;  // wheel notches this frame, y up (OnScroll)
+    ObjectId target;   // the object under the pointer when the event was made (before bubbling)
 };
 
 // Events are fed by the window backend, a test, the bot or a replay; Engine::Advance turns the queue into
@@ -116,6 +117,9 @@ struct PointerEvent {
 class Input {
   public:
     static constexpr int kMouseButtons = 3;
+    // Reference canvas pixels a press must move before it becomes a drag, so a tap that wobbles still
+    // clicks.
+    static constexpr float kDragThreshold = 10.f;
 
     explicit Input(Engine& engine);
 
@@ -197,6 +201,9 @@ class Input {
         int pointerId;
         ObjectId hover;
         ObjectId press;
+        ObjectId pressHit;  // the object under the pointer at the press, where a drag is looked for
+        ObjectId drag;      // what took the drag, while dragging
+        bool dragging = false;
         Vec2 pressPosition;
         Vec2 lastPosition;
         bool pressed = false;
@@ -206,6 +213,10 @@ class Input {
     PointerTrack& Track(int pointerId);
     void RouteOne(PointerTrack& t, Vec2 pos, bool isTouch, int button, bool down, bool up, bool ending);
     void Send(ObjectId target, ObjectId hit, int which, const PointerEvent& e);
+    // A move of a pressed pointer: starts or continues its drag.
+    void Dragged(int pointerId, ObjectId hit, const PointerEvent& e);
+    // The release of a pressed pointer: ends its drag; false when it was not dragging.
+    bool EndDrag(int pointerId, ObjectId hit, const PointerEvent& e);
 
     Engine& engine_;
     std::deque<Event> queue_;

@@ -1,17 +1,17 @@
 // Label texts, terms and font choice.
 #include "Label.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "GameObject.h"
 #include "Localization.h"
 #include "Platform.h"
+#include "TextMetrics.h"
+#include "platform/ui/UIRect.h"
 
 namespace mw {
 namespace {
-
-bool IsJapanese(char32_t c) {
-    return (c >= 0x3000 && c <= 0x30FF) ||  // punctuation, hiragana, katakana
-           (c >= 0x3400 && c <= 0x9FFF) ||  // CJK ideographs
-           (c >= 0xFF00 && c <= 0xFFEF);    // full-width forms
-}
 
 Localization* CurrentLocalization() {
     Platform* p = Platform::Get();
@@ -23,7 +23,7 @@ Localization* CurrentLocalization() {
 FontScript ChooseFontScript(const std::string& text, const std::string& language) {
     bool latinOnly = true;
     for (char32_t c : Utf8Decode(text)) {
-        if (IsJapanese(c)) return FontScript::Japanese;
+        if (IsWideCharacter(c)) return FontScript::Japanese;
         if (c >= 0x0400 && c <= 0x04FF) latinOnly = false;  // Cyrillic reads better in DejaVu
     }
     return language == "Japanese" && latinOnly ? FontScript::Japanese : FontScript::Latin;
@@ -68,6 +68,56 @@ void Label::OnDisable() {
     if (listener_ == 0) return;
     if (Localization* loc = CurrentLocalization()) loc->RemoveListener(listener_);
     listener_ = 0;
+}
+
+}  // namespace mw
+
+namespace mw {
+
+struct Label::LayoutCache {
+    std::string text;
+    FontScript script;
+    int px;
+    float maxWidth;
+    const TextMetrics* metrics;
+    TextLayout layout;
+};
+
+int Label::LayoutPixelSize() const {
+    const GameObject* o = gameObject();
+    const UIRect* rect = o ? o->GetComponent<UIRect>() : nullptr;
+    const float scale = rect ? std::fabs(rect->CanvasScale().y) : 1.f;
+    return std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+}
+
+const TextLayout& Label::Layout() const {
+    const GameObject* o = gameObject();
+    const UIRect* rect = o ? o->GetComponent<UIRect>() : nullptr;
+    const int px = LayoutPixelSize();
+    const float maxWidth = wordWrap && rect ? rect->CanvasRect().w : 0.f;
+    const FontScript script = Script();
+    TextMetrics* metrics = TextMetrics::Current();
+    LayoutCache* c = layout_.get();
+    if (!c || c->text != text_ || c->script != script || c->px != px || c->maxWidth != maxWidth ||
+        c->metrics != metrics) {
+        // A wrapped label narrower than one pixel would put every character on its own line.
+        const float width = wordWrap && rect ? std::max(1.f, maxWidth) : 0.f;
+        layout_ = std::make_shared<LayoutCache>(LayoutCache{text_, script, px, maxWidth, metrics,
+                                                            LayoutText(parsed_, script, px, width, metrics)});
+    }
+    return layout_->layout;
+}
+
+int Label::LineCount() const {
+    return Layout().LineCount();
+}
+
+float Label::WidestLine() const {
+    const GameObject* o = gameObject();
+    const UIRect* rect = o ? o->GetComponent<UIRect>() : nullptr;
+    // Laid out at the canvas pixel size already; in the world the size is fontSize in world units.
+    const float w = Layout().Widest();
+    return rect ? w : w * fontSize / static_cast<float>(LayoutPixelSize());
 }
 
 }  // namespace mw

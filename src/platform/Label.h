@@ -1,6 +1,7 @@
 // A text drawn at its object: rich text, alignment, typing effect and localized terms.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ enum class FontScript { Latin, Japanese };
 // Japanese font; a text without them uses the current language (Japanese tables keep one look).
 FontScript ChooseFontScript(const std::string& text, const std::string& language);
 
+struct TextLayout;
+
 // In the world, fontSize is in world units and the text block's pivot sits at the object's position; on a
 // canvas (with a UIRect) it is in canvas pixels and the block is aligned inside the rectangle.
 class Label : public Graphic {
@@ -32,6 +35,8 @@ class Label : public Graphic {
     // Sprite names of the inline icons <sprite=0>, <sprite=1> ...
     std::vector<std::string> iconSprites{"diamond"};
     bool raycastTarget = false;  // on a canvas: does it take the pointer
+    // On a canvas: lines also break where they would pass the UIRect's width (see LayoutText).
+    bool wordWrap = false;
 
     Label() = default;
     explicit Label(std::string text, float size = 32) : fontSize(size) { SetText(std::move(text)); }
@@ -53,6 +58,16 @@ class Label : public Graphic {
 
     FontScript Script() const;
 
+    // The whole text in lines, as the renderer breaks it: on a canvas at the font's size in canvas
+    // pixels (scales applied) with the current TextMetrics, in the world in world units. Cached until
+    // the text, size, width or measure changes.
+    const TextLayout& Layout() const;
+    int LineCount() const;
+    // The widest line, in canvas pixels on a canvas (world units in the world).
+    float WidestLine() const;
+    // The font size Layout measures at (at least 1).
+    int LayoutPixelSize() const;
+
   protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -62,6 +77,8 @@ class Label : public Graphic {
     RichText parsed_;
     std::string term_;
     int listener_ = 0;
+    struct LayoutCache;
+    mutable std::shared_ptr<LayoutCache> layout_;
 };
 
 }  // namespace mw

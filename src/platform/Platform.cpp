@@ -6,6 +6,7 @@
 #include "Log.h"
 #include "RecorderAudioBackend.h"
 #include "sdl/MixerAudioBackend.h"
+#include "sdl/SdlFonts.h"
 
 namespace mw {
 
@@ -53,6 +54,10 @@ Platform::Platform(const PlatformSettings& settings)
         Log::Error("Platform: sounds stay silent: " + error);
     }
 
+    // Measure only: the fonts open at the first layout, and a window's renderer takes over while it lives.
+    metrics_ = std::make_unique<SdlFonts>(nullptr, files_.AssetsFolder());
+    previousMetrics_ = TextMetrics::SetCurrent(metrics_.get());
+
     engine_ = std::make_unique<Engine>(seed_);
 }
 
@@ -65,6 +70,8 @@ Platform::~Platform() {
     analytics_.reset();
     localization_.reset();
     prefs_.reset();
+    if (TextMetrics::Current() == metrics_.get()) TextMetrics::SetCurrent(previousMetrics_);
+    metrics_.reset();
     current_ = previous_;
 }
 

@@ -18,6 +18,8 @@
 
 namespace mw {
 
+class TextMetrics;
+
 // How a run is set up (main fills it from the command line).
 struct PlatformSettings {
     bool headless = true;          // the recorder instead of a sound device
@@ -99,6 +101,9 @@ class Platform {
     std::unique_ptr<FileWriter> writer_ = std::make_unique<FileWriter>();
     // Declared in teardown order reversed: the engine goes first, so labels leave the localization's
     // listeners while it still exists.
+    // Measures texts for layout when no window's renderer does (see TextMetrics).
+    std::unique_ptr<TextMetrics> metrics_;
+    TextMetrics* previousMetrics_ = nullptr;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Localization> localization_;

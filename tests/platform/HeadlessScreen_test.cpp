@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/UIRect.h"
 
 namespace mw {
@@ -86,6 +87,23 @@ TEST_F(HeadlessScreenTest, DrawsWorldThenCanvasAtTheirPlaces) {
     EXPECT_TRUE(Near(At(screen, 620, 600), 0x0000FF));      // filled half
     EXPECT_TRUE(Near(At(screen, 780, 600), kBackground));   // unfilled half
     EXPECT_TRUE(Near(At(screen, 100, 700), kBackground));   // group alpha 0
+}
+
+TEST_F(HeadlessScreenTest, AMaskClipsWhatItsChildrenDrawButNotItsSiblings) {
+    // A 100 x 100 frame at (300, 300) whose red child is three times its size; a blue box beside it.
+    Image* frame = Box({300, 300}, {100, 100}, 0x00FF00);
+    frame->gameObject()->AddComponent<Mask>();
+    GameObject* child = engine.CreateObject("Child", frame->gameObject());
+    child->AddComponent<UIRect>(Vec2{}, Vec2{300, 300});
+    child->AddComponent<Image>()->color = Color::Hex(0xFF0000);
+    Box({500, 300}, {60, 60}, 0x0000FF);
+    engine.Advance(1.0 / 60.0);
+    screen.Render(engine);
+
+    EXPECT_TRUE(Near(At(screen, 300, 300), 0xFF0000));     // inside the frame
+    EXPECT_TRUE(Near(At(screen, 300, 420), kBackground));  // the child's part above the frame
+    EXPECT_TRUE(Near(At(screen, 230, 300), kBackground));  // and left of it
+    EXPECT_TRUE(Near(At(screen, 500, 300), 0x0000FF));     // drawing after the mask is whole again
 }
 
 // Shows a box only from the moment it is drawn: the state the rules keep reaches the picture there.

@@ -73,8 +73,14 @@ int SdlFonts::Measure(FontScript script, int pixelSize, const std::string& text)
     return w;
 }
 
+float SdlFonts::Width(FontScript script, int pixelSize, const std::string& text) {
+    if (text.empty()) return 0.f;
+    if (!Font(script, pixelSize)) return Estimate(pixelSize, text);
+    return static_cast<float>(Measure(script, pixelSize, text));
+}
+
 SDL_Texture* SdlFonts::Text(FontScript script, int pixelSize, const std::string& text, int* w, int* h) {
-    if (text.empty()) return nullptr;
+    if (text.empty() || !renderer_) return nullptr;
     auto key = std::make_tuple(script, pixelSize, text);
     if (auto it = texts_.find(key); it != texts_.end()) {
         *w = it->second.w;

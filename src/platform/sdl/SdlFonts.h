@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "platform/Label.h"
+#include "platform/TextMetrics.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -13,11 +14,12 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace mw {
 
-class SdlFonts {
+class SdlFonts : public TextMetrics {
   public:
-    // Fonts are looked for in assetsFolder/fonts first, then where Debian installs them.
+    // Fonts are looked for in assetsFolder/fonts first, then where Debian installs them. Without a
+    // renderer it only measures (no display needed).
     SdlFonts(SDL_Renderer* renderer, const std::string& assetsFolder);
-    ~SdlFonts();
+    ~SdlFonts() override;
     SdlFonts(const SdlFonts&) = delete;
     SdlFonts& operator=(const SdlFonts&) = delete;
 
@@ -25,6 +27,8 @@ class SdlFonts {
     TTF_Font* Font(FontScript script, int pixelSize);
     // Width in pixels of a text piece.
     int Measure(FontScript script, int pixelSize, const std::string& text);
+    // Measure, or the estimate when the script's font is missing, so layout stays sane.
+    float Width(FontScript script, int pixelSize, const std::string& text) override;
     // A white texture of the piece; nullptr for empty text or a missing font.
     SDL_Texture* Text(FontScript script, int pixelSize, const std::string& text, int* w, int* h);
 

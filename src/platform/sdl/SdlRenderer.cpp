@@ -5,17 +5,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Label.h"
 #include "platform/Sprite.h"
+#include "platform/TextMetrics.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SvgAtlas.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UIRect.h"
 
@@ -63,9 +66,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& assetsFolder
       atlas_(std::make_unique<SvgAtlas>(renderer, Files::Join(assetsFolder, "sprites"))),
       fonts_(std::make_unique<SdlFonts>(renderer, assetsFolder)) {
     SpriteAtlas::SetCurrent(atlas_.get());
+    previousMetrics_ = TextMetrics::SetCurrent(fonts_.get());
 }
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer() {
+    if (TextMetrics::Current() == fonts_.get()) TextMetrics::SetCurrent(previousMetrics_);
+}
 
 void SdlRenderer::Draw(Engine& engine) {
     engine.PrepareDraw();
@@ -123,8 +129,26 @@ void SdlRenderer::DrawCanvases(Engine& engine) {
     std::vector<Canvas*> canvases = engine.FindComponents<Canvas>();
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    const Rect view = box_.Viewport();
+    const SDL_Rect whole{static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)),
+                         static_cast<int>(std::lround(view.w)), static_cast<int>(std::lround(view.h))};
+    bool clipped = false;
     for (const Canvas* canvas : canvases) {
         for (const Graphic* g : canvas->DrawOrder()) {
+            if (const std::optional<Rect> mask = Mask::ClipFor(g->gameObject())) {
+                const SDL_FRect r = ToOutput(box_, *mask);
+                const int x0 = std::max(whole.x, static_cast<int>(std::lround(r.x)));
+                const int y0 = std::max(whole.y, static_cast<int>(std::lround(r.y)));
+                const int x1 = std::min(whole.x + whole.w, static_cast<int>(std::lround(r.x + r.w)));
+                const int y1 = std::min(whole.y + whole.h, static_cast<int>(std::lround(r.y + r.h)));
+                if (x1 <= x0 || y1 <= y0) continue;
+                const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+                SDL_RenderSetClipRect(renderer_, &clip);
+                clipped = true;
+            } else if (clipped) {
+                SDL_RenderSetClipRect(renderer_, &whole);
+                clipped = false;
+            }
             Space space;
             space.box = &box_;
             space.alpha = CanvasGroup::AlphaOf(g->gameObject());
@@ -139,6 +163,7 @@ void SdlRenderer::DrawCanvases(Engine& engine) {
             }
         }
     }
+    if (clipped) SDL_RenderSetClipRect(renderer_, &whole);
 }
 
 void SdlRenderer::DrawTexture(SDL_Texture* texture, float x, float y, float w, float h, float angle,
@@ -259,8 +284,8 @@ void SdlRenderer::DrawImage(const Image& image, const Space& space) {
 }
 
 void SdlRenderer::DrawLabel(const Label& label, const Space& space) {
-    const RichText text = label.VisibleText();
-    if (text.Runs().empty()) return;
+    const RichText& text = label.Parsed();
+    if (text.Runs().empty() || label.maxVisibleCharacters == 0) return;
     const GameObject* o = label.gameObject();
     const UIRect* rect = space.camera ? nullptr : o->GetComponent<UIRect>();
     const float scale = rect ? rect->CanvasScale().y : std::fabs(o->LossyScale().y);
@@ -268,31 +293,37 @@ void SdlRenderer::DrawLabel(const Label& label, const Space& space) {
     if (px < 2) return;
     const FontScript script = label.Script();
 
-    // Pieces of text or icons, line by line.
+    // The lines break as the label lays them out (on a canvas at canvas size, so they do not change
+    // with the window); the pieces are measured again at the drawn size. A typing effect cuts the
+    // pieces, never the breaks.
+    const TextLayout world = rect ? TextLayout{} : LayoutText(text, script, px, 0.f, fonts_.get());
+    const TextLayout& layout = rect ? label.Layout() : world;
+    const int visible = label.maxVisibleCharacters < 0 ? text.CharacterCount() : label.maxVisibleCharacters;
     struct Piece {
         std::string text;
         int icon = -1;
         Color color;
         float width = 0;
     };
-    std::vector<std::vector<Piece>> lines(1);
-    for (const RichTextRun& run : text.Runs()) {
-        const Color c = run.hasColor ? run.color.WithAlpha(run.color.a * label.color.a) : label.color;
-        if (run.icon >= 0) {
-            lines.back().push_back({"", run.icon, c, static_cast<float>(px)});
-            continue;
-        }
-        size_t start = 0;
-        while (start <= run.text.size()) {
-            const size_t nl = run.text.find('\n', start);
-            const std::string part =
-                run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-            if (!part.empty()) {
-                lines.back().push_back({part, -1, c, static_cast<float>(fonts_->Measure(script, px, part))});
+    std::vector<std::vector<Piece>> lines;
+    for (const auto& line : layout.lines) {
+        lines.emplace_back();
+        for (const TextLayout::Piece& piece : line) {
+            if (piece.firstChar >= visible) break;
+            const RichTextRun& run = text.Runs()[static_cast<size_t>(piece.run)];
+            const Color c = run.hasColor ? run.color.WithAlpha(run.color.a * label.color.a) : label.color;
+            if (piece.icon >= 0) {
+                lines.back().push_back({"", piece.icon, c, static_cast<float>(px)});
+                continue;
             }
-            if (nl == std::string::npos) break;
-            lines.emplace_back();
-            start = nl + 1;
+            std::string part = piece.text;
+            if (piece.firstChar + piece.chars > visible) {
+                const std::vector<char32_t> cps = Utf8Decode(piece.text);
+                part.clear();
+                for (size_t k = 0; k < static_cast<size_t>(visible - piece.firstChar); ++k)
+                    part += Utf8Encode(cps[k]);
+            }
+            lines.back().push_back({part, -1, c, static_cast<float>(fonts_->Measure(script, px, part))});
         }
     }
     const float lineHeight = static_cast<float>(px) * label.lineSpacing;

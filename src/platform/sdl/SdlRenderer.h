@@ -19,11 +19,12 @@ class Label;
 class Sprite;
 class SdlFonts;
 class SvgAtlas;
+class TextMetrics;
 
 class SdlRenderer {
   public:
     // Loads the sprite atlas (assets/sprites) and the fonts for this SDL renderer, and makes the atlas
-    // the current one for sprite sizes.
+    // the current one for sprite sizes, and its fonts the current text measure.
     SdlRenderer(SDL_Renderer* renderer, const std::string& assetsFolder);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
@@ -48,6 +49,7 @@ class SdlRenderer {
     std::unique_ptr<SvgAtlas> atlas_;
     std::unique_ptr<SdlFonts> fonts_;
     Letterbox box_;
+    TextMetrics* previousMetrics_ = nullptr;
 };
 
 }  // namespace mw

@@ -10,6 +10,7 @@
 #include "platform/Label.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/UIRect.h"
 
 namespace mw {
@@ -46,6 +47,8 @@ GameObject* Canvas::Raycast(Vec2 canvasPoint) const {
         const GameObject* o = g->gameObject();
         const UIRect* rect = o->GetComponent<UIRect>();
         if (!rect || !rect->Contains(canvasPoint)) continue;
+        // Scrolled out of a viewport: neither seen nor touched.
+        if (!Mask::Shows(o, canvasPoint)) continue;
         // A branch that lets the pointer through hides its hits, but what lies below may still answer.
         if (!CanvasGroup::BlocksRaycastsAt(o)) continue;
         return const_cast<GameObject*>(o);

@@ -1,0 +1,70 @@
+// The drawn mouse cursor.
+#include "ui/GameCursor.h"
+
+#include "app/Main.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIRect.h"
+
+namespace mw {
+namespace {
+
+bool Wanted(const Main* m) {
+    return !m || (!m->Config.NoCustomCursor && m->SaveData.CustomCursor);
+}
+
+}  // namespace
+
+bool GameCursor::Showing() const {
+    return Image && Image->Enabled();
+}
+
+void GameCursor::Hide() {
+    if (Image) Image->SetEnabled(false);
+    if (Trail) Trail->SetActive(false);
+}
+
+void GameCursor::Start() {
+    if (!Image) Image = gameObject()->GetComponent<mw::Image>();
+    // The cursor must never take the clicks meant for what lies under it.
+    if (Image) Image->raycastTarget = false;
+    Main* m = Main::main();
+    if (m && m->IsMobile()) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    Hide();
+}
+
+void GameCursor::Update(float /*dt*/) {
+    Main* m = Main::main();
+    Input& input = engine().GetInput();
+    const std::string& scene = engine().Scenes().Current();
+    if (scene != LastScene) {
+        Hide();
+        LastScene = scene;
+    }
+    if (!Wanted(m)) {
+        Hide();
+        return;
+    }
+    if (input.MouseDelta().x != 0.f) {
+        if (!Showing() && Trail) Trail->SetActive(true);
+        if (Image) Image->SetEnabled(true);
+    }
+    // Canvas pixels are the pointer's own coordinates; the parent's rectangle places the point.
+    pos = input.MousePosition();
+    UIRect* rect = gameObject()->GetComponent<UIRect>();
+    const GameObject* parent = gameObject()->Parent();
+    const UIRect* parentRect = parent ? parent->GetComponent<UIRect>() : nullptr;
+    if (!rect) return;
+    const Rect area = parentRect ? parentRect->CanvasRect() : Rect{0.f, 0.f, 1024.f, 768.f};
+    const Vec2 scale = parentRect ? parentRect->CanvasScale() : Vec2{1.f, 1.f};
+    rect->anchorMin = rect->anchorMax = {0.f, 0.f};
+    rect->anchoredPosition = {scale.x != 0.f ? (pos.x - area.x) / scale.x : 0.f,
+                              scale.y != 0.f ? (pos.y - area.y) / scale.y : 0.f};
+}
+
+}  // namespace mw
