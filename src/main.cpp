@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/GameScenes.h"
 #include "app/RunOptions.h"
-#include "app/demo/DemoScene.h"
 #include "headless/HeadlessBot.h"
+#include "headless/HeadlessGamePlay.h"
+#include "headless/HeadlessLevel.h"
 #include "headless/HeadlessLevelPlay.h"
-#include "board/LevelScene.h"
 #include "headless/SoakRun.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/sdl/HeadlessScreen.h"
@@ -27,16 +29,33 @@ extern "C" double moonwick_page_frame_dt();
 
 namespace {
 
-// Headless runs need an end; this is ten seconds of play.
-constexpr int kDefaultHeadlessFrames = 600;
+// A headless run without --save-dir never touches the player's own folder: it gets a fresh temporary
+// one, removed when the run ends.
+class HeadlessSaveFolder {
+  public:
+    explicit HeadlessSaveFolder(std::string& saveDir) {
+        if (!saveDir.empty()) return;
+        std::string base = "/tmp";
+        if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) base = tmp;
+        std::string pattern = mw::Files::Join(base, "moonwick-run-XXXXXX");
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "moonwick: no temporary save folder under %s; headless runs need one\n",
+                         base.c_str());
+            failed_ = true;
+            return;
+        }
+        folder_ = pattern;
+        saveDir = folder_;
+    }
+    ~HeadlessSaveFolder() {
+        if (!folder_.empty()) mw::RemoveTree(folder_);
+    }
+    bool Failed() const { return failed_; }
 
-void RegisterScenes(mw::Engine& engine, const mw::RunOptions& o) {
-    mw::RegisterDemoScene(engine);
-    // Until the school map exists the level scene plays the given file, else level 1.
-    mw::LevelSource level;
-    level.file = o.levelFile;
-    mw::RegisterLevelScene(engine, level);
-}
+  private:
+    std::string folder_;
+    bool failed_ = false;
+};
 
 #ifdef __EMSCRIPTEN__
 // The browser owns the loop: it calls this once per display frame.
@@ -73,82 +92,107 @@ int main(int argc, char** argv) {
     // After main's objects are gone: SDL_Quit also closes what SDL opened on its own (D-Bus, drivers).
     std::atexit(SDL_Quit);
     if (o.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    if (o.headless && !o.bot.empty()) {
+    mw::RunOptions run = o;
+    std::optional<HeadlessSaveFolder> temporary;
+    if (o.headless) {
+        temporary.emplace(run.saveDir);
+        if (temporary->Failed()) return 1;
+    }
+    if (run.headless && !run.bot.empty()) {
         mw::BotOptions bot;
-        const std::optional<mw::BotPolicy> policy = mw::ParseBotPolicy(o.bot);
+        const std::optional<mw::BotPolicy> policy = mw::ParseBotPolicy(run.bot);
         if (!policy) {
             std::fprintf(stderr, "moonwick: unknown bot policy '%s' (greedy, random, goals)\n",
-                         o.bot.c_str());
+                         run.bot.c_str());
             return 2;
         }
-        if (o.levelFile.empty() == o.levelDir.empty()) {
+        if (run.levelFile.empty() == run.levelDir.empty()) {
             std::fprintf(stderr, "moonwick: the bot needs one of --level-file and --level-dir\n");
             return 2;
         }
         bot.policy = *policy;
-        bot.levelFile = o.levelFile;
-        bot.levelDir = o.levelDir;
-        bot.plays = o.plays;
-        bot.seed = o.seed.value_or(0);
-        bot.maxSeconds = o.maxSeconds;
-        bot.saveDir = o.saveDir;
-        bot.assetsDir = o.assetsDir;
-        bot.recordFile = o.record;
+        bot.levelFile = run.levelFile;
+        bot.levelDir = run.levelDir;
+        bot.plays = run.plays;
+        bot.seed = run.seed.value_or(0);
+        bot.maxSeconds = run.maxSeconds;
+        bot.saveDir = run.saveDir;
+        bot.assetsDir = run.assetsDir;
+        bot.recordFile = run.record;
         return mw::RunBot(bot, std::cout, std::cerr);
     }
-    if (o.headless && o.soak) {
-        if (o.levelFile.empty() == o.levelDir.empty()) {
+    if (run.headless && run.soak) {
+        if (run.levelFile.empty() == run.levelDir.empty()) {
             std::fprintf(stderr, "moonwick: the soak run needs one of --level-file and --level-dir\n");
             return 2;
         }
         mw::SoakOptions soak;
-        soak.levelFile = o.levelFile;
-        soak.levelDir = o.levelDir;
-        soak.plays = o.plays;
-        soak.seed = o.seed.value_or(0);
-        soak.maxSeconds = o.maxSeconds;
-        soak.watchdogSeconds = o.watchdogSeconds;
-        soak.saveDir = o.saveDir;
-        soak.assetsDir = o.assetsDir;
+        soak.levelFile = run.levelFile;
+        soak.levelDir = run.levelDir;
+        soak.plays = run.plays;
+        soak.seed = run.seed.value_or(0);
+        soak.maxSeconds = run.maxSeconds;
+        soak.watchdogSeconds = run.watchdogSeconds;
+        soak.saveDir = run.saveDir;
+        soak.assetsDir = run.assetsDir;
         return mw::RunSoak(soak, std::cout, std::cerr);
     }
-    if (o.headless && !o.replay.empty() && !o.levelFile.empty()) {
+    if (run.headless && !run.replay.empty() && !run.levelFile.empty()) {
         mw::ReplayOptions replay;
-        replay.levelFile = o.levelFile;
-        replay.tapeFile = o.replay;
-        replay.saveDir = o.saveDir;
-        replay.assetsDir = o.assetsDir;
+        replay.levelFile = run.levelFile;
+        replay.tapeFile = run.replay;
+        replay.saveDir = run.saveDir;
+        replay.assetsDir = run.assetsDir;
         return mw::RunReplay(replay, std::cout, std::cerr);
     }
-    if (o.headless && !o.levelFile.empty()) {
+    if (run.headless && !run.levelFile.empty()) {
         mw::LevelPlayOptions play;
-        play.levelFile = o.levelFile;
-        play.scriptFile = o.script;
-        play.seed = o.seed;
-        play.saveDir = o.saveDir;
-        play.assetsDir = o.assetsDir;
-        play.recordFile = o.record;
+        play.levelFile = run.levelFile;
+        play.scriptFile = run.script;
+        play.seed = run.seed;
+        play.saveDir = run.saveDir;
+        play.assetsDir = run.assetsDir;
+        play.recordFile = run.record;
+        play.screenshot = run.screenshot;
+        play.windowWidth = run.windowWidth;
+        play.windowHeight = run.windowHeight;
         return mw::RunLevelPlay(play, std::cout, std::cerr);
+    }
+    if (run.headless) {
+        mw::GamePlayOptions game;
+        game.scene = run.scene;
+        game.scriptFile = run.script;
+        game.seed = run.seed;
+        game.saveDir = run.saveDir;
+        game.assetsDir = run.assetsDir;
+        game.recordFile = run.record;
+        game.replayFile = run.replay;
+        game.screenshot = run.screenshot;
+        game.frames = run.frames;
+        game.windowWidth = run.windowWidth;
+        game.windowHeight = run.windowHeight;
+        return mw::RunGamePlay(game, std::cout, std::cerr);
     }
 
     mw::PlatformSettings settings;
-    settings.headless = o.headless;
-    settings.seed = o.seed;
-    settings.saveDir = o.saveDir;
-    settings.assetsDir = o.assetsDir;
+    settings.headless = false;
+    settings.seed = run.seed;
+    settings.saveDir = run.saveDir;
+    settings.assetsDir = run.assetsDir;
     settings.executablePath = argc > 0 ? argv[0] : "";
     mw::Platform platform(settings);
     mw::Engine& engine = platform.GetEngine();
-    RegisterScenes(engine, o);
-    if (!engine.Scenes().Has(o.scene)) {
-        std::fprintf(stderr, "moonwick: no scene named '%s'\n", o.scene.c_str());
+    mw::GameScenesOptions scenes;
+    scenes.levelFile = run.levelFile;
+    mw::RegisterGameScenes(engine, scenes);
+    const std::string first = run.scene.empty() ? std::string(mw::kStartScene) : run.scene;
+    if (!engine.Scenes().Has(first)) {
+        std::fprintf(stderr, "moonwick: no scene named '%s'\n", first.c_str());
         return 2;
     }
-    engine.Scenes().Load(o.scene);
+    engine.Scenes().Load(first);
 
-    if (o.headless)
-        return mw::RunHeadless(platform, o.frames < 0 ? kDefaultHeadlessFrames : o.frames, o.screenshot);
-    mw::SdlWindow window(platform, "Moonwick");
+    mw::SdlWindow window(platform, "Moonwick", run.windowWidth, run.windowHeight);
     if (!window.Ok()) return 1;
 #ifdef __EMSCRIPTEN__
     // Never returns: main's objects stay alive for the frame callbacks.

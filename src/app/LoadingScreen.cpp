@@ -4,6 +4,7 @@
 #include "app/Dialogs.h"
 #include "app/Loading.h"
 #include "app/Main.h"
+#include "app/UIDisableInput.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -128,8 +129,10 @@ void LoadingScreen::ExitNow() {
     if (m) m->FadeOutBlack({});
     Dialogs::CloseModals();
     if (m) m->BlockedUITickCount = 0.f;
-    // Pointer state carried over from before the change is forgotten; the new scene starts clean.
-    engine().GetInput().Reset();
+    // Pointer state carried over from before the change is forgotten; the new scene starts clean. (The
+    // pointer input is not switched off for good as a per-scene event system would allow: this engine
+    // has one input for every scene, and the new scene needs it.)
+    UIDisableInput::ResetEventSystem(0.01f);
 }
 
 }  // namespace mw

@@ -158,6 +158,8 @@ void MainBase::Update(float /*dt*/) {
         if (buildPanel_) buildPanel_->SetActive(ShowBuildVersion);
     }
     if (chord && input.GetKeyDown(Key::S)) OpenSaveFolder();
+    // The desktop's own full-screen key; the choice is the player's setting and is saved with it.
+    if (input.GetKeyDown(Key::F11)) SetFullScreen(!StoredFullScreen());
     if (IsCheatEnabled() && input.GetKeyDown(Key::G)) CheatRiches();
 }
 

@@ -67,7 +67,7 @@ void BuildPlaceholderScene(Engine& e, const std::string& scene) {
     bg->gameObject()->GetComponent<UIRect>()->Stretch();
     ui::MakeLabel(e, canvas, "Title", "scene_" + scene, {0, 250}, {640, 64}, 44, Color::Hex(0xF2C14E));
     Label* note = ui::MakeLabel(e, canvas, "Note", "placeholder_note", {0, 170}, {660, 80}, 22);
-    note->lineSpacing = 1.25f;
+    note->lineSpacing = 1.25f; note->wordWrap = true;
     const std::vector<Way> ways = WaysFrom(scene, Main::main());
     float y = 60.f;
     for (const Way& way : ways) {

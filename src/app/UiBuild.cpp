@@ -58,7 +58,9 @@ Button* MakeButton(Engine& e, GameObject* parent, const std::string& operation, 
     if (action) button->AddListener(std::move(action));
     if (!term.empty()) {
         const float fontSize = size.y * 0.36f < 26.f ? size.y * 0.36f : 26.f;
-        Label* text = MakeLabel(e, o, "Text", term, {0, 2}, {size.x - 24, size.y - 12}, fontSize, Color::Hex(0x2A1608));
+        // Ink on gold, candle-light on the darker buttons.
+        const Color ink = sprite == "button_gold" ? Color::Hex(0x2A1608) : Color::Hex(0xFFF2C4);
+        Label* text = MakeLabel(e, o, "Text", term, {0, 2}, {size.x - 24, size.y - 12}, fontSize, ink);
         text->raycastTarget = false;
     }
     return button;

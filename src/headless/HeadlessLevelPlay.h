@@ -25,13 +25,16 @@ struct LevelPlayOptions {
     std::string saveDir;
     std::string assetsDir;
     std::string recordFile;  // when set, the seed and every input event are written there
+    std::string screenshot;  // the last frame as a PNG, when set
+    int windowWidth = 1024, windowHeight = 768;
 };
 
 // One line of JSON describing the board now; `sounds` are the names played since the last dump.
 std::string BoardDump(const Board& board, double time, const std::vector<std::string>& sounds);
 
-// Runs the level scene on the virtual clock at 60 frames a second and follows the script:
-//   tap C R | drag C1 R1 C2 R2 | wait S | dump | # comment | empty line
+// Runs the level scene (with the game around it) on the virtual clock at 60 frames a second and
+// follows the script (headless/Script.h):
+//   tap C R | drag C1 R1 C2 R2 | wait S | dump | press NAME | key NAME | click X Y | screenshot FILE
 // Dumps go to `out`; errors (a bad level file, a bad script line) go to `err`.
 int RunLevelPlay(const LevelPlayOptions& options, std::ostream& out, std::ostream& err);
 

@@ -38,7 +38,7 @@ GameObject* formTermsPrivacy::Build(Engine& e, GameObject* parent) {
     ui::MakeImage(e, root, "Panel", "panel_form", {0, 0}, {760, 560});
     ui::MakeLabel(e, root, "Title", "terms_title", {0, 220}, {640, 56}, 40, Color::Hex(0xF2C14E));
     Label* text = ui::MakeLabel(e, root, "Text", "terms_text", {0, 70}, {660, 200}, 22);
-    text->lineSpacing = 1.25f;
+    text->lineSpacing = 1.25f; text->wordWrap = true;
     ui::MakeButton(e, root, "Privacy", "terms_privacy", "button_violet", {-160, -90}, {280, 68},
                    [form] { form->Privacy(); });
     ui::MakeButton(e, root, "Terms", "terms_terms", "button_violet", {160, -90}, {280, 68},

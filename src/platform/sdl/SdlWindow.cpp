@@ -62,7 +62,7 @@ int ToButton(Uint8 b) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(Platform& platform, const std::string& title) : platform_(platform) {
+SdlWindow::SdlWindow(Platform& platform, const std::string& title, int width, int height) : platform_(platform) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("Window: SDL video did not start: ") + SDL_GetError() + "; try --headless");
         return;
@@ -71,13 +71,18 @@ SdlWindow::SdlWindow(Platform& platform, const std::string& title) : platform_(p
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768,
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         Log::Error(std::string("Window: none was made: ") + SDL_GetError() + "; try --headless");
         return;
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    // The game's windowed size is a share of the display's, so it tells the controller that size.
+    SDL_DisplayMode display;
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &display) == 0)
+        platform_.SetScreenResolution({static_cast<float>(display.w), static_cast<float>(display.h)});
+    windowedSize_ = platform_.WindowedSize();
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -102,6 +107,15 @@ void SdlWindow::ApplyFullScreen() {
     SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+void SdlWindow::ApplyWindowedSize() {
+    const Vec2 wanted = platform_.WindowedSize();
+    if (!window_ || (wanted.x == windowedSize_.x && wanted.y == windowedSize_.y)) return;
+    windowedSize_ = wanted;
+    if (fullScreen_ || wanted.x < 1 || wanted.y < 1) return;
+    SDL_SetWindowSize(window_, static_cast<int>(wanted.x), static_cast<int>(wanted.y));
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 void SdlWindow::Handle(const SDL_Event& e) {
     Input& input = platform_.GetEngine().GetInput();
     int w = 1, h = 1;
@@ -112,7 +126,12 @@ void SdlWindow::Handle(const SDL_Event& e) {
             closed_ = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.Reset();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                input.Reset();
+                platform_.SetFocused(false);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                platform_.SetFocused(true);
+            }
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID) {
@@ -162,7 +181,6 @@ void SdlWindow::Handle(const SDL_Event& e) {
             const Key key = ToKey(e.key.keysym.sym);
             if (key == Key::None) break;
             if (e.type == SDL_KEYDOWN) {
-                if (key == Key::F11) platform_.SetFullScreen(!platform_.FullScreen());
                 input.KeyDown(key);
             } else {
                 input.KeyUp(key);
@@ -182,6 +200,7 @@ bool SdlWindow::Frame(double dt) {
     if (closed_) return false;
     platform_.Step(dt);
     ApplyFullScreen();
+    ApplyWindowedSize();
     drawing_->Draw(platform_.GetEngine());
     SDL_RenderPresent(renderer_);
     return !closed_ && !platform_.QuitRequested();

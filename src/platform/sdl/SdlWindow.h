@@ -1,10 +1,12 @@
-// The game's window: SDL events into the engine's input, the frame drawn letterboxed, F11 full screen.
+// The game's window: SDL events into the engine's input, the frame drawn letterboxed, the wished window mode.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+
+#include "platform/Math.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -17,7 +19,7 @@ class SdlRenderer;
 
 class SdlWindow {
   public:
-    SdlWindow(Platform& platform, const std::string& title);
+    SdlWindow(Platform& platform, const std::string& title, int width = 1024, int height = 768);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -32,6 +34,7 @@ class SdlWindow {
   private:
     void Handle(const SDL_Event& e);
     void ApplyFullScreen();
+    void ApplyWindowedSize();
 
     Platform& platform_;
     SDL_Window* window_ = nullptr;
@@ -41,6 +44,7 @@ class SdlWindow {
     int nextFinger_ = 0;
     bool fullScreen_ = false;
     bool closed_ = false;
+    Vec2 windowedSize_;
 };
 
 }  // namespace mw
