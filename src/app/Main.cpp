@@ -25,7 +25,7 @@ int ShippedLevelCount() {
     Platform* p = Platform::Get();
     if (!p) return 0;
     int n = 0;
-    while (Files::Exists(BoardSaveLoad::FileName(p->GetFiles().AssetPath("levels"), n + 1)))
+    while (Files::Exists(p->GetFiles().AssetPath(BoardSaveLoad::FileName("levels/", n + 1))))
         ++n;
     return n;
 }

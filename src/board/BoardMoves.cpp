@@ -283,7 +283,7 @@ void Board::NoMovesCheckFoundNone() {
         NoValidMovesLabel = engine().CreateObject("NoValidMovesLabel", gameObject());
         NoValidMovesLabel->layer = "UIGlobal";
         NoValidMovesLabel->SetPosition({kCanvasWidth / 2, kCanvasHeight / 2, 0});
-        NoValidMovesLabel->AddComponent<Label>("No more moves!", 48);
+        NoValidMovesLabel->AddComponent<Label>("", 48)->SetTerm("no_more_moves");
     }
     GameObject* label = NoValidMovesLabel;
     label->SetActive(true);

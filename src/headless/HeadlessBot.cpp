@@ -13,6 +13,7 @@
 #include "board/Board.h"
 #include "board/BoardTab.h"
 #include "headless/HeadlessLevel.h"
+#include "headless/SceneDump.h"
 #include "headless/HeadlessLevelPlay.h"
 #include "headless/InputTape.h"
 #include "platform/Files.h"
@@ -215,19 +216,21 @@ int RunReplay(const ReplayOptions& o, std::ostream& out, std::ostream& err) {
     }
     const int64_t end = tape->dumps.back();
     size_t next = 0, dump = 0;
-    std::string last;
+    std::string last, shown;
     for (int64_t f = 0; f <= end; ++f) {
         while (next < tape->events.size() && tape->events[next].frame == f)
             level.Feed(tape->events[next++]);
         // Earlier dumps only mark where the recorded run emptied its list of sounds.
         while (dump < tape->dumps.size() && tape->dumps[dump] == f) {
             if (Board::board) last = BoardDump(*Board::board, level.Time(), level.Sounds());
+            shown = FullDump(level.GetEngine(), level.Sounds());
             level.Sounds().clear();
             ++dump;
         }
         if (f < end) level.Step();
     }
-    out << last << "\n";
+    // The line a level play prints; the board's own fields are what the tape keeps and compares.
+    out << shown << "\n";
     out.flush();
     if (!tape->finalDump.empty() && tape->finalDump != last) {
         err << "moonwick: replay of " << o.tapeFile << " ends on a different board than the recorded run\n";

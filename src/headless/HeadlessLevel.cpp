@@ -3,10 +3,13 @@
 
 #include <ostream>
 
+#include "app/GameScenes.h"
+#include "app/Main.h"
 #include "board/Board.h"
 #include "board/BoardSaveLoad.h"
 #include "headless/HeadlessBot.h"
 #include "board/LevelScene.h"
+#include "level/LevelExits.h"
 #include "platform/Files.h"
 
 namespace mw {
@@ -41,11 +44,25 @@ HeadlessLevel::~HeadlessLevel() {
     BoardSaveLoad::ClearCurrentBoard();
 }
 
-Board* HeadlessLevel::Build(const std::string& text, const std::string& name, std::string* why) {
+Board* BuildHeadlessLevel(Engine& engine, const std::string& text, const std::string& file, std::string* why) {
+    // The whole game is there around the level, so its buttons lead on as they do in play.
+    GameScenesOptions scenes;
+    scenes.levelFile = file;
+    RegisterGameScenes(engine, scenes);
     LevelSource source;
-    source.text = text.empty() ? std::string(" ") : text;
-    source.file = name;
-    Board* b = BuildLevelScene(platform_.GetEngine(), source, why);
+    source.text = text.empty() ? std::string(" ") : text;  // an empty file is refused by the reader
+    source.file = file;
+    Board* board = nullptr;
+    engine.Scenes().BuildNow("level", [&](Engine& e) {
+        Main::Create(e);
+        board = BuildLevelScene(e, source, why);
+        if (board) BuildLevelExits(e);
+    });
+    return board;
+}
+
+Board* HeadlessLevel::Build(const std::string& text, const std::string& name, std::string* why) {
+    Board* b = BuildHeadlessLevel(platform_.GetEngine(), text, name, why);
     Drain();
     return b;
 }

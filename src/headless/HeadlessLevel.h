@@ -46,6 +46,10 @@ class HeadlessLevel {
     std::vector<std::string> sounds_;
 };
 
+// The level scene from a level file's text, with the game's scenes around it (its buttons lead on as
+// in play), built before the first frame; nullptr with `why` when the level cannot be used.
+Board* BuildHeadlessLevel(Engine& engine, const std::string& text, const std::string& file, std::string* why);
+
 // Every goal was met: the level is finishing or finished.
 bool LevelWon(const Board& board);
 // The text of a level file; nullopt with the one line naming the file and the reason on `err`.

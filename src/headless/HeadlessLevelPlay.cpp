@@ -11,12 +11,10 @@
 #include "board/Board.h"
 #include "board/BoardSaveLoad.h"
 #include "board/BoardTab.h"
-#include "app/GameScenes.h"
-#include "app/Main.h"
+#include "headless/HeadlessLevel.h"
 #include "headless/InputTape.h"
 #include "headless/Script.h"
 #include "headless/ScriptPlayer.h"
-#include "level/LevelExits.h"
 #include "board/LevelScene.h"
 #include "level/LevelObjective.h"
 #include "level/LevelObjectives.h"
@@ -107,19 +105,7 @@ int RunLevelPlay(const LevelPlayOptions& o, std::ostream& out, std::ostream& err
         err << "moonwick: level file " << o.levelFile << " cannot be used: " << why << "\n";
         return kLevelPlayBadLevel;
     }
-    // The whole game is there around the level, so its buttons lead on as they do in play.
-    GameScenesOptions scenes;
-    scenes.levelFile = o.levelFile;
-    RegisterGameScenes(engine, scenes);
-    LevelSource source;
-    source.text = text->empty() ? std::string(" ") : *text;  // an empty file is refused by the reader
-    source.file = o.levelFile;
-    Board* board = nullptr;
-    engine.Scenes().BuildNow("level", [&](Engine& e) {
-        Main::Create(e);
-        board = BuildLevelScene(e, source, &why);
-        if (board) BuildLevelExits(e);
-    });
+    Board* board = BuildHeadlessLevel(engine, *text, o.levelFile, &why);
     if (!board) {
         err << "moonwick: level file " << o.levelFile << " cannot be used: " << why << "\n";
         return kLevelPlayBadLevel;

@@ -2,12 +2,15 @@
 #include "headless/SceneDump.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "app/Dialog.h"
 #include "app/Dialogs.h"
 #include "app/LoadingScreen.h"
 #include "app/Main.h"
+#include "board/Board.h"
+#include "headless/HeadlessLevelPlay.h"
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -65,6 +68,18 @@ std::vector<Pressable> PressableButtons(Engine& engine) {
 
 std::string SceneName(Engine& engine) {
     return LoadingScreen::LoadingNow ? std::string("loading") : engine.Scenes().Current();
+}
+
+std::string FullDump(Engine& engine, const std::vector<std::string>& sounds) {
+    nlohmann::ordered_json d;
+    if (Board::board) {
+        d = nlohmann::ordered_json::parse(BoardDump(*Board::board, engine.GetClock().time, sounds));
+    } else {
+        d["time"] = std::round(engine.GetClock().time * 1000.0) / 1000.0;
+        d["sounds"] = sounds;
+    }
+    AddSceneFields(engine, d);
+    return d.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 void AddSceneFields(Engine& engine, nlohmann::ordered_json& dump) {

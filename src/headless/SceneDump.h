@@ -27,6 +27,10 @@ std::vector<Pressable> PressableButtons(Engine& engine);
 // The active scene ("loading" while a change runs).
 std::string SceneName(Engine& engine);
 
+// A whole dump line: the board's fields when the scene has a board (else time and sounds), then the
+// scene's.
+std::string FullDump(Engine& engine, const std::vector<std::string>& sounds);
+
 // Adds "scene", "dialog", "dialogs", "buttons" and "blocked" to a dump.
 void AddSceneFields(Engine& engine, nlohmann::ordered_json& dump);
 

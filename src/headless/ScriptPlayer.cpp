@@ -42,17 +42,9 @@ void ScriptPlayer::Step(int frames) {
 }
 
 std::string ScriptPlayer::Dump() {
-    Engine& engine = platform_.GetEngine();
-    nlohmann::ordered_json d;
-    if (Board::board) {
-        d = nlohmann::ordered_json::parse(BoardDump(*Board::board, engine.GetClock().time, sounds_));
-    } else {
-        d["time"] = std::round(engine.GetClock().time * 1000.0) / 1000.0;
-        d["sounds"] = sounds_;
-    }
-    AddSceneFields(engine, d);
+    const std::string d = FullDump(platform_.GetEngine(), sounds_);
     sounds_.clear();
-    return d.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return d;
 }
 
 bool ScriptPlayer::Screenshot(const std::string& path, std::string* error) {

@@ -2,6 +2,8 @@
 // and the re-colouring of a board that no shuffle fixes.
 #include <gtest/gtest.h>
 
+#include "platform/Label.h"
+
 #include <algorithm>
 #include <map>
 
@@ -267,6 +269,18 @@ TEST(Shuffle, DeadBoardIsShuffledWithTheWhirlwindAndTheNoMovesLabel) {
     EXPECT_TRUE(b.NoValidMovesLabel->ActiveSelf());
     w.Seconds(5);
     EXPECT_FALSE(b.NoValidMovesLabel->ActiveSelf()) << "the label shrinks away after 3 s";
+}
+
+TEST(Shuffle, TheNoMovesLabelIsInThePlayersLanguage) {
+    TestWorld w;
+    w.GetPlatform().GetLocalization().SetCurrentLanguage("German");
+    Board& b = Loaded(w, LevelFixture{kDead});
+    w.Seconds(7);
+    ASSERT_NE(b.NoValidMovesLabel, nullptr);
+    const Label* label = b.NoValidMovesLabel->GetComponent<Label>();
+    EXPECT_EQ(label->Term(), "no_more_moves");
+    EXPECT_EQ(label->Text(), w.GetPlatform().GetLocalization().Text("no_more_moves"));
+    EXPECT_NE(label->Text(), "No more moves!");
 }
 
 TEST(Shuffle, BoardNoShuffleCanFixIsRecolouredAfterThreeShufflesInARow) {

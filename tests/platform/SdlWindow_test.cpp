@@ -64,7 +64,7 @@ TEST_F(SdlWindowTest, MouseFingersAndKeysReachTheEngineInCanvasCoordinates) {
     EXPECT_NEAR(input.Touches()[0].position.x, 256, 1e-3);
     EXPECT_NEAR(input.Touches()[0].position.y, 192, 1e-3);
     EXPECT_TRUE(input.GetKeyDown(Key::F11));
-    EXPECT_TRUE(platform.FullScreen());  // F11 flips the window mode
+    EXPECT_FALSE(platform.FullScreen());  // F11 is the game's: the controller flips and saves the mode
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;

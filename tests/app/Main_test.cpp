@@ -1,0 +1,205 @@
+// The controller: one instance, the input block, the build panel, window mode, focus, the saved game's
+// bounds and the start-up record.
+#include "app/Main.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "GameWorld.h"
+#include "app/PlayerSaveData.h"
+#include "platform/Files.h"
+#include "platform/Label.h"
+#include "platform/Log.h"
+#include "platform/TempFolder.h"
+
+namespace mw::test {
+namespace {
+
+using testing_support::TempFolder;
+
+struct Controller : testing::Test {
+    TempFolder folder;
+    GameWorld world{folder.Path()};
+    Main* main = nullptr;
+
+    void SetUp() override {
+        main = Main::Create(world.GetEngine());
+        world.Frames(1);  // the controller's start: the save is loaded, the forms made
+    }
+    void Key(std::initializer_list<mw::Key> held, mw::Key pressed) {
+        Input& in = world.GetEngine().GetInput();
+        for (mw::Key k : held)
+            in.KeyDown(k);
+        world.Frames(1);
+        in.KeyDown(pressed);
+        world.Frames(1);
+        in.KeyUp(pressed);
+        for (mw::Key k : held)
+            in.KeyUp(k);
+        world.Frames(1);
+    }
+};
+
+TEST_F(Controller, ASecondOneDestroysItselfAndTheFirstStays) {
+    Main* second = Main::Create(world.GetEngine());
+    EXPECT_EQ(second, main);
+    world.Frames(1);
+    EXPECT_EQ(Main::main(), main);
+    EXPECT_EQ(world.GetEngine().FindComponents<Main>().size(), 1u);
+    // A scene that carries its own controller keeps the first one too.
+    world.Start("mainmenu");
+    world.Frames(1);
+    EXPECT_EQ(Main::main(), main);
+    EXPECT_EQ(world.GetEngine().FindComponents<Main>().size(), 1u);
+}
+
+struct BlockCase {
+    const char* name;
+    float before;
+    float asked;
+    float after;
+};
+
+class InputBlock : public Controller, public testing::WithParamInterface<BlockCase> {};
+
+TEST_P(InputBlock, IsRaisedNeverLowered) {
+    main->BlockedUITickCount = GetParam().before;
+    main->SetBlockedUITickCount(GetParam().asked);
+    EXPECT_FLOAT_EQ(main->BlockedUITickCount, GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InputBlock,
+                         testing::Values(BlockCase{"LongerStays", 2.f, 0.5f, 2.f},
+                                         BlockCase{"ShorterIsRaised", 0.f, 0.5f, 0.5f},
+                                         BlockCase{"EqualStays", 1.f, 1.f, 1.f}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Controller, TheBlockCountsDownEachFixedStepAndItsLayerTakesThePointerMeanwhile) {
+    main->SetBlockedUITickCount(0.1f);
+    world.Frames(1);
+    ASSERT_NE(main->BlockUI, nullptr);
+    EXPECT_TRUE(main->BlockUI->ActiveSelf());
+    EXPECT_TRUE(main->IsUiBlocked());
+    world.Seconds(0.12);
+    EXPECT_FALSE(main->IsUiBlocked());
+    EXPECT_FALSE(main->BlockUI->ActiveSelf());
+    EXPECT_FLOAT_EQ(main->BlockedUITickCount, 0.f);
+}
+
+TEST_F(Controller, TheFrameTimeShowsOnlyWithTheBuildPanelAndNeverDividesByZero) {
+    ASSERT_FALSE(main->ShowBuildVersion);
+    world.Frames(3);
+    EXPECT_EQ(main->BuildFPS->Text(), "");
+    Key({mw::Key::LeftControl, mw::Key::LeftAlt}, mw::Key::V);
+    EXPECT_TRUE(main->ShowBuildVersion);
+    EXPECT_TRUE(main->BuildFPS->gameObject()->ActiveInHierarchy());
+    EXPECT_NE(main->BuildFPS->Text().find("ms"), std::string::npos) << main->BuildFPS->Text();
+    // Frames of no time (a paused page) leave the rate as it was rather than printing inf.
+    const std::string shown = main->BuildFPS->Text();
+    for (int i = 0; i < 400; ++i)
+        world.GetPlatform().Step(0.0);
+    EXPECT_EQ(main->BuildFPS->Text().find("inf"), std::string::npos) << main->BuildFPS->Text();
+    EXPECT_EQ(main->BuildFPS->Text().find("nan"), std::string::npos) << main->BuildFPS->Text();
+    Key({mw::Key::LeftControl, mw::Key::LeftAlt}, mw::Key::B);
+    EXPECT_FALSE(main->ShowBuildVersion);
+    EXPECT_FALSE(main->BuildFPS->gameObject()->ActiveInHierarchy());
+    (void)shown;
+}
+
+TEST_F(Controller, TheSaveFolderOpensInTheFileBrowserWithItsChord) {
+    Key({mw::Key::LeftControl, mw::Key::LeftAlt}, mw::Key::S);
+    EXPECT_EQ(world.GetPlatform().LastOpenedUrl(), "file://" + folder.Path());
+}
+
+TEST_F(Controller, DeveloperKeysNeedCheatMode) {
+    main->SaveData.playerList.emplace_back("Ana");
+    main->SaveData.ActivePlayerIndex = 0;
+    Key({}, mw::Key::G);
+    EXPECT_EQ(main->PlayerData()->Gold, 0);
+    main->Config.CheatMode = true;
+    Key({}, mw::Key::G);
+    EXPECT_EQ(main->PlayerData()->Gold, 100000);
+    EXPECT_EQ(main->PlayerData()->Diamond, 500);
+    Key({}, mw::Key::F5);
+    EXPECT_FLOAT_EQ(world.GetEngine().GetClock().timeScale, 5.f);
+    Key({}, mw::Key::F5);
+    EXPECT_FLOAT_EQ(world.GetEngine().GetClock().timeScale, 1.f);
+}
+
+TEST_F(Controller, WindowedModeIsFourFifthsOfTheScreen) {
+    main->RunningResolution = {1920, 1080};
+    main->SetFullScreen(false);
+    world.Frames(1);
+    EXPECT_FALSE(world.GetPlatform().FullScreen());
+    EXPECT_FLOAT_EQ(world.GetPlatform().WindowedSize().x, 1536.f);
+    EXPECT_FLOAT_EQ(world.GetPlatform().WindowedSize().y, 864.f);
+    EXPECT_FALSE(main->SaveData.FullScreen);
+    // F11 flips the player's setting back.
+    Key({}, mw::Key::F11);
+    EXPECT_TRUE(main->SaveData.FullScreen);
+    EXPECT_TRUE(world.GetPlatform().FullScreen());
+}
+
+TEST_F(Controller, VolumesReachTheSoundPlayerAtTheNextFixedStep) {
+    main->SetMusicVolume(0.25f);
+    main->SetSFXVolume(0.5f);
+    world.Frames(2);
+    EXPECT_FLOAT_EQ(world.GetPlatform().GetAudio().MusicVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(world.GetPlatform().GetAudio().SfxVolume(), 0.5f);
+}
+
+TEST_F(Controller, LosingFocusPausesAndSavesOnlyWithAProfile) {
+    const std::string save = world.GetPlatform().GetFiles().SavePath("save.sav");
+    world.GetPlatform().SetFocused(false);
+    EXPECT_FALSE(Files::Exists(save));
+    const float time = world.GetEngine().GetClock().time;
+    world.Frames(10);
+    EXPECT_FLOAT_EQ(world.GetEngine().GetClock().time, time);  // the game does not run in the background
+    world.GetPlatform().SetFocused(true);
+    world.Frames(1);
+    EXPECT_GT(world.GetEngine().GetClock().time, time);
+
+    main->SaveData.playerList.emplace_back("Ana");
+    main->SaveData.ActivePlayerIndex = 0;
+    main->PlayerData()->AddGold(30);
+    world.GetPlatform().SetFocused(false);
+    const std::optional<std::string> text = Files::Read(save);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_NE(text->find("\"Gold\":30"), std::string::npos);
+}
+
+TEST_F(Controller, StartUpIsRecordedInTheBuildTextAndTheLocalAnalyticsLog) {
+    EXPECT_NE(main->BuildVersionText.find("Save Folder : " + folder.Path()), std::string::npos);
+    EXPECT_NE(main->BuildVersionText.find("- Publisher: Harrowmere"), std::string::npos) << main->BuildVersionText;
+    const std::optional<std::string> log = Files::Read(world.GetPlatform().GetFiles().SavePath("analytics.log"));
+    ASSERT_TRUE(log.has_value());
+    EXPECT_NE(log->find("\"event\":\"Game Started\",\"data\":{\"Publisher\":\"Harrowmere\"}"), std::string::npos)
+        << *log;
+}
+
+TEST(ControllerLoad, ASavedLevelOutsideTheShippedOnesIsKeptWithinThem) {
+    TempFolder folder;
+    ASSERT_TRUE(Files::Write(Files::Join(folder.Path(), "save.sav"),
+                             R"({"ActivePlayerIndex":0,"playerList":[{"SaveData":{"Name":"Ana","Level":999,)"
+                             R"("UnlockedLevel":-4}},{"SaveData":{"Name":"Bo","Level":3,"UnlockedLevel":5}}]})"));
+    GameWorld world(folder.Path());
+    LogCapture log;
+    Main* main = Main::Create(world.GetEngine());
+    world.Frames(1);
+    int shipped = 0;
+    while (Files::Exists(Files::Join(MOONWICK_SOURCE_ASSETS, "levels/" + std::string(shipped < 9 ? "00" : "0") +
+                                                                    std::to_string(shipped + 1) + ".txt")))
+        ++shipped;
+    ASSERT_GT(shipped, 5);
+    const PlayerSaveData& ana = main->SaveData.playerList[0].SaveData;
+    EXPECT_EQ(ana.Level, shipped);
+    EXPECT_EQ(ana.UnlockedLevel, 1);
+    const PlayerSaveData& bo = main->SaveData.playerList[1].SaveData;
+    EXPECT_EQ(bo.Level, 3);
+    EXPECT_EQ(bo.UnlockedLevel, 5);
+    EXPECT_TRUE(log.Contains("Profile \"Ana\""));
+}
+
+}  // namespace
+}  // namespace mw::test
