@@ -280,6 +280,9 @@ struct BadSvgCase {
     const char* svg;
     const char* expected;  // part of the reported problem
 };
+void PrintTo(const BadSvgCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 const BadSvgCase kBadSvgs[] = {
     {"Unclosed", R"svg(<svg width="4" height="4" viewBox="0 0 4 4"><g><rect width="1" height="1"/></svg>)svg",
