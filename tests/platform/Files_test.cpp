@@ -483,7 +483,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FilesDefaultSaveFolder,
     ::testing::Values(SaveFolderCase{"DataHome", "/data", "/home/u", "/data/moonwick"},
                       SaveFolderCase{"EmptyDataHome", "", "/home/u", "/home/u/.local/share/moonwick"},
-                      SaveFolderCase{"OnlyHome", nullptr, "/home/u/", "/home/u/.local/share/moonwick"}),
+                      SaveFolderCase{"OnlyHome", nullptr, "/home/u/", "/home/u/.local/share/moonwick"},
+                      // A relative one would follow the working folder; the XDG rules say to ignore it.
+                      SaveFolderCase{"RelativeDataHome", "data", "/home/u", "/home/u/.local/share/moonwick"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Files, OverriddenFoldersAreUsedAsGiven) {
