@@ -372,6 +372,16 @@ TEST(SpriteListTest, NamesEveryPictureTheBoardRulesUseAndNoFileIsUnlisted) {
     }
 }
 
+// The application icon follows the sprites' rules too, and is square for the desktops' icon sizes.
+TEST(ApplicationIconTest, IsAPlainSquareSvg) {
+    const fs::path file = kAssets / "icons/moonwick.svg";
+    SvgFacts facts;
+    const std::vector<std::string> problems = CheckSvg(ReadText(file), facts);
+    EXPECT_TRUE(problems.empty()) << file << ":" << Joined(problems);
+    EXPECT_GT(facts.width, 0);
+    EXPECT_EQ(facts.width, facts.height) << file;
+}
+
 class ShippedSpriteTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ShippedSpriteTest, IsAPlainSvgTheLoaderDrawsAtItsSize) {
