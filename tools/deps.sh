@@ -10,6 +10,7 @@ PACKAGES=(
     nlohmann-json3-dev libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-ipafont-gothic
+    desktop-file-utils appstream
 )
 
 # libFuzzer and the sanitizer runtimes ship with Debian's clang runtime package.

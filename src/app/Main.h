@@ -74,7 +74,6 @@ class Main : public MainBase {
     std::optional<SaveGame> save_;
     bool savePending_ = false;
     bool paused_ = false;
-    float pausedTimeScale_ = 1.f;
 };
 
 }  // namespace mw

@@ -167,7 +167,8 @@ Files::Files(std::string saveFolder, std::string assetsFolder)
 
 std::string Files::DefaultSaveFolder() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && *dataHome) return Join(dataHome, "moonwick");
+    // Only an absolute one counts (XDG base directories): a relative one would move with the working folder.
+    if (dataHome && *dataHome == '/') return Join(dataHome, "moonwick");
     const char* home = std::getenv("HOME");
     if (home && *home) return Join(home, ".local/share/moonwick");
     return "moonwick-save";

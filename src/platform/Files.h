@@ -26,7 +26,7 @@ class Files {
     // An empty save folder means DefaultSaveFolder(); an empty assets folder DefaultAssetsFolder().
     explicit Files(std::string saveFolder = {}, std::string assetsFolder = {});
 
-    // $XDG_DATA_HOME/moonwick, else $HOME/.local/share/moonwick, else ./moonwick-save.
+    // $XDG_DATA_HOME/moonwick when that is absolute, else $HOME/.local/share/moonwick, else ./moonwick-save.
     static std::string DefaultSaveFolder();
     // The assets folder of the source tree the program was built from.
     static std::string DefaultAssetsFolder();

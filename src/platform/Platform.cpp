@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "Log.h"
 #include "RecorderAudioBackend.h"
 #include "sdl/MixerAudioBackend.h"
@@ -10,21 +12,75 @@
 
 namespace mw {
 
+namespace {
+
+bool LooksLikeAssets(const std::string& folder) {
+    return Files::IsFolder(Files::Join(folder, "sprites")) || Files::IsFolder(Files::Join(folder, "i18n"));
+}
+
+// The path with its links and dots resolved; as given when it does not exist.
+std::string RealPath(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string resolved(real);
+    std::free(real);
+    return resolved;
+}
+
+// The folder of the program's own file: where the given path really is (an installed program may be
+// started through a link), else, for a bare name found on PATH or none, the running program's.
+std::string ProgramFolder(const std::string& executablePath) {
+    if (executablePath.find('/') != std::string::npos) {
+        const std::string real = RealPath(executablePath);
+        const size_t slash = real.find_last_of('/');
+        return slash == 0 ? "/" : real.substr(0, slash);
+    }
+    if (char* base = SDL_GetBasePath()) {
+        std::string folder(base);
+        SDL_free(base);
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        return folder;
+    }
+    return ".";
+}
+
+#if defined(MOONWICK_SOURCE_ASSETS) && defined(MOONWICK_BUILD_TREE)
+bool InBuildTree(const std::string& programFolder) {
+    const std::string tree = RealPath(MOONWICK_BUILD_TREE);
+    const std::string folder = RealPath(programFolder);
+    return folder == tree || (folder.size() > tree.size() && folder.compare(0, tree.size(), tree) == 0 &&
+                              folder[tree.size()] == '/');
+}
+#endif
+
+}  // namespace
+
+std::vector<std::string> Platform::AssetsSearchPath(const std::string& executablePath) {
+    const std::string program = ProgramFolder(executablePath);
+    std::vector<std::string> folders;
+#if defined(MOONWICK_SOURCE_ASSETS) && defined(MOONWICK_BUILD_TREE)
+    if (InBuildTree(program)) folders.push_back(MOONWICK_SOURCE_ASSETS);
+#elif defined(MOONWICK_SOURCE_ASSETS)
+    folders.push_back(MOONWICK_SOURCE_ASSETS);
+#endif
+    folders.push_back(Files::Join(program, "assets"));
+#ifdef MOONWICK_INSTALLED_ASSETS
+    folders.push_back(Files::Join(program, MOONWICK_INSTALLED_ASSETS));
+#endif
+    return folders;
+}
+
 std::string Platform::ResolveAssets(const PlatformSettings& settings) {
     if (!settings.assetsDir.empty()) return settings.assetsDir;
-    auto looksLikeAssets = [](const std::string& folder) {
-        return Files::IsFolder(Files::Join(folder, "sprites")) ||
-               Files::IsFolder(Files::Join(folder, "i18n"));
-    };
-#ifdef MOONWICK_SOURCE_ASSETS
-    if (looksLikeAssets(MOONWICK_SOURCE_ASSETS)) return MOONWICK_SOURCE_ASSETS;
-#endif
-    const std::string& exe = settings.executablePath;
-    const size_t slash = exe.find_last_of('/');
-    const std::string beside = Files::Join(slash == std::string::npos ? "." : exe.substr(0, slash), "assets");
-    if (!looksLikeAssets(beside))
-        Log::Error("Platform: no assets folder found (tried " + beside + "); use --assets DIR");
-    return beside;
+    const std::vector<std::string> folders = AssetsSearchPath(settings.executablePath);
+    std::string tried;
+    for (const std::string& folder : folders) {
+        if (LooksLikeAssets(folder)) return folder;
+        tried += (tried.empty() ? "" : ", ") + folder;
+    }
+    Log::Error("Platform: no assets folder found (tried " + tried + "); use --assets DIR");
+    return folders.back();
 }
 
 Platform::Platform(const PlatformSettings& settings)

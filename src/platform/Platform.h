@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Analytics.h"
 #include "Audio.h"
@@ -25,8 +26,8 @@ struct PlatformSettings {
     bool headless = true;          // the recorder instead of a sound device
     std::optional<uint64_t> seed;  // unset: from the clock
     std::string saveDir;           // empty: Files::DefaultSaveFolder()
-    std::string assetsDir;         // empty: the compiled-in source assets, then ./assets by the binary
-    std::string executablePath;    // argv[0], for the ./assets fallback
+    std::string assetsDir;         // empty: Platform::AssetsSearchPath's first with assets in it
+    std::string executablePath;    // argv[0], for the folders relative to the program; empty: the running one
 };
 
 class Platform {
@@ -79,9 +80,13 @@ class Platform {
 
     Analytics& GetAnalytics() { return *analytics_; }
 
-    // The assets folder for the settings: the given one, else the source tree's, else ./assets beside the
-    // executable; the first that holds a sprites/ or i18n/ folder wins.
+    // The assets folder for the settings: the given one, else the first of AssetsSearchPath that holds
+    // a sprites/ or i18n/ folder.
     static std::string ResolveAssets(const PlatformSettings& settings);
+    // Where a program at `executablePath` (empty or a bare name: the running one) looks for its assets,
+    // best first: the source tree's when the program is in its build tree, then ./assets beside the
+    // program, then the installed data folder relative to it.
+    static std::vector<std::string> AssetsSearchPath(const std::string& executablePath);
 
   private:
     static inline Platform* current_ = nullptr;

@@ -69,6 +69,9 @@ struct VersionCase {
     const char* text;
     const char* withLabel;
 };
+void PrintTo(const VersionCase& c, std::ostream* os) {
+    *os << c.version.Major << "." << c.version.Minor << "." << c.version.Build;
+}
 
 class GameVersionText : public ::testing::TestWithParam<VersionCase> {};
 
@@ -77,12 +80,18 @@ TEST_P(GameVersionText, Forms) {
     EXPECT_EQ(GetParam().version.GameVersionAsTextWithBetaLabel(), GetParam().withLabel);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GameVersionText,
-                         ::testing::Values(VersionCase{{0, 1, 0}, "0.1", "0.1 Beta"},
-                                           VersionCase{{1, 2, 5}, "1.2.5", "1.2.5"},
-                                           VersionCase{{0, 1, 1}, "0.1.1", "0.1.1 Beta"},
-                                           VersionCase{{2, 0, -3}, "2.0", "2.0"},
-                                           VersionCase{{-1, 4, 0}, "-1.4", "-1.4 Beta"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameVersionText,
+    ::testing::Values(VersionCase{{0, 1, 0}, "0.1", "0.1 Beta"}, VersionCase{{1, 2, 5}, "1.2.5", "1.2.5"},
+                      VersionCase{{0, 1, 1}, "0.1.1", "0.1.1 Beta"}, VersionCase{{2, 0, -3}, "2.0", "2.0"},
+                      VersionCase{{-1, 4, 0}, "-1.4", "-1.4 Beta"}),
+    [](const auto& row) {
+        std::string name = "V";
+        for (const int part : {row.param.version.Major, row.param.version.Minor, row.param.version.Build})
+            name += std::string(name.size() > 1 ? "_" : "") + (part < 0 ? "Minus" : "") +
+                    std::to_string(part < 0 ? -part : part);
+        return name;
+    });
 
 TEST(GameDate, MonthTexts) {
     EXPECT_EQ(GameDate(7, 8, 2019).AsText(), "Ago-7-2019");
@@ -99,6 +108,9 @@ struct DaysCase {
     std::optional<GameDate> from;
     int expected;
 };
+void PrintTo(const DaysCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GameDateDaysBetween : public ::testing::TestWithParam<DaysCase> {};
 
@@ -135,6 +147,9 @@ struct BadConfig {
     std::string contents;  // "" = no file at all
     const char* cause;     // part of the logged error
 };
+void PrintTo(const BadConfig& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GameConfigBadFile : public ::testing::TestWithParam<BadConfig> {};
 

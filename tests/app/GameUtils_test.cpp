@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <set>
 #include <vector>
@@ -19,6 +20,9 @@ struct LanguageRow {
     const char* code;
     const char* flag;
 };
+void PrintTo(const LanguageRow& row, std::ostream* os) {
+    *os << (*row.name ? row.name : "(auto-detect)");
+}
 
 class GameUtilsLanguageTable : public ::testing::TestWithParam<LanguageRow> {};
 
@@ -32,20 +36,21 @@ TEST_P(GameUtilsLanguageTable, NameCodeAndFlagAgree) {
     EXPECT_EQ(GameUtils::AsGameLanguage(row.name), back);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, GameUtilsLanguageTable,
-                         ::testing::Values(LanguageRow{GameLanguage::AutoDetect, "", "lang", "Usa"},
-                                           LanguageRow{GameLanguage::English, "English", "en", "Usa"},
-                                           LanguageRow{GameLanguage::French, "French", "fr", "France"},
-                                           LanguageRow{GameLanguage::German, "German", "de", "Germany"},
-                                           LanguageRow{GameLanguage::Portuguese, "Portuguese", "ptbr",
-                                                       "Brazil"},
-                                           LanguageRow{GameLanguage::Spanish, "Spanish", "es", "Spain"},
-                                           LanguageRow{GameLanguage::Italian, "Italian", "it", "Italy"},
-                                           LanguageRow{GameLanguage::Dutch, "Dutch", "nl", "Netherlands"},
-                                           LanguageRow{GameLanguage::Polish, "Polish", "pl", "Poland"},
-                                           LanguageRow{GameLanguage::Czech, "Czech", "cz", "Czech-Republic"},
-                                           LanguageRow{GameLanguage::Russian, "Russian", "ru", "Russia"},
-                                           LanguageRow{GameLanguage::Japanese, "Japanese", "ja", "Japan"}));
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GameUtilsLanguageTable,
+    ::testing::Values(LanguageRow{GameLanguage::AutoDetect, "", "lang", "Usa"},
+                      LanguageRow{GameLanguage::English, "English", "en", "Usa"},
+                      LanguageRow{GameLanguage::French, "French", "fr", "France"},
+                      LanguageRow{GameLanguage::German, "German", "de", "Germany"},
+                      LanguageRow{GameLanguage::Portuguese, "Portuguese", "ptbr", "Brazil"},
+                      LanguageRow{GameLanguage::Spanish, "Spanish", "es", "Spain"},
+                      LanguageRow{GameLanguage::Italian, "Italian", "it", "Italy"},
+                      LanguageRow{GameLanguage::Dutch, "Dutch", "nl", "Netherlands"},
+                      LanguageRow{GameLanguage::Polish, "Polish", "pl", "Poland"},
+                      LanguageRow{GameLanguage::Czech, "Czech", "cz", "Czech-Republic"},
+                      LanguageRow{GameLanguage::Russian, "Russian", "ru", "Russia"},
+                      LanguageRow{GameLanguage::Japanese, "Japanese", "ja", "Japan"}),
+    [](const auto& row) { return std::string(*row.param.name ? row.param.name : "AutoDetect"); });
 
 TEST(GameUtils, ValueOutsideTheTableHasNoNameOrCode) {
     EXPECT_EQ(GameUtils::AsLanguageName(static_cast<GameLanguage>(12)), "");
@@ -57,6 +62,9 @@ struct NameCase {
     GameLanguage expected;
     const char* flag;
 };
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << '"' << c.name << '"';
+}
 
 class GameUtilsAsGameLanguage : public ::testing::TestWithParam<NameCase> {};
 
@@ -73,13 +81,22 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"Brazilian Portuguese", GameLanguage::Portuguese, "Brazil"},
                       NameCase{"German-Portuguese", GameLanguage::Portuguese, "Brazil"},
                       NameCase{"French (English subtitles)", GameLanguage::English, "Usa"},
-                      NameCase{"Swiss German", GameLanguage::German, "Germany"}));
+                      NameCase{"Swiss German", GameLanguage::German, "Germany"}),
+    [](const auto& row) {
+        std::string name = *row.param.name ? row.param.name : "Empty";
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
 
 struct TimeCase {
     int seconds;
     const char* short_;
     const char* withoutLabels;
 };
+void PrintTo(const TimeCase& c, std::ostream* os) {
+    *os << c.seconds << " s";
+}
 
 class GameUtilsTimeText : public ::testing::TestWithParam<TimeCase> {};
 
@@ -93,8 +110,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameUtilsTimeText,
                                            TimeCase{75, "1:15", "01:15"}, TimeCase{3599, "59:59", "59:59"},
                                            TimeCase{3600, "0:00", "01:00:00"},
                                            TimeCase{3630, "0:30", "01:00:30"},
-                                           TimeCase{3725, "2:05", "01:02:05"},
-                                           TimeCase{-4, "0:00", "00:00"}));
+                                           TimeCase{3725, "2:05", "01:02:05"}, TimeCase{-4, "0:00", "00:00"}),
+                         [](const auto& row) {
+                             const int s = row.param.seconds;
+                             return (s < 0 ? "Minus" : "") + std::to_string(s < 0 ? -s : s) + "Seconds";
+                         });
 
 TEST(GameUtilsShuffle, ShortListsDrawNothing) {
     Random random(7);

@@ -44,6 +44,9 @@ struct BadCase {
     std::vector<std::string> args;
     const char* errorPart;
 };
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RunOptionsErrorTest : public testing::TestWithParam<BadCase> {};
 

@@ -175,11 +175,17 @@ struct CounterCase {
     int add;
     int expected;
 };
+void PrintTo(const CounterCase& c, std::ostream* os) {
+    *os << c.start << " + " << c.add;
+}
 
 struct Counter {
     const char* name;
     std::function<int(int start, int add)> apply;
 };
+void PrintTo(const Counter& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SaturatingCounters : public ::testing::TestWithParam<std::tuple<Counter, CounterCase>> {};
 
@@ -215,7 +221,16 @@ INSTANTIATE_TEST_SUITE_P(
                                          CounterCase{2, INT_MIN, 0}, CounterCase{INT_MAX, 1, INT_MAX},
                                          CounterCase{INT_MAX - 1, INT_MAX, INT_MAX},
                                          CounterCase{0, INT_MAX, INT_MAX},
-                                         CounterCase{INT_MAX, -INT_MAX, 0})));
+                                         CounterCase{INT_MAX, -INT_MAX, 0})),
+    [](const auto& row) {
+        const Counter& counter = std::get<0>(row.param);
+        const CounterCase& c = std::get<1>(row.param);
+        auto number = [](int n) {
+            const long long v = n;
+            return (v < 0 ? "Minus" : "") + std::to_string(v < 0 ? -v : v);
+        };
+        return std::string(counter.name) + "_" + number(c.start) + "_Add" + number(c.add);
+    });
 
 TEST(SaveData, ClampCountersBringsLoadedValuesIntoRange) {
     SaveData data;

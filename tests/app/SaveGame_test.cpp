@@ -125,7 +125,8 @@ TEST_P(SaveGameFirstStart, NoFileSetsCursorFromConfigAndAppliesFullScreen) {
     EXPECT_EQ(calls, (std::vector<std::string>{"full screen", "external", "language"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(NoCustomCursor, SaveGameFirstStart, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Config, SaveGameFirstStart, ::testing::Bool(),
+                         [](const auto& row) { return row.param ? "NoCustomCursor" : "CustomCursor"; });
 
 TEST_F(SaveGameTest, ImportedExternalTranslationSkipsTheConfiguredLanguage) {
     externalTranslation = true;
@@ -139,6 +140,9 @@ struct BrokenCase {
     const char* name;
     std::string contents;
 };
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SaveGameBrokenFile : public SaveGameTest, public ::testing::WithParamInterface<BrokenCase> {};
 
@@ -240,8 +244,14 @@ struct QuarantineCase {
     Kept before;
     Kept after;  // once "{new" is set aside too
 };
+void PrintTo(const QuarantineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 enum class SpoiltWhen { BeforeLoad, AfterLoad };
+void PrintTo(SpoiltWhen when, std::ostream* os) {
+    *os << (when == SpoiltWhen::BeforeLoad ? "before the load" : "after the load");
+}
 
 class SaveGameQuarantine : public SaveGameTest,
                            public ::testing::WithParamInterface<std::tuple<QuarantineCase, SpoiltWhen>> {};

@@ -14,6 +14,9 @@ struct Breakage {
     std::function<void(TestWorld&)> breakIt;
     const char* finding;  // part of the line the check must print
 };
+void PrintTo(const Breakage& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BoardInvariants : public ::testing::TestWithParam<Breakage> {};
 

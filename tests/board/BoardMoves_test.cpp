@@ -43,6 +43,9 @@ struct CountCase {
     int c1, r1, c2, r2;
     int qtde;
 };
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MoveCount : public ::testing::TestWithParam<CountCase> {};
 
@@ -98,6 +101,9 @@ struct HiddenCase {
     int c, r;
     bool found;
 };
+void PrintTo(const HiddenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HiddenCell : public ::testing::TestWithParam<HiddenCase> {};
 
@@ -194,6 +200,9 @@ struct FractionCase {
     float fraction;
     int moved;
 };
+void PrintTo(const FractionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShuffleFraction : public ::testing::TestWithParam<FractionCase> {};
 

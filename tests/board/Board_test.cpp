@@ -57,6 +57,9 @@ struct FillCase {
     const char* name;
     LevelFixture level;
 };
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FillWithoutLines : public ::testing::TestWithParam<FillCase> {};
 
@@ -102,6 +105,9 @@ struct SpawnCase {
     std::vector<std::string> rows;
     std::vector<std::pair<int, int>> spawns;  // the spawn cells expected
 };
+void PrintTo(const SpawnCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SpawnChoice : public ::testing::TestWithParam<SpawnCase> {};
 
@@ -131,6 +137,9 @@ struct BorderCase {
     const char* border1;
     const char* border2;
 };
+void PrintTo(const BorderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Borders : public ::testing::TestWithParam<BorderCase> {};
 
@@ -209,6 +218,9 @@ struct LimitCase {
     float timePlaying;
     int movesLeft, secondsLeft;  // what the completion records
 };
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LimitsAtCompletion : public ::testing::TestWithParam<LimitCase> {};
 

@@ -26,6 +26,9 @@ struct HitCase {
     int counted;
     int score;
 };
+void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CellHits : public ::testing::TestWithParam<HitCase> {};
 
@@ -106,6 +109,9 @@ struct IgnoredCase {
     float coolDown;
     int lockGroup;  // the cell's lock group, still locked
 };
+void PrintTo(const IgnoredCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IgnoredHits : public ::testing::TestWithParam<IgnoredCase> {};
 

@@ -16,6 +16,9 @@ struct FallCase {
     std::vector<std::pair<int, int>> spawns;  // spawn cells kept (they do not refill)
     std::vector<std::string> expected;        // TestWorld::Picture() cut to the fixture's width
 };
+void PrintTo(const FallCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Falls : public ::testing::TestWithParam<FallCase> {};
 

@@ -30,6 +30,9 @@ struct GestureCase {
     std::function<void(TestWorld&)> gesture;
     std::pair<int, int> selected;  // the cell of TokenTouch1 afterwards; {0, 0} = none
 };
+void PrintTo(const GestureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Gestures : public BoardInput, public ::testing::WithParamInterface<GestureCase> {};
 

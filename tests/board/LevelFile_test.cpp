@@ -13,6 +13,9 @@ struct RejectCase {
     std::string text;
     const char* reason;  // part of the error
 };
+void PrintTo(const RejectCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LevelFileRejects : public ::testing::TestWithParam<RejectCase> {};
 
@@ -83,6 +86,9 @@ struct RepairCase {
     TabObstacle preso;
     int locked;
 };
+void PrintTo(const RepairCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LevelFileRepairs : public ::testing::TestWithParam<RepairCase> {};
 
@@ -165,6 +171,9 @@ struct LimitCase {
     int movements;  // MovementsLimit and TimeLimit both get `value`
     bool warned;
 };
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LevelFileLimits : public ::testing::TestWithParam<LimitCase> {};
 

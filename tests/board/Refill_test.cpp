@@ -19,6 +19,9 @@ struct LevelItemCase {
     bool oneOnBoard;  // an egg already lies on the board
     bool expectItem;
 };
+void PrintTo(const LevelItemCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LevelItemSpawn : public ::testing::TestWithParam<LevelItemCase> {};
 
@@ -84,6 +87,9 @@ struct ImpCase {
     int movementsToGrow;
     int impsAfter;
 };
+void PrintTo(const ImpCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ImpGrowth : public ::testing::TestWithParam<ImpCase> {};
 

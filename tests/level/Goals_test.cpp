@@ -132,6 +132,9 @@ struct CountCase {
     bool ingredient;
     bool expectScore;
 };
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EntryCount : public ::testing::TestWithParam<CountCase> {};
 
@@ -174,6 +177,9 @@ struct BoosterCase {
     int stockBefore;
     int stockAfter;
 };
+void PrintTo(const BoosterCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LevelItemBooster : public ::testing::TestWithParam<BoosterCase> {};
 
@@ -199,6 +205,9 @@ struct BottomCase {
     const char* item;
     bool chestSound;
 };
+void PrintTo(const BottomCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ItemAtTheBottom : public ::testing::TestWithParam<BottomCase> {};
 
@@ -244,6 +253,9 @@ struct ResultLineCase {
     int total;
     int coins;
 };
+void PrintTo(const ResultLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ResultLine : public ::testing::TestWithParam<ResultLineCase> {};
 

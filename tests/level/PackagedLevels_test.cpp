@@ -15,6 +15,9 @@ struct PackagedCase {
     const char* shows;
     std::function<bool(const Board&)> holds;
 };
+void PrintTo(const PackagedCase& c, std::ostream* os) {
+    *os << "level " << c.level << " (" << c.shows << ")";
+}
 
 bool AnyToken(const Board& b, const std::function<bool(const Token&)>& test) {
     for (const Token* t : b.TokenList)

@@ -14,6 +14,9 @@ struct EaseCase {
     float t;
     float expected;
 };
+void PrintTo(const EaseCase& c, std::ostream* os) {
+    *os << c.name << " at " << c.t;
+}
 
 // Values worked out by hand from Penner's equations.
 const EaseCase kCases[] = {

@@ -75,6 +75,9 @@ struct ModeCase {
     bool onCallersThread;
     bool postTellsTheResult;  // Post returns the job's own result
 };
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FileWriterMode : public ::testing::TestWithParam<ModeCase> {};
 

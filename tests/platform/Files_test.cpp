@@ -120,6 +120,9 @@ struct AtomicFailure {
     std::function<void(const std::string& path)> arrange;  // make the next write of `path` fail
     std::function<void()> undo;
 };
+void PrintTo(const AtomicFailure& c, std::ostream* os) {
+    *os << c.name;
+}
 
 rlimit savedFileSizeLimit{};
 
@@ -179,6 +182,9 @@ struct SpecialFile {
     const char* says;
     std::function<std::shared_ptr<void>(const std::string& path, const std::string& victim)> make;
 };
+void PrintTo(const SpecialFile& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::shared_ptr<void> Alive() {
     return std::make_shared<int>(0);
@@ -213,6 +219,9 @@ struct WriteCall {
     const char* name;
     std::function<bool(const std::string& path, std::string* error)> call;
 };
+void PrintTo(const WriteCall& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const WriteCall kWriteCalls[] = {
     {"Write", [](const std::string& p, std::string* e) { return Files::Write(p, "new", e); }},
@@ -321,6 +330,9 @@ struct ReadCase {
     const char* says;
     std::function<std::shared_ptr<void>(const std::string& folder, std::string& path)> make;
 };
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FilesReadRefused : public ::testing::TestWithParam<ReadCase> {};
 
@@ -377,6 +389,9 @@ struct NameCase {
     bool fromStays;       // "from" is still there afterwards
     bool sameFileAsFrom;  // "to" is the very file "from" was (same inode)
 };
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FilesNewName : public ::testing::TestWithParam<NameCase> {};
 
@@ -439,6 +454,9 @@ struct SaveFolderCase {
     const char* home;
     const char* expected;
 };
+void PrintTo(const SaveFolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FilesDefaultSaveFolder : public ::testing::TestWithParam<SaveFolderCase> {};
 
@@ -465,7 +483,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FilesDefaultSaveFolder,
     ::testing::Values(SaveFolderCase{"DataHome", "/data", "/home/u", "/data/moonwick"},
                       SaveFolderCase{"EmptyDataHome", "", "/home/u", "/home/u/.local/share/moonwick"},
-                      SaveFolderCase{"OnlyHome", nullptr, "/home/u/", "/home/u/.local/share/moonwick"}),
+                      SaveFolderCase{"OnlyHome", nullptr, "/home/u/", "/home/u/.local/share/moonwick"},
+                      // A relative one would follow the working folder; the XDG rules say to ignore it.
+                      SaveFolderCase{"RelativeDataHome", "data", "/home/u", "/home/u/.local/share/moonwick"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Files, OverriddenFoldersAreUsedAsGiven) {

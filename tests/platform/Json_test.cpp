@@ -99,6 +99,9 @@ struct LenientCase {
     const char* text;
     void (*expect)(const Sample&);
 };
+void PrintTo(const LenientCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class JsonLenientRead : public ::testing::TestWithParam<LenientCase> {};
 
@@ -153,6 +156,9 @@ struct FailureCase {
     const char* text;
     const char* messagePart;
 };
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class JsonReadFailure : public ::testing::TestWithParam<FailureCase> {};
 
@@ -202,6 +208,9 @@ struct LimitCase {
     std::string text;
     const char* messagePart;  // nullptr: the text is taken
 };
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class JsonParseLimits : public ::testing::TestWithParam<LimitCase> {};
 

@@ -75,6 +75,9 @@ struct ScriptCase {
     const char* language;
     FontScript script;
 };
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+    *os << '"' << c.text << "\" in " << c.language;
+}
 
 class FontScriptTest : public testing::TestWithParam<ScriptCase> {};
 
@@ -82,14 +85,20 @@ TEST_P(FontScriptTest, PicksTheFontThatHasTheGlyphs) {
     EXPECT_EQ(ChooseFontScript(GetParam().text, GetParam().language), GetParam().script) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FontScriptTest,
-                         testing::Values(ScriptCase{"Hello", "English", FontScript::Latin},
-                                         ScriptCase{"Привет", "Russian", FontScript::Latin},
-                                         ScriptCase{"こんばんは", "English", FontScript::Japanese},
-                                         ScriptCase{"レベル 5", "Japanese", FontScript::Japanese},
-                                         ScriptCase{"Level 5", "Japanese", FontScript::Japanese},
-                                         ScriptCase{"Русский", "Japanese", FontScript::Latin},
-                                         ScriptCase{"ＡＢＣ", "French", FontScript::Japanese}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FontScriptTest,
+    testing::Values(ScriptCase{"Hello", "English", FontScript::Latin},
+                    ScriptCase{"Привет", "Russian", FontScript::Latin},
+                    ScriptCase{"こんばんは", "English", FontScript::Japanese},
+                    ScriptCase{"レベル 5", "Japanese", FontScript::Japanese},
+                    ScriptCase{"Level 5", "Japanese", FontScript::Japanese},
+                    ScriptCase{"Русский", "Japanese", FontScript::Latin},
+                    ScriptCase{"ＡＢＣ", "French", FontScript::Japanese}),
+    // The texts are in many scripts; names are ASCII, so the row's number tells them apart.
+    [](const auto& row) {
+        return std::string(row.param.script == FontScript::Japanese ? "Japanese" : "Latin") + "FontFor" +
+               row.param.language + "Text" + std::to_string(row.index);
+    });
 
 }  // namespace
 }  // namespace mw

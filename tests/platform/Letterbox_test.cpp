@@ -11,6 +11,9 @@ struct WindowCase {
     int width, height;
     float scale, offsetX, offsetY;
 };
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LetterboxTest : public testing::TestWithParam<WindowCase> {};
 

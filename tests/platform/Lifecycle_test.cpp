@@ -155,6 +155,9 @@ struct StepCase {
     float timeScale;
     int expectedFixedSteps;
 };
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FixedStepCount : public ::testing::TestWithParam<StepCase> {};
 

@@ -107,6 +107,9 @@ struct InitialCase {
     const char* tables;  // languages loaded, comma-free single names
     const char* expected;
 };
+void PrintTo(const InitialCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LocalizationInitialLanguage : public ::testing::TestWithParam<InitialCase> {};
 

@@ -70,6 +70,9 @@ struct BrokenPrefs {
     std::string contents;
     const char* cause;  // part of the logged error
 };
+void PrintTo(const BrokenPrefs& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrefsBrokenFile : public ::testing::TestWithParam<BrokenPrefs> {};
 

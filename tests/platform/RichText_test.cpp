@@ -13,6 +13,9 @@ struct ParseCase {
     int runs;
     int characters;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RichTextParseTest : public testing::TestWithParam<ParseCase> {};
 
@@ -62,6 +65,9 @@ struct VisibleCase {
     int count;
     const char* plain;
 };
+void PrintTo(const VisibleCase& c, std::ostream* os) {
+    *os << c.count << " visible";
+}
 
 class RichTextVisibleTest : public testing::TestWithParam<VisibleCase> {};
 
@@ -81,7 +87,8 @@ TEST_P(RichTextVisibleTest, FirstCharactersCutsAcrossRunsAndIcons) {
 INSTANTIATE_TEST_SUITE_P(Cases, RichTextVisibleTest,
                          testing::Values(VisibleCase{0, ""}, VisibleCase{1, "a"}, VisibleCase{2, "ab"},
                                          VisibleCase{3, "ab[icon 0]"}, VisibleCase{4, "ab[icon 0]г"},
-                                         VisibleCase{6, "ab[icon 0]где"}, VisibleCase{99, "ab[icon 0]где"}));
+                                         VisibleCase{6, "ab[icon 0]где"}, VisibleCase{99, "ab[icon 0]где"}),
+                         [](const auto& row) { return std::to_string(row.param.count) + "Visible"; });
 
 TEST(Utf8Test, DecodesAllLengthsAndReplacesBrokenBytes) {
     EXPECT_EQ(Utf8Decode("aд日😀"), (std::vector<char32_t>{U'a', U'д', U'日', U'😀'}));

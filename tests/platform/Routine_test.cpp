@@ -94,6 +94,9 @@ struct StopCase {
     const char* name;
     void (*stop)(Engine&, GameObject*);
 };
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RoutineStops : public RoutineTest, public ::testing::WithParamInterface<StopCase> {};
 

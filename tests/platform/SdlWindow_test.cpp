@@ -4,6 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/TempFolder.h"
 
@@ -70,6 +73,30 @@ TEST_F(SdlWindowTest, MouseFingersAndKeysReachTheEngineInCanvasCoordinates) {
     quit.type = SDL_QUIT;
     Push(quit);
     EXPECT_FALSE(window.Frame(1.0 / 60.0));
+}
+
+TEST_F(SdlWindowTest, CarriesTheGamesIcon) {
+    SdlWindow window(platform, "test");
+    ASSERT_TRUE(window.Ok());
+    EXPECT_TRUE(window.HasIcon());
+}
+
+TEST(SdlWindowIcon, AMissingIconIsLoggedAndTheWindowStillOpens) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    testing_support::TempFolder folder;
+    std::filesystem::create_directories(folder / "assets/i18n");
+    PlatformSettings s;
+    s.headless = true;
+    s.seed = 1;
+    s.saveDir = folder / "save";
+    s.assetsDir = folder / "assets";
+    LogCapture log;
+    Platform platform(s);
+    SdlWindow window(platform, "test");
+    EXPECT_TRUE(window.Ok());
+    EXPECT_FALSE(window.HasIcon());
+    EXPECT_TRUE(log.Contains("no window icon")) << ::testing::PrintToString(log.Lines());
+    EXPECT_TRUE(log.Contains(folder / "assets/icons/moonwick.svg")) << ::testing::PrintToString(log.Lines());
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ struct LoopCase {
     float expectedX;    // position then
     bool expectActive;  // still running then
 };
+void PrintTo(const LoopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TweenLoops : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
 

@@ -64,6 +64,9 @@ struct ClickCase {
     bool coverTakesPointer = true;
     int clicks;
 };
+void PrintTo(const ClickCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ButtonRoutingTest : public WidgetTest, public testing::WithParamInterface<ClickCase> {};
 
@@ -203,6 +206,9 @@ struct LayoutCase {
     float parentScale;
     Rect expected;
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UIRectLayoutTest : public WidgetTest, public testing::WithParamInterface<LayoutCase> {};
 

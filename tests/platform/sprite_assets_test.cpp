@@ -280,6 +280,9 @@ struct BadSvgCase {
     const char* svg;
     const char* expected;  // part of the reported problem
 };
+void PrintTo(const BadSvgCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 const BadSvgCase kBadSvgs[] = {
     {"Unclosed", R"svg(<svg width="4" height="4" viewBox="0 0 4 4"><g><rect width="1" height="1"/></svg>)svg",
@@ -367,6 +370,16 @@ TEST(SpriteListTest, NamesEveryPictureTheBoardRulesUseAndNoFileIsUnlisted) {
         EXPECT_TRUE(names.count(entry.path().stem().string()))
             << entry.path() << " is not in " << kSpriteList << " (misspelt, or a row is missing)";
     }
+}
+
+// The application icon follows the sprites' rules too, and is square for the desktops' icon sizes.
+TEST(ApplicationIconTest, IsAPlainSquareSvg) {
+    const fs::path file = kAssets / "icons/moonwick.svg";
+    SvgFacts facts;
+    const std::vector<std::string> problems = CheckSvg(ReadText(file), facts);
+    EXPECT_TRUE(problems.empty()) << file << ":" << Joined(problems);
+    EXPECT_GT(facts.width, 0);
+    EXPECT_EQ(facts.width, facts.height) << file;
 }
 
 class ShippedSpriteTest : public ::testing::TestWithParam<std::string> {};

@@ -12,6 +12,9 @@ struct ShapeCase {
     std::vector<MatchCell> cells;  // in gathering order: the starting token first
     const char* powerUp;
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PowerUpShape : public ::testing::TestWithParam<ShapeCase> {};
 

@@ -81,6 +81,9 @@ struct TriggerCase {
     Trigger trigger;
     int column;  // where the power-up stands when it fires
 };
+void PrintTo(const TriggerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PowerUpTrigger : public ::testing::TestWithParam<TriggerCase> {};
 
@@ -217,6 +220,9 @@ struct BurstCase {
     At powerUp;
     std::vector<At> struck;  // the diagonal cells that exist
 };
+void PrintTo(const BurstCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BurstAtTheEdge : public ::testing::TestWithParam<BurstCase> {};
 
@@ -307,6 +313,9 @@ struct ReuseCase {
     At target;
     bool afterRocketHit;  // despawn once the rocket has struck, else right after firing
 };
+void PrintTo(const ReuseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StrikeOnAReusedObject : public ::testing::TestWithParam<ReuseCase> {};
 

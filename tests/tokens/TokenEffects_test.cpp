@@ -29,6 +29,9 @@ struct ScoreCase {
     const char* layer;
     int booked;
 };
+void PrintTo(const ScoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScoreEffectSpawn : public ::testing::TestWithParam<ScoreCase> {};
 

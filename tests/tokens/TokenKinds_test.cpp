@@ -12,6 +12,9 @@ struct KindCase {
     const char* sprite;
     bool falls;
 };
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << (*c.sprite ? c.sprite : "(token)");
+}
 
 class TokenInfoConfigure : public ::testing::TestWithParam<KindCase> {};
 

@@ -21,6 +21,9 @@ struct PowerUpCase {
     TipoToken kind;
     int score;
 };
+void PrintTo(const PowerUpCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PowerUpMatch : public ::testing::TestWithParam<PowerUpCase> {};
 
@@ -121,6 +124,9 @@ struct EdgeCase {
     Cell probe;
     std::vector<Cell> row, column;  // expected CombinandoComColuna / CombinandoComLinha, in order
 };
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EdgeRun : public ::testing::TestWithParam<EdgeCase> {};
 

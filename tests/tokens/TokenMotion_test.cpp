@@ -71,6 +71,9 @@ struct LeftoverCase {
     TipoToken kind;
     int tokenId;
 };
+void PrintTo(const LeftoverCase& c, std::ostream* os) {
+    *os << c.spawn;
+}
 
 class SpawnAoMorrer : public ::testing::TestWithParam<LeftoverCase> {};
 

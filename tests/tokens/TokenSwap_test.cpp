@@ -28,6 +28,9 @@ struct TapCase {
     bool selected;  // TokenTouch1 is the token of `expect`
     Cell expect;
 };
+void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TokenTaps : public ::testing::TestWithParam<TapCase> {};
 
@@ -135,6 +138,9 @@ struct StrikeCase {
     bool onPartner;  // the token dragged onto, else the one that started the swap
     bool outright;   // removed at once, else struck as a rocket strikes (blocked, 0.3 s fade, removed)
 };
+void PrintTo(const StrikeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StruckMidSwap : public ::testing::TestWithParam<StrikeCase> {};
 

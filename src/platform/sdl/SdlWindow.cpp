@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SvgImage.h"
 
 namespace mw {
 namespace {
@@ -83,6 +84,7 @@ SdlWindow::SdlWindow(Platform& platform, const std::string& title, int width, in
     if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &display) == 0)
         platform_.SetScreenResolution({static_cast<float>(display.w), static_cast<float>(display.h)});
     windowedSize_ = platform_.WindowedSize();
+    SetIcon();
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -99,6 +101,21 @@ SdlWindow::~SdlWindow() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::SetIcon() {
+#ifndef __EMSCRIPTEN__  // the page's favicon is the browser's business
+    std::string error;
+    SDL_Surface* icon =
+        RasteriseSvg(platform_.GetFiles().AssetPath(kIconFile), kIconPixels, kIconPixels, &error);
+    if (!icon) {
+        Log::Warning("Window: no window icon: " + error);
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    hasIcon_ = true;
+#endif
 }
 
 void SdlWindow::ApplyFullScreen() {

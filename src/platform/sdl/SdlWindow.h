@@ -20,11 +20,18 @@ class SdlRenderer;
 class SdlWindow {
   public:
     SdlWindow(Platform& platform, const std::string& title, int width = 1024, int height = 768);
+    // The window icon, in the assets folder; the installed desktop icons are renderings of the same file.
+    static constexpr const char* kIconFile = "icons/moonwick.svg";
+    // Window managers scale the icon down for title bars and task switchers; this keeps it sharp there.
+    static constexpr int kIconPixels = 128;
+
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     bool Ok() const { return renderer_ != nullptr; }
+    // Whether the window icon was set; without it the window still works, under the desktop's default icon.
+    bool HasIcon() const { return hasIcon_; }
     // One frame: events, Platform::Step(dt), drawing. False once the window was closed or the game quit.
     // The desktop loop calls it until false; the browser calls it from its frame callback.
     bool Frame(double dt);
@@ -35,6 +42,7 @@ class SdlWindow {
     void Handle(const SDL_Event& e);
     void ApplyFullScreen();
     void ApplyWindowedSize();
+    void SetIcon();
 
     Platform& platform_;
     SDL_Window* window_ = nullptr;
@@ -45,6 +53,7 @@ class SdlWindow {
     bool fullScreen_ = false;
     bool closed_ = false;
     Vec2 windowedSize_;
+    bool hasIcon_ = false;
 };
 
 }  // namespace mw
