@@ -107,7 +107,7 @@ std::optional<BotPlay> PlayLevelOnce(const std::string& levelText, const std::st
         play.score = b->Statistics.Score;
         if (tape) {
             tape->dumps = {level.Frame()};
-            tape->finalDump = BoardDump(*b, level.Time(), level.Sounds());
+            tape->finalDump = FullDump(level.GetEngine(), level.Sounds());
         }
     }
     play.virtualSeconds = level.Time();
@@ -216,21 +216,19 @@ int RunReplay(const ReplayOptions& o, std::ostream& out, std::ostream& err) {
     }
     const int64_t end = tape->dumps.back();
     size_t next = 0, dump = 0;
-    std::string last, shown;
+    std::string last;
     for (int64_t f = 0; f <= end; ++f) {
         while (next < tape->events.size() && tape->events[next].frame == f)
             level.Feed(tape->events[next++]);
         // Earlier dumps only mark where the recorded run emptied its list of sounds.
         while (dump < tape->dumps.size() && tape->dumps[dump] == f) {
-            if (Board::board) last = BoardDump(*Board::board, level.Time(), level.Sounds());
-            shown = FullDump(level.GetEngine(), level.Sounds());
+            last = FullDump(level.GetEngine(), level.Sounds());
             level.Sounds().clear();
             ++dump;
         }
         if (f < end) level.Step();
     }
-    // The line a level play prints; the board's own fields are what the tape keeps and compares.
-    out << shown << "\n";
+    out << last << "\n";
     out.flush();
     if (!tape->finalDump.empty() && tape->finalDump != last) {
         err << "moonwick: replay of " << o.tapeFile << " ends on a different board than the recorded run\n";

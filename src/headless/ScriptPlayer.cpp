@@ -100,13 +100,9 @@ int ScriptPlayer::Run(const std::vector<ScriptLine>& script) {
                 Step(static_cast<int>(FramesOf(line)));
                 break;
             case ScriptLine::Dump: {
-                // A level tape keeps the board's own fields, which its replay rebuilds without the
-                // game around the board; a whole-game tape keeps the whole line.
-                if (tape_ && Board::board && tape_->scene.empty())
-                    tape_->finalDump = BoardDump(*Board::board, engine.GetClock().time, sounds_);
                 const std::string dump = Dump();
                 if (tape_) {
-                    if (!Board::board || !tape_->scene.empty()) tape_->finalDump = dump;
+                    tape_->finalDump = dump;
                     tape_->dumps.push_back(frame_);
                 }
                 out_ << dump << "\n";

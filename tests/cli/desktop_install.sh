@@ -54,13 +54,14 @@ run XDG_DATA_HOME="$tmp/data" 2>"$tmp/err" || status=$?
 [ "$status" -eq 0 ] || fail "the installed program exited $status: $(cat "$tmp/err")"
 ! grep -q "error:\|no assets folder\|no term tables" "$tmp/err" || fail "the installed program said: $(cat "$tmp/err")"
 file "$tmp/work/x.png" | grep -q '1024 x 768' || fail "no 1024 x 768 screenshot in the working folder"
-[ -d "$tmp/data/moonwick" ] || fail "no save folder in XDG_DATA_HOME"
+# A headless run keeps off the player's own folders: it saves in a temporary one of its own.
+[ ! -e "$tmp/data/moonwick" ] || fail "a headless run wrote into XDG_DATA_HOME"
 [ "$(ls -A "$tmp/work")" = "x.png" ] || fail "the working folder got: $(ls -A "$tmp/work")"
 [ ! -e "$tmp/home/.local" ] || fail "with XDG_DATA_HOME set, the save went under HOME"
 rm "$tmp/work/x.png"
-# Without XDG_DATA_HOME: the XDG default under HOME.
+# Without XDG_DATA_HOME, nothing lands under HOME either.
 run -u XDG_DATA_HOME 2>"$tmp/err" || fail "the installed program failed: $(cat "$tmp/err")"
-[ -d "$tmp/home/.local/share/moonwick" ] || fail "no save folder in ~/.local/share without XDG_DATA_HOME"
+[ ! -e "$tmp/home/.local/share/moonwick" ] || fail "a headless run wrote into ~/.local/share"
 
 # Without its installed assets the program says so, rather than quietly using the source tree's.
 mv "$usr/share/moonwick/assets" "$tmp/assets-away"

@@ -81,9 +81,8 @@ TEST(BotReplay, RecordedBotPlayWithCascadesAShuffleAndPowerUpsReplaysToTheSameBo
     std::ostringstream out, err;
     ReplayOptions r{level, tapeFile, dir.Path(), ""};
     EXPECT_EQ(RunReplay(r, out, err), kLevelPlayOk) << err.str();
-    // The replay prints the line a level play prints: the board's fields as recorded, then the scene's.
-    ASSERT_EQ(out.str().rfind(tape.finalDump.substr(0, tape.finalDump.size() - 1), 0), 0u) << "board fields differ";
-    EXPECT_EQ(nlohmann::json::parse(out.str())["scene"], "level");
+    EXPECT_EQ(out.str(), tape.finalDump + "\n");
+    EXPECT_EQ(nlohmann::json::parse(out.str())["scene"], "level");  // the line a level play prints
 
     // The comparison is real: another seed under the same input ends elsewhere.
     InputTape other = tape;
