@@ -41,6 +41,8 @@ struct GameConfig {
     std::string AmazonFull, AmazonFree;  // not read
     // The maker's privacy-policy and terms-of-use pages; empty: the pages shipped in the assets.
     std::string PrivacyUrl, TermsUrl;
+    // The maker's social-network page; empty: the extras form leaves its button out.
+    std::string SocialUrl;
 
     template <class V>
     void Fields(V& v) {
@@ -71,6 +73,7 @@ struct GameConfig {
         v("AmazonFree", AmazonFree);
         v("PrivacyUrl", PrivacyUrl);
         v("TermsUrl", TermsUrl);
+        v("SocialUrl", SocialUrl);
     }
 
     bool PublisherIsGoogleAndroid() const {

@@ -9,6 +9,7 @@
 #include "app/demo/DemoScene.h"
 #include "board/LevelScene.h"
 #include "level/LevelExits.h"
+#include "menus/SmallForms.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -21,6 +22,7 @@ const std::vector<std::string>& GameSceneNames() {
 }
 
 void RegisterGameScenes(Engine& engine, const GameScenesOptions& options) {
+    RegisterSmallFormTemplates();
     Scenes& scenes = engine.Scenes();
     // Every scene carries a controller; the first one made stays and the later ones remove themselves.
     auto with = [](void (*build)(Engine&)) {

@@ -1,9 +1,12 @@
 // The stand-in screens.
 #include "app/PlaceholderScreen.h"
 
+#include <functional>
 #include <vector>
 
+#include "app/Dialogs.h"
 #include "app/LoadingScreen.h"
+#include "app/ReturnEscapeEvent.h"
 #include "app/Main.h"
 #include "app/UiBuild.h"
 #include "platform/Engine.h"
@@ -17,33 +20,41 @@ namespace mw {
 
 namespace {
 
+// A button of a stand-in: to a scene, or to one of the controller's shared forms.
 struct Way {
     const char* operation;  // the name the real screen gives this button
     const char* term;
-    const char* scene;      // "" quits
+    std::function<void()> action;
 };
+
+void Go(const std::string& scene) {
+    if (Main* m = Main::main()) m->Save();
+    LoadingScreen::LoadLevel(scene, true);
+}
+
+std::function<void()> ShowForm(Dialog* Main::*form) {
+    return [form] {
+        if (Main* m = Main::main()) Dialogs::ShowDialog(m->*form, 0.f, ShowDialogEffect::Fade);
+    };
+}
 
 std::vector<Way> WaysFrom(const std::string& scene, const Main* main) {
     if (scene == "mainmenu") {
-        std::vector<Way> ways{{"Play", "scene_school", "school"},
-                              {"MoreGames", "scene_crosspromotion", "crosspromotion"},
-                              {"Credits", "scene_credits", "credits"}};
-        // The editor is there only in builds that carry it.
-        if (main && main->Config.LevelEditor) ways.push_back({"LevelEditor", "scene_editor", "editor"});
-        ways.push_back({"Quit", "placeholder_quit", ""});
+        std::vector<Way> ways{{"Play", "scene_school", [] { Go("school"); }},
+                              {"Options", "options", ShowForm(&Main::formOptions)},
+                              {"Extras", "extras", ShowForm(&Main::formExtras)}};
+        // The editor is there only in builds that carry it; phones have no quit, desktops no store page.
+        if (main && main->Config.LevelEditor) ways.push_back({"LevelEditor", "scene_editor", [] { Go("editor"); }});
+        if (main && main->IsMobile())
+            ways.push_back({"MoreGames", "scene_crosspromotion", [] { Go("crosspromotion"); }});
+        else
+            ways.push_back({"Quit", "placeholder_quit", ShowForm(&Main::formQuitGame)});
         return ways;
     }
-    if (scene == "school") return {{"PlayLevel", "placeholder_play", "level"}, {"Back", "placeholder_back", "mainmenu"}};
-    return {{"Back", "placeholder_back", "mainmenu"}};
-}
-
-void Go(const std::string& scene) {
-    if (scene.empty()) {
-        if (Main* m = Main::main()) m->Save();
-        if (Platform* p = Platform::Get()) p->RequestQuit();
-        return;
-    }
-    LoadingScreen::LoadLevel(scene, true);
+    if (scene == "school")
+        return {{"PlayLevel", "placeholder_play", [] { Go("level"); }},
+                {"Back", "placeholder_back", [] { Go("mainmenu"); }}};
+    return {{"Back", "placeholder_back", [] { Go("mainmenu"); }}};
 }
 
 }  // namespace
@@ -53,6 +64,12 @@ void PlaceholderScreen::Back() {
         const std::string to = LoadingScreen::NeedBackTo;
         LoadingScreen::NeedBackTo.clear();
         Go(to);
+        return;
+    }
+    if (BackTo.empty()) {
+        // The menu's way out is the quit confirmation (phones leave through the system instead).
+        Main* m = Main::main();
+        if (m && !m->IsMobile()) Dialogs::ShowDialog(m->formQuitGame, 0.f, ShowDialogEffect::Fade);
         return;
     }
     Go(BackTo);
@@ -71,12 +88,13 @@ void BuildPlaceholderScene(Engine& e, const std::string& scene) {
     const std::vector<Way> ways = WaysFrom(scene, Main::main());
     float y = 60.f;
     for (const Way& way : ways) {
-        const std::string to = way.scene;
         const bool primary = &way == &ways.front();
         ui::MakeButton(e, canvas, way.operation, way.term, primary ? "button_gold" : "button_violet", {0, y},
-                       {300, 72}, [to] { Go(to); });
+                       {300, 72}, way.action);
         y -= 88.f;
     }
+    // Escape leads back (on the menu: asks to quit) when no form is open.
+    canvas->AddComponent<ReturnEscapeEvent>()->EscapeEvent.push_back([screen] { screen->Back(); });
 }
 
 }  // namespace mw

@@ -1,10 +1,12 @@
 // Interface pieces built in code.
 #include "app/UiBuild.h"
 
+#include "app/Dialog.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
 
@@ -64,6 +66,21 @@ Button* MakeButton(Engine& e, GameObject* parent, const std::string& operation, 
         text->raycastTarget = false;
     }
     return button;
+}
+
+Dialog* MakeForm(Engine& e, GameObject* parent, const std::string& name, Vec2 size, const std::string& titleTerm) {
+    GameObject* root = MakeStretched(e, parent, name);
+    root->AddComponent<CanvasGroup>();
+    auto* dialog = root->AddComponent<Dialog>();
+    Image* black = MakeImage(e, root, "Black", "backdrop", {}, {1024, 768});
+    black->gameObject()->GetComponent<UIRect>()->Stretch();
+    black->raycastTarget = true;
+    dialog->Black = black;
+    MakeImage(e, root, "Panel", "panel_form", {}, size);
+    if (!titleTerm.empty())
+        MakeLabel(e, root, "Title", titleTerm, {0, size.y / 2 - 60}, {size.x - 120, 56}, 40, Color::Hex(0xF2C14E));
+    root->SetActive(false);
+    return dialog;
 }
 
 }  // namespace mw::ui

@@ -9,6 +9,7 @@
 namespace mw {
 
 class Button;
+class Dialog;
 class Engine;
 class GameObject;
 class Image;
@@ -31,6 +32,10 @@ Label* MakeLabel(Engine& e, GameObject* parent, const std::string& name, const s
 // A button on a picture with a term on it, calling `action`; named by its operation.
 Button* MakeButton(Engine& e, GameObject* parent, const std::string& operation, const std::string& term,
                    const std::string& sprite, Vec2 center, Vec2 size, std::function<void()> action);
+
+// A form's root under `parent`, stretched over it: a group alpha, the Dialog, a backdrop that takes the
+// pointer (nothing under a form can be pressed), the panel of `size` and its title. Inactive.
+Dialog* MakeForm(Engine& e, GameObject* parent, const std::string& name, Vec2 size, const std::string& titleTerm);
 
 }  // namespace ui
 }  // namespace mw

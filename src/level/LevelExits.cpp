@@ -1,10 +1,12 @@
-// The level's two ways out, top right.
+// The level's menu and ways out, below the board.
 #include "level/LevelExits.h"
 
 #include "app/Dialogs.h"
 #include "app/LoadingScreen.h"
+#include "app/ReturnEscapeEvent.h"
 #include "app/UiBuild.h"
 #include "board/Board.h"
+#include "menus/SmallForms.h"
 #include "platform/Engine.h"
 #include "platform/ui/UIRect.h"
 
@@ -12,9 +14,10 @@ namespace mw {
 
 void BuildLevelExits(Engine& e) {
     GameObject* canvas = ui::MakeCanvas(e, "LevelExits", 10);
-    GameObject* bar = ui::MakeRect(e, canvas, "Exits", {-170, -36}, {320, 56});
+    // Below the board, clear of the read-out above it and the goals beside it.
+    GameObject* bar = ui::MakeRect(e, canvas, "Exits", {0, 52}, {480, 56});
     auto* rect = bar->GetComponent<UIRect>();
-    rect->anchorMin = rect->anchorMax = {1.f, 1.f};
+    rect->anchorMin = rect->anchorMax = {0.5f, 0.f};
     auto leave = [](const char* scene) {
         return [scene] {
             Dialogs::CloseModals();
@@ -22,8 +25,13 @@ void BuildLevelExits(Engine& e) {
             LoadingScreen::LoadLevel(scene, true);
         };
     };
-    ui::MakeButton(e, bar, "Map", "scene_school", "button_violet", {-80, 0}, {150, 48}, leave("school"));
-    ui::MakeButton(e, bar, "MainMenu", "scene_mainmenu", "button_violet", {80, 0}, {150, 48}, leave("mainmenu"));
+    Dialog* menu = BuildFormMenu(e, canvas);
+    auto openMenu = [menu] { Dialogs::ShowDialog(menu, 0.f, ShowDialogEffect::Fade); };
+    ui::MakeButton(e, bar, "Menu", "menu", "button_violet", {-160, 0}, {150, 48}, openMenu);
+    ui::MakeButton(e, bar, "Map", "scene_school", "button_violet", {0, 0}, {150, 48}, leave("school"));
+    ui::MakeButton(e, bar, "MainMenu", "scene_mainmenu", "button_violet", {160, 0}, {150, 48}, leave("mainmenu"));
+    // Escape pauses, as the menu button does.
+    canvas->AddComponent<ReturnEscapeEvent>()->EscapeEvent.push_back(openMenu);
 }
 
 }  // namespace mw

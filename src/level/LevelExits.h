@@ -1,4 +1,4 @@
-// The ways out of a level until the level screen's pause menu exists: to the map and to the menu.
+// The level's menu and ways out until the level screen exists: the in-level menu, the map, the main menu.
 #pragma once
 
 namespace mw {

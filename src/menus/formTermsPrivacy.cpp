@@ -26,17 +26,9 @@ std::string GamePageUrl(const std::string& page) {
 }
 
 GameObject* formTermsPrivacy::Build(Engine& e, GameObject* parent) {
-    GameObject* root = ui::MakeStretched(e, parent, "formTermsPrivacy");
-    root->AddComponent<CanvasGroup>();
-    auto* dialog = root->AddComponent<Dialog>();
+    Dialog* dialog = ui::MakeForm(e, parent, "formTermsPrivacy", {760, 560}, "terms_title");
+    GameObject* root = dialog->gameObject();
     auto* form = root->AddComponent<formTermsPrivacy>();
-    // The backdrop takes the pointer, so nothing under the form can be pressed while it is up.
-    Image* black = ui::MakeImage(e, root, "Black", "backdrop", {}, {1024, 768}, Color{1, 1, 1, 0.7f});
-    black->gameObject()->GetComponent<UIRect>()->Stretch();
-    black->raycastTarget = true;
-    dialog->Black = black;
-    ui::MakeImage(e, root, "Panel", "panel_form", {0, 0}, {760, 560});
-    ui::MakeLabel(e, root, "Title", "terms_title", {0, 220}, {640, 56}, 40, Color::Hex(0xF2C14E));
     Label* text = ui::MakeLabel(e, root, "Text", "terms_text", {0, 70}, {660, 200}, 22);
     text->lineSpacing = 1.25f; text->wordWrap = true;
     ui::MakeButton(e, root, "Privacy", "terms_privacy", "button_violet", {-160, -90}, {280, 68},
@@ -45,7 +37,6 @@ GameObject* formTermsPrivacy::Build(Engine& e, GameObject* parent) {
                    [form] { form->Terms(); });
     dialog->OkButton = ui::MakeButton(e, root, "Close", "terms_accept", "button_gold", {0, -200}, {320, 76},
                                       [form] { form->Close(); });
-    root->SetActive(false);
     return root;
 }
 

@@ -216,7 +216,7 @@ TEST_F(WiredLevel, TheProfilesHintSwitchIsHeard) {
 
 TEST_F(WiredLevel, APressOnTheInterfaceDoesNotReachTheBoard) {
     EXPECT_FALSE(board->PointerOverUI && board->PointerOverUI());
-    world.GetEngine().GetInput().MouseMove({900, 740});  // over the level's exits, top right
+    world.GetEngine().GetInput().MouseMove({512, 52});  // over the level's menu and exits, below the board
     world.Frames(1);
     ASSERT_TRUE(board->PointerOverUI);
     EXPECT_TRUE(board->PointerOverUI());

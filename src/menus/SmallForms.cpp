@@ -1,0 +1,125 @@
+// The small shared forms.
+#include "menus/SmallForms.h"
+
+#include "app/Dialog.h"
+#include "app/Dialogs.h"
+#include "app/LoadingScreen.h"
+#include "app/Main.h"
+#include "app/Prefabs.h"
+#include "app/UiBuild.h"
+#include "menus/formTermsPrivacy.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/Platform.h"
+#include "platform/ui/Button.h"
+
+namespace mw {
+
+namespace {
+
+// A column of buttons from `top` down, the first in gold.
+struct Row {
+    const char* operation;
+    const char* term;
+    std::function<void()> action;
+};
+
+std::vector<Button*> Column(Engine& e, GameObject* root, float top, const std::vector<Row>& rows) {
+    std::vector<Button*> buttons;
+    float y = top;
+    for (const Row& r : rows) {
+        buttons.push_back(ui::MakeButton(e, root, r.operation, r.term, buttons.empty() ? "button_gold" : "button_violet",
+                                         {0, y}, {300, 68}, r.action));
+        y -= 80.f;
+    }
+    return buttons;
+}
+
+GameObject* BuildQuit(Engine& e, GameObject* parent) {
+    Dialog* d = ui::MakeForm(e, parent, "formQuitGame", {560, 360}, "quit_question");
+    auto* form = d->gameObject()->AddComponent<formQuitGame>();
+    const auto b = Column(e, d->gameObject(), -10,
+                          {{"QuitGame", "quit_yes", [form] { form->QuitGame(); }},
+                           {"CloseQuitGame", "quit_stay", [form] { form->CloseQuitGame(); }}});
+    d->OkButton = b[0];
+    d->EscapeButton = b[1];
+    return d->gameObject();
+}
+
+GameObject* BuildExtras(Engine& e, GameObject* parent) {
+    Dialog* d = ui::MakeForm(e, parent, "formExtras", {560, 600}, "extras");
+    auto* form = d->gameObject()->AddComponent<formExtras>();
+    std::vector<Row> rows{{"Privacy", "terms_privacy", [form] { form->Privacy(); }},
+                          {"Terms", "terms_terms", [form] { form->Terms(); }}};
+    // The social page is there only in builds that name one.
+    if (Main* m = Main::main(); m && !m->Config.SocialUrl.empty())
+        rows.push_back({"Facebook", "social_page", [form] { form->Facebook(); }});
+    rows.push_back({"Credits", "scene_credits", [form] { form->Credits(); }});
+    rows.push_back({"Close", "close", [d] { d->CloseDialog(); }});
+    d->EscapeButton = Column(e, d->gameObject(), 140, rows).back();
+    return d->gameObject();
+}
+
+GameObject* BuildOptions(Engine& e, GameObject* parent) {
+    Dialog* d = ui::MakeForm(e, parent, "formOptions", {600, 400}, "options");
+    Label* note = ui::MakeLabel(e, d->gameObject(), "Note", "options_note", {0, 20}, {480, 100}, 22);
+    note->wordWrap = true;
+    d->EscapeButton = Column(e, d->gameObject(), -110, {{"Close", "close", [d] { d->CloseDialog(); }}}).back();
+    d->OkButton = d->EscapeButton;
+    return d->gameObject();
+}
+
+}  // namespace
+
+void formQuitGame::QuitGame() {
+    if (Main* m = Main::main()) {
+        m->Save();
+        m->Flush();
+    }
+    if (Platform* p = Platform::Get()) p->RequestQuit();
+}
+
+void formQuitGame::CloseQuitGame() {
+    Dialogs::CloseDialog(gameObject());
+}
+
+void formExtras::Privacy() {
+    if (Platform* p = Platform::Get()) p->OpenUrl(GamePageUrl("privacy"));
+}
+
+void formExtras::Terms() {
+    if (Platform* p = Platform::Get()) p->OpenUrl(GamePageUrl("terms"));
+}
+
+void formExtras::Facebook() {
+    Main* m = Main::main();
+    if (Platform* p = Platform::Get(); p && m && !m->Config.SocialUrl.empty()) p->OpenUrl(m->Config.SocialUrl);
+}
+
+void formExtras::Credits() {
+    if (Main* m = Main::main()) m->Save();
+    Dialogs::CloseDialog(gameObject());
+    LoadingScreen::LoadLevel("credits", true);
+}
+
+void formMenu::Options() {
+    if (Main* m = Main::main()) Dialogs::ShowDialog(m->formOptions, 0.f, ShowDialogEffect::Fade);
+}
+
+void RegisterSmallFormTemplates() {
+    Prefabs::Register("Prefabs/formQuitGame", BuildQuit);
+    Prefabs::Register("Prefabs/formExtrasComplete", BuildExtras);
+    Prefabs::Register("Prefabs/formOptions", BuildOptions);
+}
+
+Dialog* BuildFormMenu(Engine& e, GameObject* parent) {
+    Dialog* d = ui::MakeForm(e, parent, "formMenu", {520, 380}, "menu_paused");
+    auto* form = d->gameObject()->AddComponent<formMenu>();
+    d->EscapeButton = Column(e, d->gameObject(), 10,
+                             {{"Options", "options", [form] { form->Options(); }},
+                              {"Close", "close", [d] { d->CloseDialog(); }}})
+                          .back();
+    return d;
+}
+
+}  // namespace mw
