@@ -5,6 +5,7 @@
 #include "app/Main.h"
 #include "app/PlaceholderScreen.h"
 #include "app/PreLoading.h"
+#include "app/PublisherSplash.h"
 #include "app/Splash.h"
 #include "app/demo/DemoScene.h"
 #include "board/LevelScene.h"
@@ -16,8 +17,9 @@
 namespace mw {
 
 const std::vector<std::string>& GameSceneNames() {
-    static const std::vector<std::string> names{"splash",   "preloading", "loading", "mainmenu", "crosspromotion",
-                                                "school",   "level",      "editor",  "credits",  "demo"};
+    static const std::vector<std::string> names{"splash", "publishersplash", "preloading", "loading",
+                                                "mainmenu", "crosspromotion", "school", "level",
+                                                "editor", "credits", "demo"};
     return names;
 }
 
@@ -33,6 +35,7 @@ void RegisterGameScenes(Engine& engine, const GameScenesOptions& options) {
     };
     scenes.Register("splash", with(BuildSplashScene));
     scenes.Register("preloading", with(BuildPreLoadingScene));
+    scenes.Register("publishersplash", with(BuildPublisherSplashScene));
     scenes.Register("loading", [](Engine& e) {
         Main::Create(e);
         e.CreateObject("LoadingScreen")->AddComponent<LoadingScreen>();

@@ -7,12 +7,14 @@
 #include "GameWorld.h"
 #include "app/Loading.h"
 #include "app/PreLoading.h"
+#include "app/PublisherSplash.h"
 #include "board/Board.h"
 #include "board/HintArrow.h"
 #include "menus/formTermsPrivacy.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/TempFolder.h"
+#include "platform/Files.h"
 #include "platform/ui/Image.h"
 
 namespace mw::test {
@@ -220,6 +222,56 @@ TEST_F(WiredLevel, APressOnTheInterfaceDoesNotReachTheBoard) {
     world.Frames(1);
     ASSERT_TRUE(board->PointerOverUI);
     EXPECT_TRUE(board->PointerOverUI());
+}
+
+}  // namespace
+}  // namespace mw::test
+
+namespace mw::test {
+namespace {
+
+TEST(PublisherSplashScene, WithOnlyTheFirstPictureShowsItThenTheLogoScene) {
+    TempFolder folder;
+    GameWorld world(folder.Path());
+    world.Start("publishersplash");
+    world.Frames(1);
+    auto* splash = world.GetEngine().FindComponents<PublisherSplash>().front();
+    EXPECT_EQ(splash->SplashSprites->sprite, "studio_logo");  // no splash1.jpg in the assets
+    world.Seconds(2.0);
+    EXPECT_EQ(world.Scene(), "publishersplash");
+    ASSERT_TRUE(world.RunUntilScene("splash", 6));
+}
+
+TEST(PublisherSplashScene, PicturesInTheAssetsFolderReplaceTheShippedOnesAndAKeySkipsEach) {
+    TempFolder folder;
+    TempFolder assets;
+    // Any bytes will do for the scene: only the renderer reads them.
+    for (const char* name : {"splash1.jpg", "splash2.jpg"})
+        ASSERT_TRUE(Files::Write(Files::Join(assets.Path(), name), "jpeg"));
+    PlatformSettings s = GameWorld::Settings(folder.Path());
+    s.assetsDir = assets.Path();
+    GameWorld::ResetStatics();
+    Platform platform(s);
+    RegisterGameScenes(platform.GetEngine());
+    platform.GetEngine().Scenes().Load("publishersplash");
+    platform.GetEngine().Scenes().ApplyPending();
+    auto frames = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i)
+            platform.Step(1.0 / 60.0);
+    };
+    frames(0.1);
+    auto* splash = platform.GetEngine().FindComponents<PublisherSplash>().front();
+    EXPECT_EQ(splash->SplashSprites->sprite, "file:" + assets.Path() + "/splash1.jpg");
+    EXPECT_EQ(splash->Splash2, "file:" + assets.Path() + "/splash2.jpg");
+    EXPECT_TRUE(splash->Splash3.empty());
+    frames(1.5);  // the first picture is revealed and has been up a second
+    platform.GetEngine().GetInput().KeyDown(Key::Space);
+    frames(0.1);
+    platform.GetEngine().GetInput().KeyUp(Key::Space);
+    frames(1.0);  // black in, the second picture, black out
+    EXPECT_EQ(splash->SplashSprites->sprite, "file:" + assets.Path() + "/splash2.jpg");
+    EXPECT_EQ(platform.GetEngine().Scenes().Current(), "publishersplash");
+    GameWorld::ResetStatics();
 }
 
 }  // namespace

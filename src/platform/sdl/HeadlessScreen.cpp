@@ -11,7 +11,7 @@
 namespace mw {
 
 HeadlessScreen::HeadlessScreen(const std::string& assetsFolder, int width, int height) {
-    IMG_Init(IMG_INIT_PNG);
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) {
         Log::Error(std::string("Headless: no surface: ") + SDL_GetError());

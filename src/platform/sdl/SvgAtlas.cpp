@@ -11,7 +11,7 @@
 
 namespace mw {
 
-SvgAtlas::SvgAtlas(SDL_Renderer* renderer, const std::string& folder) {
+SvgAtlas::SvgAtlas(SDL_Renderer* renderer, const std::string& folder) : renderer_(renderer) {
     std::string error;
     auto names = Files::List(folder, &error);
     if (!names) {
@@ -68,13 +68,42 @@ SvgAtlas::~SvgAtlas() {
         SDL_DestroyTexture(entry.texture);
 }
 
+const SvgAtlas::Entry* SvgAtlas::Picture(const std::string& name) const {
+    if (name.rfind(kFilePrefix, 0) != 0) return nullptr;
+    auto it = sprites_.find(name);
+    if (it != sprites_.end()) return &it->second;
+    if (reported_.count(name)) return nullptr;
+    // A picture file of the player's or the publisher's (a JPEG or PNG), read once and kept.
+    const std::string path = name.substr(std::char_traits<char>::length(kFilePrefix));
+    std::string error;
+    std::optional<std::string> bytes = Files::Read(path, &error, kMaxPictureBytes);
+    SDL_Surface* surface =
+        bytes ? IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1) : nullptr;
+    if (!surface) {
+        reported_.insert(name);
+        Log::Error("Sprites: the picture " + path + " did not load (" + (bytes ? IMG_GetError() : error) + ")");
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    const Vec2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        reported_.insert(name);
+        Log::Error("Sprites: no texture for the picture " + path + " (" + SDL_GetError() + ")");
+        return nullptr;
+    }
+    return &(sprites_[name] = {texture, size});
+}
+
 std::optional<Vec2> SvgAtlas::NaturalSize(const std::string& name) const {
+    if (const Entry* picture = Picture(name)) return picture->size;
     auto it = sprites_.find(name);
     if (it == sprites_.end()) return std::nullopt;
     return it->second.size;
 }
 
 SDL_Texture* SvgAtlas::Texture(const std::string& name) const {
+    if (const Entry* picture = Picture(name)) return picture->texture;
     auto it = sprites_.find(name);
     if (it != sprites_.end()) return it->second.texture;
     if (!name.empty() && reported_.insert(name).second) {

@@ -1,6 +1,7 @@
 // The sprite atlas: every assets/sprites/*.svg rasterised once at start into textures of one renderer.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <set>
@@ -26,6 +27,11 @@ class SvgAtlas : public SpriteAtlas {
     SvgAtlas(const SvgAtlas&) = delete;
     SvgAtlas& operator=(const SvgAtlas&) = delete;
 
+    // A sprite named "file:" + a path is that picture file (JPEG or PNG), loaded at its first use.
+    static constexpr const char* kFilePrefix = "file:";
+    // A full-screen photograph is a few MB; more is not a picture we show.
+    static constexpr std::size_t kMaxPictureBytes = std::size_t{32} << 20;
+
     std::optional<Vec2> NaturalSize(const std::string& name) const override;
     // The sprite's texture; nullptr for an unknown name, which is logged once.
     SDL_Texture* Texture(const std::string& name) const;
@@ -36,7 +42,10 @@ class SvgAtlas : public SpriteAtlas {
         SDL_Texture* texture = nullptr;
         Vec2 size;
     };
-    std::map<std::string, Entry> sprites_;
+    const Entry* Picture(const std::string& name) const;
+
+    SDL_Renderer* renderer_ = nullptr;
+    mutable std::map<std::string, Entry> sprites_;
     mutable std::set<std::string> reported_;
 };
 
