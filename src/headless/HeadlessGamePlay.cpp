@@ -72,13 +72,18 @@ int RunGamePlay(const GamePlayOptions& o, std::ostream& out, std::ostream& err) 
         ScriptPlayer player(platform, o.recordFile.empty() ? nullptr : &tape, o.scriptFile, out, err,
                             o.windowWidth, o.windowHeight);
         if (replay) {
-            size_t next = 0;
+            size_t next = 0, dump = 0;
             const int64_t end = replay->dumps.back();
             std::string last;
             while (player.Frame() <= end) {
                 while (next < replay->events.size() && replay->events[next].frame == player.Frame())
                     TapeInput::Feed(engine.GetInput(), replay->events[next++]);
                 if (player.Frame() == end) break;
+                // Earlier dumps only mark where the recorded run emptied its list of sounds.
+                while (dump < replay->dumps.size() && replay->dumps[dump] == player.Frame()) {
+                    player.ClearSounds();
+                    ++dump;
+                }
                 player.Step(1);
             }
             last = player.Dump();

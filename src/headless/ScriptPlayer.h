@@ -31,6 +31,8 @@ class ScriptPlayer {
     // One line of JSON: the board's fields when the scene has a board, then the scene's.
     std::string Dump();
     bool Screenshot(const std::string& path, std::string* error);
+    // Forgets the sounds played so far, as a dump does.
+    void ClearSounds() { sounds_.clear(); }
     int64_t Frame() const { return frame_; }
 
   private:
