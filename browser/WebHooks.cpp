@@ -1,4 +1,5 @@
-// What the page may ask the running game in the browser build: the board dump and where cells are.
+// What the page may ask the running game in the browser build: the board dump, the screen, where cells
+// and buttons are.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -7,10 +8,13 @@
 
 #include "board/Board.h"
 #include "headless/HeadlessLevelPlay.h"
+#include "headless/SceneDump.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Letterbox.h"
+#include "platform/ui/UIRect.h"
 
 namespace {
 
@@ -46,6 +50,32 @@ EMSCRIPTEN_KEEPALIVE const char* moonwick_cell_point(int column, int row) {
                            .CanvasToWindow(mw::Board::board->CellScreenCentre(column, row));
     answer = "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
     return answer.c_str();
+}
+
+// The screen as the headless driver dumps it: scene, forms, buttons, input block (one JSON line).
+EMSCRIPTEN_KEEPALIVE const char* moonwick_screen() {
+    mw::Platform* platform = mw::Platform::Get();
+    if (!platform) return "null";
+    nlohmann::ordered_json d;
+    mw::AddSceneFields(platform->GetEngine(), d);
+    answer = d.dump();
+    return answer.c_str();
+}
+
+// The centre of the button the headless driver's "press NAME" would click, in page pixels, or "null".
+EMSCRIPTEN_KEEPALIVE const char* moonwick_button_point(const char* name) {
+    mw::Platform* platform = mw::Platform::Get();
+    if (!platform || !name) return "null";
+    for (const mw::Pressable& p : mw::PressableButtons(platform->GetEngine())) {
+        if (p.name != name) continue;
+        double w = 0, h = 0;
+        emscripten_get_element_css_size("#canvas", &w, &h);
+        const mw::Vec2 at = mw::Letterbox::Fit(static_cast<int>(w), static_cast<int>(h))
+                                .CanvasToWindow(p.button->gameObject()->GetComponent<mw::UIRect>()->CanvasRect().Center());
+        answer = "[" + std::to_string(at.x) + "," + std::to_string(at.y) + "]";
+        return answer.c_str();
+    }
+    return "null";
 }
 
 }  // extern "C"

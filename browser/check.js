@@ -48,9 +48,9 @@ function chromiumPath() {
     throw new Error('no Chromium found (./web --test installs Debian\'s chromium)');
 }
 
-function pageUrl(base) {
+function pageUrl(base, scene = 'level') {
     const q = new URLSearchParams();
-    for (const a of ['--scene', 'level', '--seed', String(SEED)]) q.append('arg', a);
+    for (const a of [...(scene ? ['--scene', scene] : []), '--seed', String(SEED)]) q.append('arg', a);
     q.set('steps', 'manual');
     return `${base}index.html?${q}`;
 }
@@ -157,6 +157,30 @@ class Session {
         await this.run(1);
         this.pendingWait = 0;
         this.script += `drag ${move.from.c} ${move.from.r} ${move.to.c} ${move.to.r}\n`;
+    }
+
+    // The screen's fields of the headless dump: scene, dialog, dialogs, buttons, blocked.
+    async screen() {
+        return JSON.parse(await this.page.evaluate(() => Module.ccall('moonwick_screen', 'string', [], [])));
+    }
+
+    // Steps until `want(screen)` holds, at most `seconds` of game time.
+    async until(want, seconds, what) {
+        for (let spent = 0; spent <= seconds * 60; spent += 10) {
+            const sc = await this.screen();
+            if (sc && want(sc)) return sc;
+            await this.run(10);
+        }
+        throw new Error(`${what} did not come within ${seconds} s: ${JSON.stringify(await this.screen())}`);
+    }
+
+    // A mouse click on the button "press NAME" names.
+    async press(name) {
+        const p = JSON.parse(await this.page.evaluate(
+            (n) => Module.ccall('moonwick_button_point', 'string', ['string'], [n]), name));
+        assert.ok(p, `no button ${name} to press`);
+        await this.page.mouse.click(p[0], p[1]);
+        await this.run(2);
     }
 
     saveFolder() {
@@ -267,7 +291,24 @@ async function main() {
             assert.deepStrictEqual(restored, before, 'the save folder differs after the reload');
         });
 
+        await step('the start chain asks for the terms, then opens the menu', async () => {
+            await page.goto(pageUrl(url, ''));
+            await page.waitForFunction(() => window.Module && Module.calledRun, {polling: 'raf', timeout: PAGE_TIMEOUT_MS});
+            await s.until((sc) => sc.dialog === 'formTermsPrivacy' && sc.buttons.includes('Close'), 20, 'the terms form');
+            if (args.shots) {
+                fs.mkdirSync(args.shots, {recursive: true});
+                await s.run(40);
+                await page.screenshot({path: path.join(args.shots, 'web-terms-1024x768.png')});
+            }
+            await s.press('Close');
+            const menu = await s.until((sc) => sc.scene === 'mainmenu' && !sc.blocked, 20, 'the menu');
+            assert.ok(menu.buttons.includes('Play'), `the menu's buttons: ${JSON.stringify(menu.buttons)}`);
+            if (args.shots) await page.screenshot({path: path.join(args.shots, 'web-menu-1024x768.png')});
+        });
+
         if (args.shots) {
+            await page.goto(pageUrl(url));
+            await s.ready();
             fs.mkdirSync(args.shots, {recursive: true});
             const shoot = async (name) => {
                 await s.settled();

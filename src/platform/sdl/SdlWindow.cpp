@@ -119,12 +119,19 @@ void SdlWindow::SetIcon() {
 }
 
 void SdlWindow::ApplyFullScreen() {
+#ifdef __EMSCRIPTEN__
+    // The page owns the canvas's size and the browser its full screen (which needs a gesture).
+    return;
+#endif
     if (!window_ || platform_.FullScreen() == fullScreen_) return;
     fullScreen_ = platform_.FullScreen();
     SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void SdlWindow::ApplyWindowedSize() {
+#ifdef __EMSCRIPTEN__
+    return;
+#endif
     const Vec2 wanted = platform_.WindowedSize();
     if (!window_ || (wanted.x == windowedSize_.x && wanted.y == windowedSize_.y)) return;
     windowedSize_ = wanted;
