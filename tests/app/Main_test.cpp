@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <memory>
 
 #include "GameWorld.h"
+#include "app/GameUtils.h"
 #include "app/PlayerSaveData.h"
 #include "platform/Files.h"
 #include "platform/Label.h"
@@ -200,6 +203,104 @@ TEST(ControllerLoad, ASavedLevelOutsideTheShippedOnesIsKeptWithinThem) {
     EXPECT_EQ(bo.UnlockedLevel, 5);
     EXPECT_TRUE(log.Contains("Profile \"Ana\""));
 }
+
+}  // namespace
+}  // namespace mw::test
+
+namespace mw::test {
+namespace {
+
+using testing_support::TempFolder;
+
+// The shipped assets, with a build configuration and files of the test's own beside them, and a save
+// folder; both in one temporary folder.
+struct OwnAssets {
+    TempFolder root;
+    std::string assets = Files::Join(root.Path(), "assets");
+    std::string save = Files::Join(root.Path(), "save");
+    explicit OwnAssets(const std::string& buildJson, const std::vector<std::pair<std::string, std::string>>& files = {}) {
+        Files::CreateFolder(Files::Join(assets, "config"));
+        Files::CreateFolder(save);
+        for (const char* part : {"i18n", "levels", "sounds", "sprites"})
+            std::filesystem::create_directory_symlink(std::filesystem::path(MOONWICK_SOURCE_ASSETS) / part,
+                                                      std::filesystem::path(assets) / part);
+        Files::Write(Files::Join(assets, "config/build.json"), buildJson);
+        for (const auto& [name, text] : files)
+            Files::Write(Files::Join(assets, name), text);
+    }
+};
+
+struct Started {
+    std::unique_ptr<Platform> platform;
+    Main* main = nullptr;
+    explicit Started(const OwnAssets& own, const std::string& saveText = "") {
+        if (!saveText.empty()) Files::Write(Files::Join(own.save, "save.sav"), saveText);
+        PlatformSettings s = GameWorld::Settings(own.save);
+        s.assetsDir = own.assets;
+        platform = std::make_unique<Platform>(s);
+        main = Main::Create(platform->GetEngine());
+        platform->Step(1.0 / 60.0);
+    }
+};
+
+TEST(ControllerWiring, TheBuildConfigurationIsReadAndAFreshSaveFollowsIt) {
+    OwnAssets assets(R"({"NoCustomCursor": true, "CheatMode": true, "GameLanguage": 2, "Publisher": 13})");
+    Started game(assets);
+    EXPECT_TRUE(game.main->Config.CheatMode);
+    EXPECT_TRUE(game.main->IsCheatEnabled());
+    EXPECT_FALSE(game.main->SaveData.CustomCursor);  // a fresh save takes the build's cursor choice
+    EXPECT_TRUE(game.main->IsMobile());
+    // A forced language is set on every start, and the save records it.
+    EXPECT_EQ(game.platform->GetLocalization().CurrentLanguage(), GameUtils::AsLanguageName(GameLanguage(2)));
+    EXPECT_EQ(game.main->SaveData.GameLanguage, game.platform->GetLocalization().CurrentLanguage());
+}
+
+TEST(ControllerWiring, TheSavedScreenModeAndVolumesAreAppliedOnLoad) {
+    OwnAssets assets("{}");
+    Started game(assets, R"({"FullScreen": false, "MusicVolume": 0.2, "SfxVolume": 0.4})");
+    EXPECT_FALSE(game.platform->FullScreen());
+    game.platform->Step(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(game.platform->GetAudio().MusicVolume(), 0.2f);
+    EXPECT_FLOAT_EQ(game.platform->GetAudio().SfxVolume(), 0.4f);
+}
+
+struct TranslationCase {
+    const char* name;
+    const char* table;  // the external table's text; nullptr: no file
+    bool imported;
+    const char* logged;  // a part of the error when not imported
+};
+
+void PrintTo(const TranslationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ExternalTranslation : public testing::TestWithParam<TranslationCase> {};
+
+TEST_P(ExternalTranslation, IsImportedOrTheBuiltInTextsStay) {
+    // English (1) is forced; its external table is "en.txt".
+    std::vector<std::pair<std::string, std::string>> files;
+    if (GetParam().table) files.emplace_back("en.txt", GetParam().table);
+    OwnAssets assets(R"({"ExternalTranslation": true, "GameLanguage": 1})", files);
+    LogCapture log;
+    Started game(assets);
+    Localization& texts = game.platform->GetLocalization();
+    if (GetParam().imported) {
+        EXPECT_EQ(texts.CurrentLanguage(), "Custom");
+        EXPECT_EQ(texts.Text("loading"), "Chargement");
+    } else {
+        EXPECT_TRUE(log.Contains(GetParam().logged)) << GetParam().logged;
+        EXPECT_EQ(texts.CurrentLanguage(), "English");  // the build's language, from the built-in tables
+        EXPECT_EQ(texts.Text("loading"), "Loading");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExternalTranslation,
+    testing::Values(TranslationCase{"Good", "Term\tEnglish\tCustom\nloading\tLoading\tChargement\n", true, ""},
+                    TranslationCase{"Missing", nullptr, false, "External translation"},
+                    TranslationCase{"OneLanguage", "Term\tEnglish\nloading\tLoading\n", false, "fewer than two"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace mw::test
