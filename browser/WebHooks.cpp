@@ -70,8 +70,9 @@ EMSCRIPTEN_KEEPALIVE const char* moonwick_button_point(const char* name) {
         if (p.name != name) continue;
         double w = 0, h = 0;
         emscripten_get_element_css_size("#canvas", &w, &h);
-        const mw::Vec2 at = mw::Letterbox::Fit(static_cast<int>(w), static_cast<int>(h))
-                                .CanvasToWindow(p.button->gameObject()->GetComponent<mw::UIRect>()->CanvasRect().Center());
+        const mw::Vec2 at =
+            mw::Letterbox::Fit(static_cast<int>(w), static_cast<int>(h))
+                .CanvasToWindow(p.button->gameObject()->GetComponent<mw::UIRect>()->CanvasRect().Center());
         answer = "[" + std::to_string(at.x) + "," + std::to_string(at.y) + "]";
         return answer.c_str();
     }

@@ -17,9 +17,9 @@
 namespace mw {
 
 const std::vector<std::string>& GameSceneNames() {
-    static const std::vector<std::string> names{"splash", "publishersplash", "preloading", "loading",
-                                                "mainmenu", "crosspromotion", "school", "level",
-                                                "editor", "credits", "demo"};
+    static const std::vector<std::string> names{"splash",   "publishersplash", "preloading", "loading",
+                                                "mainmenu", "crosspromotion",  "school",     "level",
+                                                "editor",   "credits",         "demo"};
     return names;
 }
 

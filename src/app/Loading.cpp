@@ -63,7 +63,8 @@ Loading* Loading::Build(Engine& e, GameObject* parent) {
 
 void Loading::SetProgress(float fill) {
     if (FillBar) FillBar->fillAmount = fill;
-    if (ParticleHalo) ParticleHalo->GetComponent<UIRect>()->anchoredPosition = {fill * kHaloTravel + kHaloStartX, kHaloY};
+    if (ParticleHalo)
+        ParticleHalo->GetComponent<UIRect>()->anchoredPosition = {fill * kHaloTravel + kHaloStartX, kHaloY};
 }
 
 void Loading::ShowHalo(bool shown) {
@@ -80,7 +81,8 @@ void Loading::Start() {
 
 void Loading::RefreshText() {
     if (Platform* p = Platform::Get()) LoadingText = p->GetLocalization().Text("loading");
-    if (label) label->SetText(LoadingText.find("...") == std::string::npos ? LoadingText + "..." : LoadingText);
+    if (label)
+        label->SetText(LoadingText.find("...") == std::string::npos ? LoadingText + "..." : LoadingText);
 }
 
 void Loading::Update(float dt) {

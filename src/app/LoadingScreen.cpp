@@ -22,8 +22,8 @@ constexpr const char* kFallbackScene = "mainmenu";
 TweenHandle FadeGroup(Engine& e, mw::CanvasGroup* group, float to, float seconds) {
     return e.Tweens()
         .To(
-            group->gameObject()->Id(), [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, to,
-            seconds)
+            group->gameObject()->Id(), [group] { return group->alpha; },
+            [group](float a) { group->alpha = a; }, to, seconds)
         .SetIgnoreTimeScale();
 }
 
@@ -88,8 +88,8 @@ Routine LoadingScreen::LoadingRoutine() {
     load_ = e.Scenes().LoadAsync(LevelToLoad);
     if (load_->failed) {
         // An unknown scene would hold the bar at 0 for ever: go to the menu instead, and say why.
-        Log::Error("Loading: the scene \"" + LevelToLoad + "\" cannot be loaded; going to \"" + kFallbackScene +
-                   "\"");
+        Log::Error("Loading: the scene \"" + LevelToLoad + "\" cannot be loaded; going to \"" +
+                   kFallbackScene + "\"");
         LevelToLoad = kFallbackScene;
         load_ = e.Scenes().LoadAsync(LevelToLoad);
         if (load_->failed) {

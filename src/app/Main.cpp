@@ -75,8 +75,8 @@ bool Main::Create() {
 
     BuildVersionText = "Save Folder : " + SaveFolder;
     std::replace(BuildVersionText.begin(), BuildVersionText.end(), '\\', '/');
-    BuildVersionText += "\nBuild " + Version() + " " + VersionDate() + " - Publisher: " +
-                        PublisherName(Config.Publisher);
+    BuildVersionText +=
+        "\nBuild " + Version() + " " + VersionDate() + " - Publisher: " + PublisherName(Config.Publisher);
     if (BuildVersion) BuildVersion->SetText(BuildVersionText);
     Log::Info(BuildVersionText);
     if (p) {
@@ -128,9 +128,9 @@ void Main::Load() {
             const int level = std::clamp(d.Level, 1, levels);
             const int unlocked = std::clamp(d.UnlockedLevel, 1, levels);
             if (level != d.Level || unlocked != d.UnlockedLevel)
-                Log::Warning("Profile \"" + d.Name + "\": level " + std::to_string(d.Level) + " and unlocked " +
-                             std::to_string(d.UnlockedLevel) + " kept within the " + std::to_string(levels) +
-                             " shipped levels");
+                Log::Warning("Profile \"" + d.Name + "\": level " + std::to_string(d.Level) +
+                             " and unlocked " + std::to_string(d.UnlockedLevel) + " kept within the " +
+                             std::to_string(levels) + " shipped levels");
             d.Level = level;
             d.UnlockedLevel = unlocked;
         }
@@ -157,7 +157,8 @@ void Main::LoadPrefabs() {
     Log::Info("Starting Form Options...");
     formOptions = Prefabs::InstantiateDialog("Prefabs/formOptions", Canvas ? Canvas->gameObject() : nullptr);
     Log::Info("Starting Form Quit Game...");
-    formQuitGame = Prefabs::InstantiateDialog("Prefabs/formQuitGame", Canvas ? Canvas->gameObject() : nullptr);
+    formQuitGame =
+        Prefabs::InstantiateDialog("Prefabs/formQuitGame", Canvas ? Canvas->gameObject() : nullptr);
     Log::Info("Starting Form Extras");
     formExtras =
         Prefabs::InstantiateDialog("Prefabs/formExtrasComplete", Canvas ? Canvas->gameObject() : nullptr);

@@ -166,7 +166,8 @@ void MainBase::Update(float /*dt*/) {
 void MainBase::FixedUpdate(float dt) {
     BlockedUITickCount -= dt;
     if (BlockedUITickCount < 0.f) BlockedUITickCount = 0.f;
-    if (BlockUI && BlockUI->ActiveSelf() != (BlockedUITickCount > 0.f)) BlockUI->SetActive(BlockedUITickCount > 0.f);
+    if (BlockUI && BlockUI->ActiveSelf() != (BlockedUITickCount > 0.f))
+        BlockUI->SetActive(BlockedUITickCount > 0.f);
     Platform* p = Platform::Get();
     if (!p || p->GetAudio().IsWarmingUp()) return;
     Audio& audio = p->GetAudio();

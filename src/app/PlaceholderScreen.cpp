@@ -6,8 +6,8 @@
 
 #include "app/Dialogs.h"
 #include "app/LoadingScreen.h"
-#include "app/ReturnEscapeEvent.h"
 #include "app/Main.h"
+#include "app/ReturnEscapeEvent.h"
 #include "app/UiBuild.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
@@ -44,7 +44,8 @@ std::vector<Way> WaysFrom(const std::string& scene, const Main* main) {
                               {"Options", "options", ShowForm(&Main::formOptions)},
                               {"Extras", "extras", ShowForm(&Main::formExtras)}};
         // The editor is there only in builds that carry it; phones have no quit, desktops no store page.
-        if (main && main->Config.LevelEditor) ways.push_back({"LevelEditor", "scene_editor", [] { Go("editor"); }});
+        if (main && main->Config.LevelEditor)
+            ways.push_back({"LevelEditor", "scene_editor", [] { Go("editor"); }});
         if (main && main->IsMobile())
             ways.push_back({"MoreGames", "scene_crosspromotion", [] { Go("crosspromotion"); }});
         else
@@ -84,7 +85,8 @@ void BuildPlaceholderScene(Engine& e, const std::string& scene) {
     bg->gameObject()->GetComponent<UIRect>()->Stretch();
     ui::MakeLabel(e, canvas, "Title", "scene_" + scene, {0, 250}, {640, 64}, 44, Color::Hex(0xF2C14E));
     Label* note = ui::MakeLabel(e, canvas, "Note", "placeholder_note", {0, 170}, {660, 80}, 22);
-    note->lineSpacing = 1.25f; note->wordWrap = true;
+    note->lineSpacing = 1.25f;
+    note->wordWrap = true;
     const std::vector<Way> ways = WaysFrom(scene, Main::main());
     float y = 60.f;
     for (const Way& way : ways) {

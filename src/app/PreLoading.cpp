@@ -37,8 +37,8 @@ void PreLoading::Start() {
     if (auto* group = formTermsPrivacy->GetComponent<CanvasGroup>()) {
         group->alpha = 0.f;
         engine().Tweens().To(
-            formTermsPrivacy->Id(), [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 1.f,
-            0.5f);
+            formTermsPrivacy->Id(), [group] { return group->alpha; }, [group](float a) { group->alpha = a; },
+            1.f, 0.5f);
     }
 }
 

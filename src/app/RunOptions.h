@@ -18,17 +18,17 @@ struct RunOptions {
     std::string scene;             // first scene to load; empty: the start chain (logo, launch, menu)
     int windowWidth = 1024;        // the window's (or a headless screenshot's) size in pixels
     int windowHeight = 768;
-    std::string levelFile;         // a level file to play (headless: with --script, printing dumps)
-    std::string script;            // headless level play: the script of taps, drags, waits and dumps
-    std::string bot;               // headless: the bot's policy (greedy, random, goals)
-    int plays = 1;                 // bot: plays of each level
-    double maxSeconds = 600;       // bot: virtual seconds a play may last
-    std::string levelDir;          // bot: measure every level file of this folder
-    std::string record;            // script or bot run: write the seed and input events here
-    std::string replay;            // headless: play a recorded file back and print the final dump
-    bool soak = false;             // headless: random player swaps, the board checked after every frame
-    double watchdogSeconds = 30;   // soak: wall seconds one frame may take before the run is hung
-    bool verbose = false;          // info lines of the log go to stderr too
+    std::string levelFile;        // a level file to play (headless: with --script, printing dumps)
+    std::string script;           // headless level play: the script of taps, drags, waits and dumps
+    std::string bot;              // headless: the bot's policy (greedy, random, goals)
+    int plays = 1;                // bot: plays of each level
+    double maxSeconds = 600;      // bot: virtual seconds a play may last
+    std::string levelDir;         // bot: measure every level file of this folder
+    std::string record;           // script or bot run: write the seed and input events here
+    std::string replay;           // headless: play a recorded file back and print the final dump
+    bool soak = false;            // headless: random player swaps, the board checked after every frame
+    double watchdogSeconds = 30;  // soak: wall seconds one frame may take before the run is hung
+    bool verbose = false;         // info lines of the log go to stderr too
     bool help = false;
 };
 

@@ -44,11 +44,9 @@ void Splash::Leave() {
     if (!Logo) return;
     GameObject* logo = Logo->gameObject();
     engine().Tweens().Kill(logo);
-    engine()
-        .Tweens()
-        .Fade(logo, 0.f, 1.f)
-        .OnStart([this] { Saindo = true; })
-        .OnComplete([next = NextScene] { LoadingScreen::LoadLevel(next, true); });
+    engine().Tweens().Fade(logo, 0.f, 1.f).OnStart([this] { Saindo = true; }).OnComplete([next = NextScene] {
+        LoadingScreen::LoadLevel(next, true);
+    });
 }
 
 }  // namespace mw

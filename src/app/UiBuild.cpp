@@ -33,8 +33,8 @@ GameObject* MakeStretched(Engine& e, GameObject* parent, const std::string& name
     return o;
 }
 
-Image* MakeImage(Engine& e, GameObject* parent, const std::string& name, const std::string& sprite, Vec2 center,
-                 Vec2 size, Color tint) {
+Image* MakeImage(Engine& e, GameObject* parent, const std::string& name, const std::string& sprite,
+                 Vec2 center, Vec2 size, Color tint) {
     GameObject* o = MakeRect(e, parent, name, center, size);
     auto* image = o->AddComponent<Image>(sprite, tint);
     image->raycastTarget = false;
@@ -68,7 +68,8 @@ Button* MakeButton(Engine& e, GameObject* parent, const std::string& operation, 
     return button;
 }
 
-Dialog* MakeForm(Engine& e, GameObject* parent, const std::string& name, Vec2 size, const std::string& titleTerm) {
+Dialog* MakeForm(Engine& e, GameObject* parent, const std::string& name, Vec2 size,
+                 const std::string& titleTerm) {
     GameObject* root = MakeStretched(e, parent, name);
     root->AddComponent<CanvasGroup>();
     auto* dialog = root->AddComponent<Dialog>();
@@ -78,7 +79,8 @@ Dialog* MakeForm(Engine& e, GameObject* parent, const std::string& name, Vec2 si
     dialog->Black = black;
     MakeImage(e, root, "Panel", "panel_form", {}, size);
     if (!titleTerm.empty())
-        MakeLabel(e, root, "Title", titleTerm, {0, size.y / 2 - 60}, {size.x - 120, 56}, 40, Color::Hex(0xF2C14E));
+        MakeLabel(e, root, "Title", titleTerm, {0, size.y / 2 - 60}, {size.x - 120, 56}, 40,
+                  Color::Hex(0xF2C14E));
     root->SetActive(false);
     return dialog;
 }

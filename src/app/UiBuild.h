@@ -24,8 +24,8 @@ GameObject* MakeRect(Engine& e, GameObject* parent, const std::string& name, Vec
 // A child stretched over its parent.
 GameObject* MakeStretched(Engine& e, GameObject* parent, const std::string& name);
 // A picture (empty sprite: a box of `tint`); pictures let the pointer through unless told otherwise.
-Image* MakeImage(Engine& e, GameObject* parent, const std::string& name, const std::string& sprite, Vec2 center,
-                 Vec2 size, Color tint = Color::White());
+Image* MakeImage(Engine& e, GameObject* parent, const std::string& name, const std::string& sprite,
+                 Vec2 center, Vec2 size, Color tint = Color::White());
 // A label showing a term (or, with `term` empty, nothing yet).
 Label* MakeLabel(Engine& e, GameObject* parent, const std::string& name, const std::string& term, Vec2 center,
                  Vec2 size, float fontSize, Color color = Color::Hex(0xFFF2C4));
@@ -35,7 +35,8 @@ Button* MakeButton(Engine& e, GameObject* parent, const std::string& operation, 
 
 // A form's root under `parent`, stretched over it: a group alpha, the Dialog, a backdrop that takes the
 // pointer (nothing under a form can be pressed), the panel of `size` and its title. Inactive.
-Dialog* MakeForm(Engine& e, GameObject* parent, const std::string& name, Vec2 size, const std::string& titleTerm);
+Dialog* MakeForm(Engine& e, GameObject* parent, const std::string& name, Vec2 size,
+                 const std::string& titleTerm);
 
 }  // namespace ui
 }  // namespace mw

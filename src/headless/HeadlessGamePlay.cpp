@@ -48,7 +48,9 @@ int RunGamePlay(const GamePlayOptions& o, std::ostream& out, std::ostream& err) 
 
     PlatformSettings settings;
     settings.headless = true;
-    settings.seed = replay ? std::optional<uint64_t>(replay->seed) : o.seed ? o.seed : std::optional<uint64_t>(0);
+    settings.seed = replay   ? std::optional<uint64_t>(replay->seed)
+                    : o.seed ? o.seed
+                             : std::optional<uint64_t>(0);
     settings.saveDir = o.saveDir;
     settings.assetsDir = o.assetsDir;
     Platform platform(settings);

@@ -7,8 +7,8 @@
 #include "app/Main.h"
 #include "board/Board.h"
 #include "board/BoardSaveLoad.h"
-#include "headless/HeadlessBot.h"
 #include "board/LevelScene.h"
+#include "headless/HeadlessBot.h"
 #include "level/LevelExits.h"
 #include "platform/Files.h"
 
@@ -44,7 +44,8 @@ HeadlessLevel::~HeadlessLevel() {
     BoardSaveLoad::ClearCurrentBoard();
 }
 
-Board* BuildHeadlessLevel(Engine& engine, const std::string& text, const std::string& file, std::string* why) {
+Board* BuildHeadlessLevel(Engine& engine, const std::string& text, const std::string& file,
+                          std::string* why) {
     // The whole game is there around the level, so its buttons lead on as they do in play.
     GameScenesOptions scenes;
     scenes.levelFile = file;

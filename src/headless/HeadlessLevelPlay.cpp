@@ -11,11 +11,11 @@
 #include "board/Board.h"
 #include "board/BoardSaveLoad.h"
 #include "board/BoardTab.h"
+#include "board/LevelScene.h"
 #include "headless/HeadlessLevel.h"
 #include "headless/InputTape.h"
 #include "headless/Script.h"
 #include "headless/ScriptPlayer.h"
-#include "board/LevelScene.h"
 #include "level/LevelObjective.h"
 #include "level/LevelObjectives.h"
 #include "platform/Files.h"
@@ -26,9 +26,7 @@
 
 namespace mw {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::string BoardDump(const Board& b, double time, const std::vector<std::string>& sounds) {
     nlohmann::ordered_json d;

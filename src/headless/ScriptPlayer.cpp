@@ -16,8 +16,8 @@
 
 namespace mw {
 
-ScriptPlayer::ScriptPlayer(Platform& platform, InputTape* tape, const std::string& scriptName, std::ostream& out,
-                           std::ostream& err, int width, int height)
+ScriptPlayer::ScriptPlayer(Platform& platform, InputTape* tape, const std::string& scriptName,
+                           std::ostream& out, std::ostream& err, int width, int height)
     : platform_(platform),
       tape_(tape),
       scriptName_(scriptName),
@@ -48,7 +48,8 @@ std::string ScriptPlayer::Dump() {
 }
 
 bool ScriptPlayer::Screenshot(const std::string& path, std::string* error) {
-    if (!screen_) screen_ = std::make_unique<HeadlessScreen>(platform_.GetFiles().AssetsFolder(), width_, height_);
+    if (!screen_)
+        screen_ = std::make_unique<HeadlessScreen>(platform_.GetFiles().AssetsFolder(), width_, height_);
     if (!screen_->Ok()) {
         if (error) *error = path + ": there is no software renderer";
         return false;
@@ -117,8 +118,9 @@ int ScriptPlayer::Run(const std::vector<ScriptLine>& script) {
                     names += (names.empty() ? "" : ", ") + p.name;
                 }
                 if (!target)
-                    return Fail(line, "no button \"" + line.text + "\" can be pressed on \"" + SceneName(engine) +
-                                          "\" now (" + (names.empty() ? "none can" : "buttons: " + names) + ")");
+                    return Fail(line, "no button \"" + line.text + "\" can be pressed on \"" +
+                                          SceneName(engine) + "\" now (" +
+                                          (names.empty() ? "none can" : "buttons: " + names) + ")");
                 press(target->gameObject()->GetComponent<UIRect>()->CanvasRect().Center());
                 break;
             }
@@ -135,7 +137,8 @@ int ScriptPlayer::Run(const std::vector<ScriptLine>& script) {
             case ScriptLine::Screenshot: {
                 std::string why;
                 if (!Screenshot(line.text, &why)) {
-                    err_ << "moonwick: script " << scriptName_ << ", line " << line.number << ": " << why << "\n";
+                    err_ << "moonwick: script " << scriptName_ << ", line " << line.number << ": " << why
+                         << "\n";
                     return kLevelPlayRecordError;
                 }
                 break;

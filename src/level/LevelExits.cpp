@@ -29,7 +29,8 @@ void BuildLevelExits(Engine& e) {
     auto openMenu = [menu] { Dialogs::ShowDialog(menu, 0.f, ShowDialogEffect::Fade); };
     ui::MakeButton(e, bar, "Menu", "menu", "button_violet", {-160, 0}, {150, 48}, openMenu);
     ui::MakeButton(e, bar, "Map", "scene_school", "button_violet", {0, 0}, {150, 48}, leave("school"));
-    ui::MakeButton(e, bar, "MainMenu", "scene_mainmenu", "button_violet", {160, 0}, {150, 48}, leave("mainmenu"));
+    ui::MakeButton(e, bar, "MainMenu", "scene_mainmenu", "button_violet", {160, 0}, {150, 48},
+                   leave("mainmenu"));
     // Escape pauses, as the menu button does.
     canvas->AddComponent<ReturnEscapeEvent>()->EscapeEvent.push_back(openMenu);
 }

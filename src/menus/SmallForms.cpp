@@ -28,8 +28,9 @@ std::vector<Button*> Column(Engine& e, GameObject* root, float top, const std::v
     std::vector<Button*> buttons;
     float y = top;
     for (const Row& r : rows) {
-        buttons.push_back(ui::MakeButton(e, root, r.operation, r.term, buttons.empty() ? "button_gold" : "button_violet",
-                                         {0, y}, {300, 68}, r.action));
+        buttons.push_back(ui::MakeButton(e, root, r.operation, r.term,
+                                         buttons.empty() ? "button_gold" : "button_violet", {0, y}, {300, 68},
+                                         r.action));
         y -= 80.f;
     }
     return buttons;
@@ -64,7 +65,8 @@ GameObject* BuildOptions(Engine& e, GameObject* parent) {
     Dialog* d = ui::MakeForm(e, parent, "formOptions", {600, 400}, "options");
     Label* note = ui::MakeLabel(e, d->gameObject(), "Note", "options_note", {0, 20}, {480, 100}, 22);
     note->wordWrap = true;
-    d->EscapeButton = Column(e, d->gameObject(), -110, {{"Close", "close", [d] { d->CloseDialog(); }}}).back();
+    d->EscapeButton =
+        Column(e, d->gameObject(), -110, {{"Close", "close", [d] { d->CloseDialog(); }}}).back();
     d->OkButton = d->EscapeButton;
     return d->gameObject();
 }
@@ -93,7 +95,8 @@ void formExtras::Terms() {
 
 void formExtras::Facebook() {
     Main* m = Main::main();
-    if (Platform* p = Platform::Get(); p && m && !m->Config.SocialUrl.empty()) p->OpenUrl(m->Config.SocialUrl);
+    if (Platform* p = Platform::Get(); p && m && !m->Config.SocialUrl.empty())
+        p->OpenUrl(m->Config.SocialUrl);
 }
 
 void formExtras::Credits() {

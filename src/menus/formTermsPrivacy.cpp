@@ -30,7 +30,8 @@ GameObject* formTermsPrivacy::Build(Engine& e, GameObject* parent) {
     GameObject* root = dialog->gameObject();
     auto* form = root->AddComponent<formTermsPrivacy>();
     Label* text = ui::MakeLabel(e, root, "Text", "terms_text", {0, 70}, {660, 200}, 22);
-    text->lineSpacing = 1.25f; text->wordWrap = true;
+    text->lineSpacing = 1.25f;
+    text->wordWrap = true;
     ui::MakeButton(e, root, "Privacy", "terms_privacy", "button_violet", {-160, -90}, {280, 68},
                    [form] { form->Privacy(); });
     ui::MakeButton(e, root, "Terms", "terms_terms", "button_violet", {160, -90}, {280, 68},

@@ -11,14 +11,14 @@ namespace mw {
 
 const char* KeyName(Key key) {
     static const char* const names[] = {
-        "",       "A",      "B",     "C",         "D",           "E",       "F",    "G",     "H",
-        "I",      "J",      "K",     "L",         "M",           "N",       "O",    "P",     "Q",
-        "R",      "S",      "T",     "U",         "V",           "W",       "X",    "Y",     "Z",
-        "0",      "1",      "2",     "3",         "4",           "5",       "6",    "7",     "8",
-        "9",      "F1",     "F2",    "F3",        "F4",          "F5",      "F6",   "F7",    "F8",
-        "F9",     "F10",    "F11",   "F12",       "Escape",      "Return",  "Space", "Left", "Right",
-        "Up",     "Down",   "Backspace", "Tab",   "Delete",      "LeftShift", "LeftControl", "LeftAlt",
-        "Plus",   "Minus"};
+        "",          "A",      "B",      "C",         "D",           "E",       "F",    "G",
+        "H",         "I",      "J",      "K",         "L",           "M",       "N",    "O",
+        "P",         "Q",      "R",      "S",         "T",           "U",       "V",    "W",
+        "X",         "Y",      "Z",      "0",         "1",           "2",       "3",    "4",
+        "5",         "6",      "7",      "8",         "9",           "F1",      "F2",   "F3",
+        "F4",        "F5",     "F6",     "F7",        "F8",          "F9",      "F10",  "F11",
+        "F12",       "Escape", "Return", "Space",     "Left",        "Right",   "Up",   "Down",
+        "Backspace", "Tab",    "Delete", "LeftShift", "LeftControl", "LeftAlt", "Plus", "Minus"};
     static_assert(sizeof names / sizeof names[0] == static_cast<size_t>(Key::Count), "a name for every key");
     const auto i = static_cast<size_t>(key);
     return i < static_cast<size_t>(Key::Count) ? names[i] : "";

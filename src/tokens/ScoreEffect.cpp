@@ -4,9 +4,9 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/Main.h"
 #include "app/PlayerSaveData.h"
 #include "board/Board.h"
-#include "app/Main.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Label.h"

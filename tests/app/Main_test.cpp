@@ -174,25 +174,30 @@ TEST_F(Controller, LosingFocusPausesAndSavesOnlyWithAProfile) {
 
 TEST_F(Controller, StartUpIsRecordedInTheBuildTextAndTheLocalAnalyticsLog) {
     EXPECT_NE(main->BuildVersionText.find("Save Folder : " + folder.Path()), std::string::npos);
-    EXPECT_NE(main->BuildVersionText.find("- Publisher: Harrowmere"), std::string::npos) << main->BuildVersionText;
-    const std::optional<std::string> log = Files::Read(world.GetPlatform().GetFiles().SavePath("analytics.log"));
+    EXPECT_NE(main->BuildVersionText.find("- Publisher: Harrowmere"), std::string::npos)
+        << main->BuildVersionText;
+    const std::optional<std::string> log =
+        Files::Read(world.GetPlatform().GetFiles().SavePath("analytics.log"));
     ASSERT_TRUE(log.has_value());
-    EXPECT_NE(log->find("\"event\":\"Game Started\",\"data\":{\"Publisher\":\"Harrowmere\"}"), std::string::npos)
+    EXPECT_NE(log->find("\"event\":\"Game Started\",\"data\":{\"Publisher\":\"Harrowmere\"}"),
+              std::string::npos)
         << *log;
 }
 
 TEST(ControllerLoad, ASavedLevelOutsideTheShippedOnesIsKeptWithinThem) {
     TempFolder folder;
-    ASSERT_TRUE(Files::Write(Files::Join(folder.Path(), "save.sav"),
-                             R"({"ActivePlayerIndex":0,"playerList":[{"SaveData":{"Name":"Ana","Level":999,)"
-                             R"("UnlockedLevel":-4}},{"SaveData":{"Name":"Bo","Level":3,"UnlockedLevel":5}}]})"));
+    ASSERT_TRUE(
+        Files::Write(Files::Join(folder.Path(), "save.sav"),
+                     R"({"ActivePlayerIndex":0,"playerList":[{"SaveData":{"Name":"Ana","Level":999,)"
+                     R"("UnlockedLevel":-4}},{"SaveData":{"Name":"Bo","Level":3,"UnlockedLevel":5}}]})"));
     GameWorld world(folder.Path());
     LogCapture log;
     Main* main = Main::Create(world.GetEngine());
     world.Frames(1);
     int shipped = 0;
-    while (Files::Exists(Files::Join(MOONWICK_SOURCE_ASSETS, "levels/" + std::string(shipped < 9 ? "00" : "0") +
-                                                                    std::to_string(shipped + 1) + ".txt")))
+    while (
+        Files::Exists(Files::Join(MOONWICK_SOURCE_ASSETS, "levels/" + std::string(shipped < 9 ? "00" : "0") +
+                                                              std::to_string(shipped + 1) + ".txt")))
         ++shipped;
     ASSERT_GT(shipped, 5);
     const PlayerSaveData& ana = main->SaveData.playerList[0].SaveData;
@@ -218,7 +223,8 @@ struct OwnAssets {
     TempFolder root;
     std::string assets = Files::Join(root.Path(), "assets");
     std::string save = Files::Join(root.Path(), "save");
-    explicit OwnAssets(const std::string& buildJson, const std::vector<std::pair<std::string, std::string>>& files = {}) {
+    explicit OwnAssets(const std::string& buildJson,
+                       const std::vector<std::pair<std::string, std::string>>& files = {}) {
         Files::CreateFolder(Files::Join(assets, "config"));
         Files::CreateFolder(save);
         for (const char* part : {"i18n", "levels", "sounds", "sprites"})
@@ -297,9 +303,10 @@ TEST_P(ExternalTranslation, IsImportedOrTheBuiltInTextsStay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExternalTranslation,
-    testing::Values(TranslationCase{"Good", "Term\tEnglish\tCustom\nloading\tLoading\tChargement\n", true, ""},
-                    TranslationCase{"Missing", nullptr, false, "External translation"},
-                    TranslationCase{"OneLanguage", "Term\tEnglish\nloading\tLoading\n", false, "fewer than two"}),
+    testing::Values(
+        TranslationCase{"Good", "Term\tEnglish\tCustom\nloading\tLoading\tChargement\n", true, ""},
+        TranslationCase{"Missing", nullptr, false, "External translation"},
+        TranslationCase{"OneLanguage", "Term\tEnglish\nloading\tLoading\n", false, "fewer than two"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -56,19 +56,20 @@ TEST_P(RunOptionsErrorTest, NamesTheOffendingArgument) {
     EXPECT_NE(r.error.find(GetParam().errorPart), std::string::npos) << r.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RunOptionsErrorTest,
-                         testing::Values(BadCase{"Unknown", {"--fly"}, "unknown option '--fly'"},
-                                         BadCase{"PositionalWord", {"demo"}, "unknown option 'demo'"},
-                                         BadCase{"MissingValue", {"--frames"}, "needs a value"},
-                                         BadCase{"NotANumber", {"--frames", "ten"}, "bad value 'ten'"},
-                                         BadCase{"NegativeFrames", {"--frames=-3"}, "bad value '-3'"},
-                                         BadCase{"TrailingJunk", {"--seed", "7x"}, "bad value '7x'"},
-                                         BadCase{"EmptyPath", {"--screenshot="}, "--screenshot"},
-                                         BadCase{"FlagWithValue", {"--headless=yes"}, "unknown option"},
-                                         BadCase{"SizeWithoutX", {"--window-size", "1280"}, "bad value '1280'"},
-                                         BadCase{"SizeTooSmall", {"--window-size", "10x10"}, "bad value '10x10'"},
-                                         BadCase{"SizeJunk", {"--window-size", "12ax720"}, "bad value"}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunOptionsErrorTest,
+    testing::Values(BadCase{"Unknown", {"--fly"}, "unknown option '--fly'"},
+                    BadCase{"PositionalWord", {"demo"}, "unknown option 'demo'"},
+                    BadCase{"MissingValue", {"--frames"}, "needs a value"},
+                    BadCase{"NotANumber", {"--frames", "ten"}, "bad value 'ten'"},
+                    BadCase{"NegativeFrames", {"--frames=-3"}, "bad value '-3'"},
+                    BadCase{"TrailingJunk", {"--seed", "7x"}, "bad value '7x'"},
+                    BadCase{"EmptyPath", {"--screenshot="}, "--screenshot"},
+                    BadCase{"FlagWithValue", {"--headless=yes"}, "unknown option"},
+                    BadCase{"SizeWithoutX", {"--window-size", "1280"}, "bad value '1280'"},
+                    BadCase{"SizeTooSmall", {"--window-size", "10x10"}, "bad value '10x10'"},
+                    BadCase{"SizeJunk", {"--window-size", "12ax720"}, "bad value"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace mw

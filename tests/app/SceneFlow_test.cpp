@@ -11,10 +11,10 @@
 #include "board/Board.h"
 #include "board/HintArrow.h"
 #include "menus/formTermsPrivacy.h"
+#include "platform/Files.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/TempFolder.h"
-#include "platform/Files.h"
 #include "platform/ui/Image.h"
 
 namespace mw::test {
@@ -141,15 +141,16 @@ TEST_P(CrossPromotionCounter, DecidesEachStart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CrossPromotionCounter,
-    testing::Values(StartsCase{"PhoneStore",
-                               Publisher::GoogleAndroidFree,
-                               {"mainmenu", "crosspromotion", "mainmenu", "mainmenu", "mainmenu", "crosspromotion"}},
-                    StartsCase{"Desktop",
-                               Publisher::Harrowmere,
-                               {"mainmenu", "mainmenu", "mainmenu", "mainmenu", "mainmenu", "mainmenu"}}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CrossPromotionCounter,
+                         testing::Values(StartsCase{"PhoneStore",
+                                                    Publisher::GoogleAndroidFree,
+                                                    {"mainmenu", "crosspromotion", "mainmenu", "mainmenu",
+                                                     "mainmenu", "crosspromotion"}},
+                                         StartsCase{"Desktop",
+                                                    Publisher::Harrowmere,
+                                                    {"mainmenu", "mainmenu", "mainmenu", "mainmenu",
+                                                     "mainmenu", "mainmenu"}}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(LogoScene, APressDuringTheFadeInLeavesOnceAfterAOneSecondFade) {
     TempFolder folder;

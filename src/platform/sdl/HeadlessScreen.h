@@ -1,4 +1,5 @@
-// A picture (1024 x 768 unless told) drawn without a display: SDL's software renderer on a surface, saved as PNG.
+// A picture (1024 x 768 unless told) drawn without a display: SDL's software renderer on a surface, saved as
+// PNG.
 #pragma once
 
 #include <memory>

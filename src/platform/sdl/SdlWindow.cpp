@@ -63,7 +63,8 @@ int ToButton(Uint8 b) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(Platform& platform, const std::string& title, int width, int height) : platform_(platform) {
+SdlWindow::SdlWindow(Platform& platform, const std::string& title, int width, int height)
+    : platform_(platform) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("Window: SDL video did not start: ") + SDL_GetError() + "; try --headless");
         return;

@@ -81,7 +81,8 @@ const SvgAtlas::Entry* SvgAtlas::Picture(const std::string& name) const {
         bytes ? IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1) : nullptr;
     if (!surface) {
         reported_.insert(name);
-        Log::Error("Sprites: the picture " + path + " did not load (" + (bytes ? IMG_GetError() : error) + ")");
+        Log::Error("Sprites: the picture " + path + " did not load (" + (bytes ? IMG_GetError() : error) +
+                   ")");
         return nullptr;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
