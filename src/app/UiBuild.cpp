@@ -78,9 +78,13 @@ Dialog* MakeForm(Engine& e, GameObject* parent, const std::string& name, Vec2 si
     black->raycastTarget = true;
     dialog->Black = black;
     MakeImage(e, root, "Panel", "panel_form", {}, size);
-    if (!titleTerm.empty())
-        MakeLabel(e, root, "Title", titleTerm, {0, size.y / 2 - 60}, {size.x - 120, 56}, 40,
-                  Color::Hex(0xF2C14E));
+    // Room for a title of two lines: some languages need them in the smaller forms.
+    if (!titleTerm.empty()) {
+        Label* title = MakeLabel(e, root, "Title", titleTerm, {0, size.y / 2 - 76}, {size.x - 100, 100}, 40,
+                                 Color::Hex(0xF2C14E));
+        title->wordWrap = true;
+        title->lineSpacing = 1.1f;
+    }
     root->SetActive(false);
     return dialog;
 }

@@ -48,7 +48,7 @@ GameObject* BuildQuit(Engine& e, GameObject* parent) {
 }
 
 GameObject* BuildExtras(Engine& e, GameObject* parent) {
-    Dialog* d = ui::MakeForm(e, parent, "formExtras", {560, 600}, "extras");
+    Dialog* d = ui::MakeForm(e, parent, "formExtras", {560, 520}, "extras");
     auto* form = d->gameObject()->AddComponent<formExtras>();
     std::vector<Row> rows{{"Privacy", "terms_privacy", [form] { form->Privacy(); }},
                           {"Terms", "terms_terms", [form] { form->Terms(); }}};
@@ -57,7 +57,7 @@ GameObject* BuildExtras(Engine& e, GameObject* parent) {
         rows.push_back({"Facebook", "social_page", [form] { form->Facebook(); }});
     rows.push_back({"Credits", "scene_credits", [form] { form->Credits(); }});
     rows.push_back({"Close", "close", [d] { d->CloseDialog(); }});
-    d->EscapeButton = Column(e, d->gameObject(), 140, rows).back();
+    d->EscapeButton = Column(e, d->gameObject(), 100, rows).back();
     return d->gameObject();
 }
 

@@ -46,17 +46,17 @@ std::string FormatNumber(const std::string& format, double value) {
     const size_t close = format.find('}', open);
     if (close == std::string::npos) return format;
     if (format[open + 2] != ':' && format[open + 2] != '}') return format;
-    std::string spec;
-    if (format[open + 2] == ':') spec = format.substr(open + 3, close - open - 3);
+    std::string pattern;
+    if (format[open + 2] == ':') pattern = format.substr(open + 3, close - open - 3);
     std::string text;
-    if (spec.empty()) {
+    if (pattern.empty()) {
         text = NumberText(value);
-    } else if (spec[0] == 'N' || spec[0] == 'n') {
-        const int decimals = spec.size() > 1 ? std::atoi(spec.c_str() + 1) : 2;
+    } else if (pattern[0] == 'N' || pattern[0] == 'n') {
+        const int decimals = pattern.size() > 1 ? std::atoi(pattern.c_str() + 1) : 2;
         text = Fixed(value, decimals, true);
     } else {
-        const size_t dot = spec.find('.');
-        const int decimals = dot == std::string::npos ? 0 : static_cast<int>(spec.size() - dot - 1);
+        const size_t dot = pattern.find('.');
+        const int decimals = dot == std::string::npos ? 0 : static_cast<int>(pattern.size() - dot - 1);
         text = Fixed(value, decimals, false);
     }
     return format.substr(0, open) + text + format.substr(close + 1);
