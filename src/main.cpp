@@ -199,6 +199,6 @@ int main(int argc, char** argv) {
     emscripten_set_main_loop_arg(BrowserFrame, &window, 0, /*simulate_infinite_loop=*/1);
     return 0;
 #else
-    return window.Run(o.frames);
+    return window.Run(run.frames, run.screenshot);
 #endif
 }

@@ -2,6 +2,7 @@
 # Installs the Debian packages the game, its tests and its tools need; a no-op when all are present.
 #   tools/deps.sh          the game, its tests and benchmarks
 #   tools/deps.sh fuzz     those and clang with libFuzzer, for tools/fuzz only
+#   tools/deps.sh window   those and a virtual X display with a key sender, for tools/window-shots only
 set -euo pipefail
 
 PACKAGES=(
@@ -17,6 +18,9 @@ PACKAGES=(
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 if [ "${1:-}" = fuzz ]; then
     PACKAGES+=("${FUZZ_PACKAGES[@]}")
+fi
+if [ "${1:-}" = window ]; then
+    PACKAGES+=(xvfb xdotool)
 fi
 
 missing=()

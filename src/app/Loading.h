@@ -12,11 +12,11 @@ class Engine;
 class Image;
 class Label;
 
-// Drawn on a canvas of its own above the scenes' interfaces and below the black fade layer, so a scene
+// Drawn on a canvas of its own above the scenes' interfaces and above the black fade layer, so a scene
 // change can show it over the black while the next scene loads.
 class Loading : public Component {
   public:
-    static constexpr int kCanvasOrder = 2000;
+    static constexpr int kCanvasOrder = 3500;
     // The halo rides along the bar: x = fill × kHaloTravel + kHaloStartX, at kHaloY.
     static constexpr float kHaloStartX = -273.f;
     static constexpr float kHaloTravel = 527.f;

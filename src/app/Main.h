@@ -66,6 +66,7 @@ class Main : public MainBase {
     void StoreSfxVolume(float v) override { SaveData.SfxVolume = v; }
     void StoreFullScreen(bool f) override { SaveData.FullScreen = f; }
     bool StoredFullScreen() const override { return SaveData.FullScreen; }
+    void ScreenModeChanged() override { RequestSave(); }
     void CheatUnlockAll() override;
     void CheatRiches() override;
 

@@ -159,7 +159,10 @@ void MainBase::Update(float /*dt*/) {
     }
     if (chord && input.GetKeyDown(Key::S)) OpenSaveFolder();
     // The desktop's own full-screen key; the choice is the player's setting and is saved with it.
-    if (input.GetKeyDown(Key::F11)) SetFullScreen(!StoredFullScreen());
+    if (input.GetKeyDown(Key::F11)) {
+        SetFullScreen(!StoredFullScreen());
+        ScreenModeChanged();
+    }
     if (IsCheatEnabled() && input.GetKeyDown(Key::G)) CheatRiches();
 }
 

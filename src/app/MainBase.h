@@ -86,6 +86,8 @@ class MainBase : public Component {
     virtual void StoreFullScreen(bool f) = 0;
     virtual bool StoredFullScreen() const = 0;
     // The developer keys that touch the profile (F1, G); nothing without one.
+    // The player switched the screen mode (F11): the choice is kept.
+    virtual void ScreenModeChanged() {}
     virtual void CheatUnlockAll() {}
     virtual void CheatRiches() {}
 

@@ -15,7 +15,7 @@ namespace mw {
 namespace {
 
 // Above the loading layer, which the launch scene shows at full alpha behind the terms.
-constexpr int kLaunchCanvasOrder = 2500;
+constexpr int kLaunchCanvasOrder = 4000;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -227,16 +228,33 @@ bool SdlWindow::Frame(double dt) {
     ApplyFullScreen();
     ApplyWindowedSize();
     drawing_->Draw(platform_.GetEngine());
+    if (!saveFrameTo_.empty()) {
+        if (!SaveFrame(saveFrameTo_)) saveFailed_ = true;
+        saveFrameTo_.clear();
+    }
     SDL_RenderPresent(renderer_);
     return !closed_ && !platform_.QuitRequested();
 }
 
-int SdlWindow::Run(int frames) {
+bool SdlWindow::SaveFrame(const std::string& path) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    const bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                                 shot->pitch) == 0 &&
+                    IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) Log::Error("Window: the screenshot " + path + " was not written (" + SDL_GetError() + ")");
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}
+
+int SdlWindow::Run(int frames, const std::string& screenshot) {
     if (!Ok()) return 1;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double dt = 1.0 / 60.0;
     for (int i = 0; frames < 0 || i < frames; ++i) {
+        if (i == frames - 1 && !screenshot.empty()) saveFrameTo_ = screenshot;
         if (!Frame(dt)) break;
         const Uint64 now = SDL_GetPerformanceCounter();
         double elapsed = static_cast<double>(now - last) / frequency;
@@ -249,7 +267,7 @@ int SdlWindow::Run(int frames) {
         // A hitch (a dragged window, a breakpoint) must not arrive as one huge step.
         dt = std::min(elapsed, 0.1);
     }
-    return 0;
+    return saveFailed_ ? 1 : 0;
 }
 
 }  // namespace mw

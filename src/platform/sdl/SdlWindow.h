@@ -35,13 +35,16 @@ class SdlWindow {
     // One frame: events, Platform::Step(dt), drawing. False once the window was closed or the game quit.
     // The desktop loop calls it until false; the browser calls it from its frame callback.
     bool Frame(double dt);
-    // The desktop loop: frames until closed, or `frames` frames when that is not negative.
-    int Run(int frames);
+    // The desktop loop: frames until closed, or `frames` frames when that is not negative; with
+    // `screenshot` the last frame drawn is also written there as a PNG (1 when it cannot be).
+    int Run(int frames, const std::string& screenshot = "");
 
   private:
     void Handle(const SDL_Event& e);
     void ApplyFullScreen();
     void ApplyWindowedSize();
+    // The frame just drawn, before it is shown.
+    bool SaveFrame(const std::string& path);
     void SetIcon();
 
     Platform& platform_;
@@ -53,6 +56,8 @@ class SdlWindow {
     bool fullScreen_ = false;
     bool closed_ = false;
     Vec2 windowedSize_;
+    std::string saveFrameTo_;  // the next frame drawn is written here
+    bool saveFailed_ = false;
     bool hasIcon_ = false;
 };
 
