@@ -144,6 +144,17 @@ TEST_F(Controller, WindowedModeIsFourFifthsOfTheScreen) {
     EXPECT_TRUE(world.GetPlatform().FullScreen());
 }
 
+TEST_F(Controller, TheScreenModeChosenWithF11IsSaved) {
+    main->SaveData.playerList.emplace_back("Ana");
+    main->SaveData.ActivePlayerIndex = 0;
+    main->SetFullScreen(false);
+    Key({}, mw::Key::F11);
+    ASSERT_TRUE(main->Flush());
+    const std::optional<std::string> text = Files::Read(world.GetPlatform().GetFiles().SavePath("save.sav"));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_NE(text->find("\"FullScreen\":true"), std::string::npos);
+}
+
 TEST_F(Controller, VolumesReachTheSoundPlayerAtTheNextFixedStep) {
     main->SetMusicVolume(0.25f);
     main->SetSFXVolume(0.5f);

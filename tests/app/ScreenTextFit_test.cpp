@@ -24,7 +24,6 @@ void OpenEveryForm(GameObject* o) {
         OpenEveryForm(child);
 }
 
-
 std::vector<std::string> Misfits(Engine& engine) {
     std::vector<std::string> found;
     for (const Label* label : engine.FindComponents<Label>()) {
@@ -35,9 +34,10 @@ std::vector<std::string> Misfits(Engine& engine) {
         const bool wide = label->WidestLine() > box.x + 0.5f;
         const bool tall = label->wordWrap ? height > box.y + 0.5f : label->LineCount() > 1;
         if (wide || tall)
-            found.push_back(label->gameObject()->name + " (" + (label->Term().empty() ? "" : label->Term() + ": ") +
-                            "\"" + label->Text() + "\") takes " + std::to_string(label->WidestLine()) + " x " +
-                            std::to_string(height) + " in " + std::to_string(box.x) + " x " + std::to_string(box.y));
+            found.push_back(
+                label->gameObject()->name + " (" + (label->Term().empty() ? "" : label->Term() + ": ") +
+                "\"" + label->Text() + "\") takes " + std::to_string(label->WidestLine()) + " x " +
+                std::to_string(height) + " in " + std::to_string(box.x) + " x " + std::to_string(box.y));
     }
     return found;
 }
@@ -66,8 +66,8 @@ TEST_P(ScreenTextFit, EveryLabelFitsItsBoxInEveryLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenTextFit,
-                         testing::Values("preloading", "mainmenu", "school", "editor", "credits", "crosspromotion",
-                                         "level"),
+                         testing::Values("preloading", "mainmenu", "school", "editor", "credits",
+                                         "crosspromotion", "level"),
                          [](const auto& p) { return std::string(p.param); });
 
 }  // namespace

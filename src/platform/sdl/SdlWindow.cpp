@@ -240,9 +240,10 @@ bool SdlWindow::SaveFrame(const std::string& path) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    const bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
-                                                 shot->pitch) == 0 &&
-                    IMG_SavePNG(shot, path.c_str()) == 0;
+    const bool ok =
+        shot &&
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+        IMG_SavePNG(shot, path.c_str()) == 0;
     if (!ok) Log::Error("Window: the screenshot " + path + " was not written (" + SDL_GetError() + ")");
     if (shot) SDL_FreeSurface(shot);
     return ok;
