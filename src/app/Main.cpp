@@ -15,6 +15,8 @@
 #include "platform/Platform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UIRect.h"
+#include "ui/GameCursor.h"
 
 namespace mw {
 
@@ -72,6 +74,7 @@ bool Main::Create() {
     if (p) p->SetFullScreen(true);
     if (!MainBase::Create()) return false;
     Loading = Loading::Build(engine(), gameObject());
+    BuildCursor();
 
     BuildVersionText = "Save Folder : " + SaveFolder;
     std::replace(BuildVersionText.begin(), BuildVersionText.end(), '\\', '/');
@@ -96,6 +99,19 @@ void Main::OnDestroy() {
         Flush();
         _main = nullptr;
     }
+}
+
+void Main::BuildCursor() {
+    // Above everything, the loading layer and the launch scene included.
+    GameObject* canvas = engine().CreateObject("CursorCanvas", gameObject());
+    canvas->layer = "UIGlobal";
+    canvas->AddComponent<mw::Canvas>()->sortingOrder = kCursorCanvas;
+    GameObject* cursor = engine().CreateObject("GameCursor", canvas);
+    cursor->layer = "UIGlobal";
+    auto* rect = cursor->AddComponent<UIRect>(Vec2{}, Vec2{48, 48});
+    rect->pivot = {9.f / 48.f, 1.f - 9.f / 48.f};  // the star's centre is the hot spot
+    cursor->AddComponent<Image>("cursor_wand")->raycastTarget = false;
+    cursor->AddComponent<GameCursor>();
 }
 
 mw::Player* Main::Player() {

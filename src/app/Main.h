@@ -71,6 +71,9 @@ class Main : public MainBase {
     void CheatRiches() override;
 
   private:
+    static constexpr int kCursorCanvas = 5000;
+    void BuildCursor();
+
     static inline Main* _main = nullptr;
     std::optional<SaveGame> save_;
     bool savePending_ = false;

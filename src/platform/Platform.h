@@ -80,6 +80,10 @@ class Platform {
 
     Analytics& GetAnalytics() { return *analytics_; }
 
+    // Whether the system's own mouse cursor shows (off while the game draws its own); the window applies it.
+    void SetSystemCursorVisible(bool visible) { systemCursor_ = visible; }
+    bool SystemCursorVisible() const { return systemCursor_; }
+
     // The assets folder for the settings: the given one, else the first of AssetsSearchPath that holds
     // a sprites/ or i18n/ folder.
     static std::string ResolveAssets(const PlatformSettings& settings);
@@ -95,6 +99,7 @@ class Platform {
     bool quitRequested_ = false;
     bool fullScreen_ = false;
     bool focused_ = true;
+    bool systemCursor_ = true;
     Vec2 screen_{1024.f, 768.f};
     Vec2 windowedSize_;
     std::map<int, std::function<void(bool)>> focusListeners_;

@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Platform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
 
@@ -24,6 +25,7 @@ bool GameCursor::Showing() const {
 void GameCursor::Hide() {
     if (Image) Image->SetEnabled(false);
     if (Trail) Trail->SetActive(false);
+    if (Platform* p = Platform::Get()) p->SetSystemCursorVisible(true);
 }
 
 void GameCursor::Start() {
@@ -53,6 +55,8 @@ void GameCursor::Update(float /*dt*/) {
     if (input.MouseDelta().x != 0.f) {
         if (!Showing() && Trail) Trail->SetActive(true);
         if (Image) Image->SetEnabled(true);
+        // One cursor at a time: the system's goes while the game draws its own.
+        if (Platform* p = Platform::Get()) p->SetSystemCursorVisible(false);
     }
     // Canvas pixels are the pointer's own coordinates; the parent's rectangle places the point.
     pos = input.MousePosition();

@@ -15,6 +15,7 @@
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/TempFolder.h"
+#include "ui/GameCursor.h"
 
 namespace mw::test {
 namespace {
@@ -153,6 +154,33 @@ TEST_F(Controller, TheScreenModeChosenWithF11IsSaved) {
     const std::optional<std::string> text = Files::Read(world.GetPlatform().GetFiles().SavePath("save.sav"));
     ASSERT_TRUE(text.has_value());
     EXPECT_NE(text->find("\"FullScreen\":true"), std::string::npos);
+}
+
+TEST_F(Controller, TheGameDrawsTheMouseCursorOnceTheMouseMovesAndHidesTheSystemOne) {
+    auto cursors = world.GetEngine().FindComponents<GameCursor>();
+    ASSERT_EQ(cursors.size(), 1u);
+    GameCursor* cursor = cursors.front();
+    EXPECT_FALSE(cursor->Showing());
+    EXPECT_TRUE(world.GetPlatform().SystemCursorVisible());
+    Input& in = world.GetEngine().GetInput();
+    in.MouseMove({300, 200});
+    world.Frames(1);
+    in.MouseMove({320, 210});
+    world.Frames(1);
+    EXPECT_TRUE(cursor->Showing());
+    EXPECT_FALSE(world.GetPlatform().SystemCursorVisible());
+    EXPECT_EQ(cursor->Position().x, 320.f);
+    EXPECT_EQ(cursor->Position().y, 210.f);
+    // A scene change hides it until the mouse moves again; the player's setting turns it off.
+    world.Start("school");
+    world.Frames(1);
+    EXPECT_FALSE(cursor->Showing());
+    EXPECT_TRUE(world.GetPlatform().SystemCursorVisible());
+    main->SaveData.CustomCursor = false;
+    in.MouseMove({400, 210});
+    world.Frames(1);
+    EXPECT_FALSE(cursor->Showing());
+    EXPECT_TRUE(world.GetPlatform().SystemCursorVisible());
 }
 
 TEST_F(Controller, VolumesReachTheSoundPlayerAtTheNextFixedStep) {

@@ -227,6 +227,10 @@ bool SdlWindow::Frame(double dt) {
     platform_.Step(dt);
     ApplyFullScreen();
     ApplyWindowedSize();
+    if (platform_.SystemCursorVisible() != systemCursor_) {
+        systemCursor_ = platform_.SystemCursorVisible();
+        SDL_ShowCursor(systemCursor_ ? SDL_ENABLE : SDL_DISABLE);
+    }
     drawing_->Draw(platform_.GetEngine());
     if (!saveFrameTo_.empty()) {
         if (!SaveFrame(saveFrameTo_)) saveFailed_ = true;

@@ -58,6 +58,7 @@ class SdlWindow {
     Vec2 windowedSize_;
     std::string saveFrameTo_;  // the next frame drawn is written here
     bool saveFailed_ = false;
+    bool systemCursor_ = true;
     bool hasIcon_ = false;
 };
 
