@@ -58,14 +58,19 @@ GameObject* Canvas::Raycast(Vec2 canvasPoint) const {
 
 void Canvas::OnEnable() {
     // Every canvas registers, but only the first enabled one answers, for all of them: sorting orders
-    // may change after registration, so the order is read at each question.
+    // may change after registration, so the order is read at each question. The enabled canvases are
+    // kept in a list of their own: asking the engine for them would sift every component per pointer.
+    EnabledCanvases().push_back(this);
     raycaster_ = engine().GetInput().AddRaycaster(-1, true, [this](Vec2 screen) -> GameObject* {
-        std::vector<Canvas*> canvases = engine().FindComponents<Canvas>();
+        std::vector<Canvas*> canvases;
+        for (Canvas* c : EnabledCanvases())
+            if (&c->engine() == &engine()) canvases.push_back(c);
         if (canvases.empty() || canvases.front() != this) return nullptr;
         // Topmost first: higher sorting order, and among equals the later canvas, which draws later.
-        std::reverse(canvases.begin(), canvases.end());
-        std::stable_sort(canvases.begin(), canvases.end(),
-                         [](const Canvas* a, const Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+        std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+            if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
+            return a->gameObject()->CreationOrder() > b->gameObject()->CreationOrder();
+        });
         for (const Canvas* c : canvases) {
             if (GameObject* hit = c->Raycast(screen)) return hit;
         }
@@ -74,8 +79,15 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
+    std::vector<Canvas*>& list = EnabledCanvases();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
     if (raycaster_ != 0) engine().GetInput().RemoveRaycaster(raycaster_);
     raycaster_ = 0;
+}
+
+std::vector<Canvas*>& Canvas::EnabledCanvases() {
+    static std::vector<Canvas*> list;
+    return list;
 }
 
 }  // namespace mw

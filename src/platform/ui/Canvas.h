@@ -28,6 +28,8 @@ class Canvas : public Component {
     void OnDisable() override;
 
   private:
+    // Enabled canvases of every engine, in the order they were enabled.
+    static std::vector<Canvas*>& EnabledCanvases();
     int raycaster_ = 0;
 };
 
