@@ -210,7 +210,8 @@ void MainBase::ChangeGameRosolution() {
     Log::Info(text);
 }
 
-void MainBase::FadeInBlack(std::function<void()> onComplete, float endValue) {
+void MainBase::FadeBlack(float from, float to, float seconds, Ease ease, bool hideAtEnd,
+                         std::function<void()> onComplete) {
     if (!BlackFront) {
         if (onComplete) onComplete();
         return;
@@ -218,41 +219,28 @@ void MainBase::FadeInBlack(std::function<void()> onComplete, float endValue) {
     GameObject* layer = BlackFront->gameObject();
     BringToFront(layer);
     BringToFront(buildPanel_);
-    BlackFront->color = Color{0, 0, 0, 0};
+    BlackFront->color = Color{0, 0, 0, from};
     layer->SetActive(true);
     engine().Tweens().Kill(layer);
     engine()
         .Tweens()
-        .Fade(layer, endValue, 0.5f)
-        .SetEase(Ease::OutSine)
+        .Fade(layer, to, seconds)
+        .SetEase(ease)
         .SetIgnoreTimeScale()
-        .OnComplete([onComplete = std::move(onComplete)] {
+        .OnComplete([id = layer->Id(), hideAtEnd, onComplete = std::move(onComplete)] {
+            if (hideAtEnd)
+                if (Engine* e = Engine::Current())
+                    if (GameObject* o = e->Resolve(id)) o->SetActive(false);
             if (onComplete) onComplete();
         });
 }
 
+void MainBase::FadeInBlack(std::function<void()> onComplete, float endValue) {
+    FadeBlack(0.f, endValue, 0.5f, Ease::OutSine, false, std::move(onComplete));
+}
+
 void MainBase::FadeOutBlack(std::function<void()> onComplete) {
-    if (!BlackFront) {
-        if (onComplete) onComplete();
-        return;
-    }
-    GameObject* layer = BlackFront->gameObject();
-    BringToFront(layer);
-    BringToFront(buildPanel_);
-    BlackFront->color = Color{0, 0, 0, 1};
-    layer->SetActive(true);
-    engine().Tweens().Kill(layer);
-    const ObjectId id = layer->Id();
-    engine()
-        .Tweens()
-        .Fade(layer, 0.f, 0.3f)
-        .SetEase(Ease::InSine)
-        .SetIgnoreTimeScale()
-        .OnComplete([id, onComplete = std::move(onComplete)] {
-            if (Engine* e = Engine::Current())
-                if (GameObject* o = e->Resolve(id)) o->SetActive(false);
-            if (onComplete) onComplete();
-        });
+    FadeBlack(1.f, 0.f, 0.3f, Ease::InSine, true, std::move(onComplete));
 }
 
 std::string MainBase::GetSaveFolder() {

@@ -7,6 +7,7 @@
 #include "app/GameConfig.h"
 #include "app/Player.h"
 #include "platform/Component.h"
+#include "platform/Ease.h"
 #include "platform/Math.h"
 
 namespace mw {
@@ -92,6 +93,9 @@ class MainBase : public Component {
     virtual void CheatRiches() {}
 
     void BuildLayers();
+    // The black layer on top, from alpha `from` to `to`, then hidden when asked and `onComplete`.
+    void FadeBlack(float from, float to, float seconds, Ease ease, bool hideAtEnd,
+                   std::function<void()> onComplete);
     void BringToFront(GameObject* o);
 
   private:
