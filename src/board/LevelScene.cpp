@@ -162,14 +162,4 @@ Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* e
     return board;
 }
 
-void RegisterLevelScene(Engine& engine, const LevelSource& source) {
-    engine.Scenes().Register("level", [source](Engine& e) {
-        std::string error;
-        if (!BuildLevelScene(e, source, &error)) {
-            const std::string file = source.file.empty() ? std::string() : "level file " + source.file + ": ";
-            Log::Error("The level scene has no board: " + file + error);
-        }
-    });
-}
-
 }  // namespace mw

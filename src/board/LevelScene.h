@@ -31,7 +31,4 @@ void RegisterBoardTemplates(Pool& pool);
 // used; `error` then says why, and the caller reports it (without `error` the cause is logged).
 Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* error = nullptr);
 
-// Registers "level" with the engine's scenes; loading it builds from `source`.
-void RegisterLevelScene(Engine& engine, const LevelSource& source);
-
 }  // namespace mw
