@@ -83,7 +83,7 @@ bool ParseLine(const std::string& text, ScriptLine& line, std::string& why) {
             return false;
         }
     } else if (word == "key") {
-        line.kind = ScriptLine::Key;
+        line.kind = ScriptLine::KeyPress;
         if (!(in >> line.text) || (in >> rest) || KeyFromName(line.text) == Key::None) {
             why = "key needs one key name (Escape, Return, F11, A ...)";
             return false;
@@ -133,7 +133,7 @@ int64_t FramesOf(const ScriptLine& line) {
             return 2;
         case ScriptLine::Drag:
             return kDragFrames + 2;
-        case ScriptLine::Key:
+        case ScriptLine::KeyPress:
             return 1;
         case ScriptLine::Wait:
             return std::llround(line.seconds * 60.0);

@@ -9,7 +9,7 @@
 namespace mw {
 
 struct ScriptLine {
-    enum Kind { Tap, Drag, Wait, Dump, Press, Key, Click, Screenshot } kind = Dump;
+    enum Kind { Tap, Drag, Wait, Dump, Press, KeyPress, Click, Screenshot } kind = Dump;
     int number = 0;  // line number in the file, for messages
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
     double seconds = 0;

@@ -124,7 +124,7 @@ int ScriptPlayer::Run(const std::vector<ScriptLine>& script) {
                 press(target->gameObject()->GetComponent<UIRect>()->CanvasRect().Center());
                 break;
             }
-            case ScriptLine::Key: {
+            case ScriptLine::KeyPress: {
                 const Key key = KeyFromName(line.text);
                 input_.KeyDown(key);
                 input_.KeyUp(key);

@@ -108,7 +108,9 @@ void PrintTo(const OrderCase& c, std::ostream* os) {
 class UpdateOrder : public ::testing::TestWithParam<std::tuple<OrderCase, bool>> {};
 
 TEST_P(UpdateOrder, FollowsTheOrderAddedAndTheFlagsOfTheMoment) {
-    const auto& [c, fixed] = GetParam();
+    const auto& param = GetParam();
+    const OrderCase& c = std::get<0>(param);
+    const bool fixed = std::get<1>(param);
     Engine engine;
     std::string log;
     Loggers l{};
