@@ -14,6 +14,8 @@
 #include "app/Dialogs.h"
 #include "app/Main.h"
 #include "app/UiBuild.h"
+#include "level/ProfileProgress.h"
+#include "platform/Analytics.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/GameObject.h"
@@ -251,6 +253,23 @@ Board* CompleteLevel(TestWorld& w, int level, const std::function<void()>& befor
         w.Frames(1);
     Dialogs::CloseModals();
     return Ended(*b) ? b : nullptr;
+}
+
+TEST(LevelEnd, CompletionIsBookedInTheProfileAndSentToAnalytics) {
+    TestWorld w;
+    Board* b = CompleteLevel(w, 6, [] { ASSERT_FALSE(LevelCompletedBefore(6)); });
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(LevelCompletedBefore(6));
+    EXPECT_FALSE(LevelCompletedBefore(7));
+    const std::vector<std::string>& sent = w.GetPlatform().GetAnalytics().Sent();
+    const auto completion = std::find_if(sent.begin(), sent.end(), [](const std::string& line) {
+        return line.find("\"event\":\"LevelCompleted - 6\"") != std::string::npos;
+    });
+    ASSERT_NE(completion, sent.end()) << "no completion event";
+    EXPECT_NE(completion->find("\"Movements\":\"0\""), std::string::npos) << *completion;
+    EXPECT_NE(completion->find("\"Score\":\"" + std::to_string(b->Statistics.Score) + "\""),
+              std::string::npos)
+        << *completion;
 }
 
 TEST(LevelLog, FirstCompletionCreatesTheFileWithItsHeaderAndLaterOnesAppendARow) {
