@@ -54,11 +54,6 @@ const char* TabObstacleName(TabObstacle obstacle) {
     return "";
 }
 
-void BoardStatistics::AddBonusMultiplier() {
-    BonusMultiplier += 1.0f;
-    if (Board::board) Board::board->BonusMultiplierTickCount = 0;
-}
-
 // ---------------------------------------------------------------- life
 
 void Board::OnCreate() {
@@ -81,6 +76,7 @@ void Board::OnEnable() {
 
 void Board::OnDisable() {
     StopAllRoutines();
+    explodingFinais_ = generatingBonus_ = false;
 }
 
 void Board::OnDestroy() {
@@ -376,13 +372,6 @@ void Board::FadeIn() {
     }
 }
 
-void Board::FadeOut() {
-    for (BoardTab* t : Tabs.All()) {
-        if (t) t->FadeOut(0);
-    }
-    Status = BoardStatus::bsNotCompleted;
-}
-
 // ---------------------------------------------------------------- the clock
 
 void Board::Update(float dt) {
@@ -436,29 +425,21 @@ void Board::Tick(float dt) {
         }
         if (Objectives.Completed() && LevelItems.Completed() && Status == BoardStatus::bsPlaying &&
             !(InterfaceBlocked && InterfaceBlocked()) && BlockedUITickCount <= 0) {
-            Status = BoardStatus::bsCompletedWaitFinish;
-            JustCompletedEvents();
+            EnterCompletedWaitFinish();
         }
+        if (Status == BoardStatus::bsPlaying && CheatsEnabled && CheatsEnabled() &&
+            engine().GetInput().GetKeyDown(Key::N))
+            Skip();
     }
     if (Status == BoardStatus::bsCompletedWaitFinish) {
-        // The final power-up explosions come with the level-end rules; until then the board only waits
-        // for stillness before it ends the level.
-        if (LastMovementTickCount >= 1 && !(ModalOpen && ModalOpen())) LevelCompleted();
+        // The bonus routine keeps the board busy; once it is quiet the power-ups left go off, and a
+        // second of stillness after the last of them ends the level.
+        if (LastMovementTickCount >= 0.5f && !explodingFinais_ && !generatingBonus_)
+            StartRoutine(ExplodePowerUpsFinais());
+        if (LastMovementTickCount >= 1 && !generatingBonus_ && !explodingFinais_ &&
+            !(ModalOpen && ModalOpen()))
+            LevelCompleted();
     }
-}
-
-void Board::JustCompletedEvents() {
-    Statistics.MovementsLeftOnLevelCompleted = MovementsLeft();
-    Statistics.MovementsOnLevelCompleted = Statistics.Movements;
-    const int seconds = static_cast<int>(std::floor(Statistics.TimePlaying));
-    Statistics.TimeLeftOnLevelCompleted = SaturatedDifference(Info.TimeLimit, seconds);
-    Statistics.TimeOnLevelCompleted = seconds;
-}
-
-void Board::LevelCompleted() {
-    Status = BoardStatus::bsCompleted;
-    FadeOut();
-    PlaySfx("sfx-frame-show", 1, 1, 2);
 }
 
 void Board::CascadeTick() {

@@ -24,6 +24,7 @@ namespace mw {
 
 class BoardTab;
 class Camera;
+class Dialog;
 class GameObject;
 class HintArrow;
 class Token;
@@ -121,6 +122,7 @@ class Board : public Component {
     std::function<bool()> InterfaceBlocked;  // Main.BlockedUITickCount > 0
     std::function<bool()> ModalOpen;         // a dialog is on screen
     std::function<bool()> PointerOverUI;     // the pointer is over an interface element
+    std::function<bool()> CheatsEnabled;     // the developer keys are on (N skips the level)
     // The active player's GoldCollected list holds "level_column_row": that gold tile is gone in play.
     std::function<bool(const std::string&)> GoldAlreadyCollected;
 
@@ -188,8 +190,23 @@ class Board : public Component {
     bool IsShuffling() const { return FazendoShuffle; }
     // The last resort for a board no shuffle fixes: re-colours free plain tokens until a move exists.
     bool RecolourForAMove();
+
+    // --- the end of a level (BoardLevelEnd.cpp) ---
+    // The level-completed form, opened when the level ends; set by the level scene.
+    Dialog* formLevelCompleted = nullptr;
+    // Stores the moves and seconds of the finish.
     void JustCompletedEvents();
+    // Fires the on-board power-ups still on the board, 0.05 s apart, column by column.
+    Routine ExplodePowerUpsFinais();
+    // Fades the board out, opens the completion form, books the level and logs it.
     void LevelCompleted();
+    // Completes the level at once (the developers' N key).
+    void Skip();
+    // Turns each move left into an on-board power-up on a random plain token, 0.15 s apart.
+    Routine GenerateBonusPowerUpFromRemainingMovesLevelCompleted();
+    // Where the bonus power-ups fly from: above the top left of the playable area.
+    Vec3 MovesDisplayPosition() const;
+    bool GeneratingBonusPowerUps() const { return generatingBonus_; }
 
     // --- input ---
     void CheckFingers();
@@ -218,6 +235,11 @@ class Board : public Component {
     void ShuffleCentreStep();
     void ShuffleEndStep();
     std::vector<std::pair<mw::Token*, ObjectId>> shuffleList_;  // the tokens of the running shuffle
+
+    void EnterCompletedWaitFinish();
+    void AppendLevelLog();
+    bool explodingFinais_ = false;  // a run of ExplodePowerUpsFinais is under way
+    bool generatingBonus_ = false;  // GenerateBonusPowerUp… is under way
 
     bool AcabouSelectionarToken = false;
     bool FazendoShuffle = false;

@@ -272,7 +272,9 @@ void BoardTab::FadeOut(float delay) {
         .To(
             id, [this] { return TabSprite.color.a; }, [this](float a) { TabSprite.color.a = a; }, 0.0f, 0.3f)
         .SetDelay(delay);
+    ShowFocus(false);
     if (_token) ShowObject(_token->LevelItemParticle, false);
+    UpdateColors();
 }
 
 void BoardTab::ShowFocus(bool shown) {

@@ -6,6 +6,8 @@
 #include "board/Board.h"
 #include "board/BoardSaveLoad.h"
 #include "board/BoardTab.h"
+#include "board/BonusPowerUp.h"
+#include "board/LevelCompletedForm.h"
 #include "board/LevelReadout.h"
 #include "level/LevelObjectives.h"
 #include "level/ProfileProgress.h"
@@ -77,6 +79,10 @@ void ConnectBoardToController(Board& board) {
         Engine* e = Engine::Current();
         return e && e->GetInput().PointerOverUI();
     };
+    board.CheatsEnabled = [] {
+        Main* m = Main::main();
+        return m && m->IsCheatEnabled();
+    };
     board.ShowHintEnabled = [] {
         Main* m = Main::main();
         const PlayerSaveData* p = m ? m->PlayerData() : nullptr;
@@ -89,6 +95,7 @@ void RegisterBoardTemplates(Pool& pool) {
         pool.RegisterTemplate("Tab", [](GameObject& o) { BoardTab::BuildTemplate(o); });
     RegisterTokenTemplates(pool);
     RegisterObstacleEffects(pool);
+    BonusPowerUp::RegisterTemplate(pool);
 }
 
 Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* error) {
@@ -154,6 +161,7 @@ Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* e
     panel->UpdateObjectives();
     board->StartGame();
     board->FadeIn();  // the level screen will do this once it exists
+    board->formLevelCompleted = BuildFormLevelCompleted(engine);
 
     GameObject* readout = engine.CreateObject("LevelReadout");
     readout->layer = "UIGlobal";

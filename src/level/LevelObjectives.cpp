@@ -5,7 +5,6 @@
 
 #include "board/Board.h"
 #include "level/LevelObjective.h"
-#include "level/ProfileProgress.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Label.h"
@@ -132,8 +131,7 @@ void LevelObjectives::Update(float) {
     if (b->Status == BoardStatus::bsCompletedWaitFinish) won_ = true;
     if (!won_ || b->Status == BoardStatus::bsCompletedWaitFinish) return;
     bannerShown_ = true;
-    if (Banner) Banner->SetEnabled(true);
-    RecordLevelCompleted(b->Info.Level);
+    if (Banner) Banner->SetEnabled(true);  // the board itself books the completion
 }
 
 }  // namespace mw

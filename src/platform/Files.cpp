@@ -244,6 +244,28 @@ bool Files::Write(const std::string& path, std::string_view contents, std::strin
     return FinishWrite(fd, path, contents, /*sync=*/false, error) && Changed();
 }
 
+bool Files::Append(const std::string& path, std::string_view contents, std::string_view header,
+                   std::string* error) {
+    if (!CheckTarget(path, "cannot append to", error)) return false;
+    // O_EXCL first: only the run that creates the file writes the header, however the opens race.
+    int fd = ::open(path.c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    const bool created = fd >= 0;
+    if (!created) {
+        if (errno != EEXIST) return FailErrno(error, "cannot create", path);
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return FailErrno(error, "cannot append to", path);
+        if (!OpenedRegular(fd, path, "cannot append to", error)) {
+            ::close(fd);
+            return false;
+        }
+    }
+    std::string text;
+    if (created) text.append(header);
+    text.append(contents);
+    return FinishWrite(fd, path, text, /*sync=*/false, error) && Changed();
+}
+
 bool Files::WriteAtomic(const std::string& path, std::string_view contents, std::string* error) {
     if (!CheckTarget(path, "cannot replace", error, /*linkReplaced=*/true)) return false;
     // Same folder as the target, so the rename never crosses file systems.

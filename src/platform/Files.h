@@ -56,6 +56,11 @@ class Files {
     // exists and is not a regular file (a device, FIFO, socket or folder); this one refuses a
     // symbolic link too, which it would write through, while the atomic ones replace the link itself.
     static bool Write(const std::string& path, std::string_view contents, std::string* error = nullptr);
+    // Adds `contents` at the end of the file without reading or rewriting what is there. When the file
+    // does not exist yet it is created with `header` before `contents`, so a header is written once.
+    // Refuses what Write refuses.
+    static bool Append(const std::string& path, std::string_view contents, std::string_view header = {},
+                       std::string* error = nullptr);
     // Writes "<path>.tmp" beside the target, flushes it to disk, then renames it over the target,
     // so the target is always either the old or the new contents. On failure the old file stays
     // and the temporary is removed. A regular file left at "<path>.tmp" (by a crash) is replaced;

@@ -84,6 +84,7 @@ TEST(BoardPlay, LevelWithoutGoalsCompletesAtOnce) {
     TestWorld w;
     LevelFixture level({"...", "..."});
     level.token1Goal = 0;
+    level.movementsLimit = 0;  // no moves left to turn into bonus power-ups first
     ASSERT_TRUE(w.Load(level));
     w.Frames(1);
     EXPECT_EQ(w.board()->Status, BoardStatus::bsCompletedWaitFinish);

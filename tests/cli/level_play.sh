@@ -43,6 +43,15 @@ printf '%s' "$second" | grep -q 'sfx-frame-show' && fail "sounds are only those 
 again="$("$bin" --headless --level-file "$tmp/line.txt" --seed 5 --script "$tmp/swap.txt" --save-dir "$tmp/save")"
 [ "$again" = "$out" ] || fail "a replay with the same seed differs"
 
+# The same drag reaches a goal of three: the moves left turn into power-ups, and the level ends on the
+# level-completed form.
+sed 's/"MovementsLimit":10/"MovementsLimit":3/; s/"Qtde":100/"Qtde":3/' "$tmp/line.txt" > "$tmp/win.txt"
+printf 'wait 0.5\ndrag 3 1 3 2\nwait 10\ndump\n' > "$tmp/win-script.txt"
+won="$("$bin" --headless --level-file "$tmp/win.txt" --seed 5 --script "$tmp/win-script.txt" --save-dir "$tmp/save")"
+for key in '"status":"bsNotCompleted"' '"dialog":"formLevelCompleted"' '"movements":3' 'bonus_powerup'; do
+    printf '%s' "$won" | grep -q "$key" || fail "the won level's dump lacks $key: $won"
+done
+
 # A level that cannot be used: one error line naming the file, exit 3.
 check_bad_level() {
     local name="$1" text="$2" why="$3"

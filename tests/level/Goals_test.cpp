@@ -33,6 +33,7 @@ TEST(Goals, ALevelWithoutGoalsIsCompleteAsSoonAsPlayStarts) {
     TestWorld w;
     LevelFixture f({"...", "..."});
     f.token1Goal = 0;
+    f.movementsLimit = 0;  // no moves left to turn into bonus power-ups first
     Board* b = w.Load(f);
     ASSERT_NE(b, nullptr);
     ASSERT_NE(LevelObjectives::instance, nullptr);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "platform/SpecialFiles.h"
 #include "platform/TempFolder.h"
@@ -226,6 +227,7 @@ void PrintTo(const WriteCall& c, std::ostream* os) {
 const WriteCall kWriteCalls[] = {
     {"Write", [](const std::string& p, std::string* e) { return Files::Write(p, "new", e); }},
     {"WriteAtomic", [](const std::string& p, std::string* e) { return Files::WriteAtomic(p, "new", e); }},
+    {"Append", [](const std::string& p, std::string* e) { return Files::Append(p, "new", "head\n", e); }},
 };
 
 class FilesRefusedTarget : public ::testing::TestWithParam<std::tuple<WriteCall, SpecialFile>> {};
@@ -259,9 +261,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, FilesRefusedTarget,
                          RefusedName);
 // A write in place would go through a link to what it names.
 INSTANTIATE_TEST_SUITE_P(Links, FilesRefusedTarget,
-                         ::testing::Combine(::testing::Values(kWriteCalls[0]),
+                         ::testing::Combine(::testing::Values(kWriteCalls[0], kWriteCalls[2]),
                                             ::testing::Values(kLink, kDanglingLink)),
                          RefusedName);
+
+struct AppendCase {
+    const char* name;
+    std::optional<std::string> before;  // nullopt: no file yet
+    const char* header;
+    const char* after;
+};
+
+TEST(FilesAppend, WritesTheHeaderOnlyIntoAFileItCreates) {
+    const AppendCase cases[] = {
+        {"NewFileGetsTheHeader", std::nullopt, "h\r\n", "h\r\nrow\r\n"},
+        {"NewFileWithoutHeader", std::nullopt, "", "row\r\n"},
+        {"ExistingFileKeepsItsBytes", std::string("old\r\nhalf"), "h\r\n", "old\r\nhalfrow\r\n"},
+        {"EmptyExistingFileGetsNoHeader", std::string(), "h\r\n", "row\r\n"},
+    };
+    for (const AppendCase& c : cases) {
+        TempFolder dir;
+        const std::string path = dir / "log.csv";
+        if (c.before) {
+            ASSERT_TRUE(Files::Write(path, *c.before)) << c.name;
+        }
+        const std::optional<FileStamp> stamp = Files::Stamp(path);
+        std::string error;
+        EXPECT_TRUE(Files::Append(path, "row\r\n", c.header, &error)) << c.name << ": " << error;
+        EXPECT_EQ(Files::Read(path).value_or("(none)"), c.after) << c.name;
+        if (stamp) {
+            EXPECT_EQ(Files::Stamp(path)->inode, stamp->inode) << c.name << ": the file was replaced";
+        }
+    }
+}
+
+TEST(FilesAppend, AMissingFolderIsNamedInTheError) {
+    TempFolder dir;
+    const std::string path = dir / "no/such/log.csv";
+    std::string error;
+    EXPECT_FALSE(Files::Append(path, "row", "h", &error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+}
 
 class FilesReplacedLink : public ::testing::TestWithParam<SpecialFile> {};
 
