@@ -212,7 +212,7 @@ TEST(MatchScore, MultiplierRisesWithinThreeSecondsAndResetsAfter) {
     EXPECT_EQ(b->Statistics.Score, 30 + 60 + 30);
     EXPECT_EQ(b->Statistics.Matchs, 3);
     EXPECT_EQ(b->Statistics.Movements, 3);
-    EXPECT_FLOAT_EQ(saved.Score, 1000 + 120);
+    EXPECT_DOUBLE_EQ(saved.Score, 1000 + 120);
     ActiveProfileSeam = nullptr;
 }
 
