@@ -201,6 +201,93 @@ INSTANTIATE_TEST_SUITE_P(
                  150, "sfx_metal"}),
     [](const auto& i) { return std::string(i.param.name); });
 
+struct TrapCase {
+    const char* name;
+    TabObstacle trap;
+    const char* overlay;  // the trap's last layer
+    Hit hit;
+    BoardObjective BoardObjectives::*counter;
+};
+void PrintTo(const TrapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TrapKill : public ::testing::TestWithParam<TrapCase> {};
+
+// A power-up's strike on a trapped token breaks the trap's last layer once and leaves the token.
+TEST_P(TrapKill, BreaksTheTrapOnceAndKeepsTheToken) {
+    const TrapCase& p = GetParam();
+    TestWorld w;
+    Board* b = LoadPainted(w, kBoard);
+    ASSERT_NE(b, nullptr);
+    BoardTab* cell = w.Cell(3, 2);
+    Token* held = cell->Token();
+    ASSERT_NE(held, nullptr);
+    held->SetPresoPattern(p.trap);
+    SetPicture(held->Obstacle, p.overlay);
+    w.Frames(2);
+    const int before = b->Statistics.Score;
+    if (p.hit == Hit::Trail) {
+        ASSERT_NE(ExplodePowerUp01Trail::Spawn(w.TokenAt(1, 4), held), nullptr);
+    } else {
+        GameObject* bomb = SpawnEffect("BombParticle", w.TokenAt(1, 4)->gameObject()->Position());
+        ASSERT_NE(bomb, nullptr);
+        bomb->GetComponent<BombParticle>()->Play(held, 0);
+    }
+    w.Seconds(2.5);
+    EXPECT_EQ(cell->Token(), held);
+    EXPECT_EQ(held->PresoPattern(), TabObstacle::None);
+    EXPECT_EQ((b->Objectives.*p.counter).QtdeCompleted, 1);
+    EXPECT_EQ(b->Statistics.Score - before, 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strikes, TrapKill,
+    ::testing::Values(
+        TrapCase{"ChainTrail", TabObstacle::Chain, "chain", Hit::Trail, &BoardObjectives::Chain},
+        TrapCase{"ChainBomb", TabObstacle::Chain, "chain", Hit::Bomb, &BoardObjectives::Chain},
+        TrapCase{"CrackedIceTrail", TabObstacle::Ice, "ice_02", Hit::Trail, &BoardObjectives::Ice},
+        TrapCase{"CrackedIceBomb", TabObstacle::Ice, "ice_02", Hit::Bomb, &BoardObjectives::Ice}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+class GoldTileKill : public ::testing::TestWithParam<Hit> {};
+
+// Whatever clears the token on a gold tile collects the tile once.
+TEST_P(GoldTileKill, CollectsTheTileOnce) {
+    TestWorld w;
+    Board* b = LoadPainted(w, kBoard);
+    ASSERT_NE(b, nullptr);
+    BoardTab* cell = w.Cell(3, 2);
+    cell->GoldTile = 1;
+    Token* held = cell->Token();
+    ASSERT_NE(held, nullptr);
+    w.Sounds();
+    switch (GetParam()) {
+        case Hit::Beside:  // the token's own match
+            held->KillMatch();
+            break;
+        case Hit::Trail:
+            ASSERT_NE(ExplodePowerUp01Trail::Spawn(w.TokenAt(1, 4), held), nullptr);
+            break;
+        case Hit::Bomb: {
+            GameObject* bomb = SpawnEffect("BombParticle", w.TokenAt(1, 4)->gameObject()->Position());
+            ASSERT_NE(bomb, nullptr);
+            bomb->GetComponent<BombParticle>()->Play(held, 0);
+            break;
+        }
+    }
+    w.Seconds(2.5);
+    const std::vector<std::string> sounds = w.Sounds();
+    EXPECT_EQ(cell->GoldTile, 0);
+    EXPECT_EQ(b->Objectives.GoldTile.QtdeCompleted, 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sfx_gold"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strikes, GoldTileKill, ::testing::Values(Hit::Beside, Hit::Trail, Hit::Bomb), [](const auto& i) {
+        return std::string(i.param == Hit::Beside ? "OwnMatch" : i.param == Hit::Trail ? "Trail" : "Bomb");
+    });
+
 struct IgnoredCase {
     const char* name;
     int tokenBlockedId;
