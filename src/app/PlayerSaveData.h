@@ -20,7 +20,7 @@ struct PlayerSaveData {
     std::string Name;
     int Gold = 0;     // change through AddGold so it never wraps
     int Diamond = 0;  // change through AddDiamond
-    float Score = 0.f;
+    double Score = 0.0;  // a float stops counting single points past 2^24
     int UnlockedLevel = 1;
     int Level = 1;
     float MapOffSet = 2730.f;

@@ -94,8 +94,7 @@ bool BoardTab::QuebraSeTiverAlgo(int blockedId) {
             SetPicture(t->tokenSprite, "rock_02");
             t->tokenname = "rock_02";
         } else {
-            ScoreEffect::Spawn(kRockScore, here, 1);
-            t->Despawn();
+            t->Despawn();  // the despawn scores and counts it
         }
         NaoPodeChecarQuebraAgora = 1;
         Wake();

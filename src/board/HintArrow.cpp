@@ -24,6 +24,9 @@ HintArrow* HintArrow::Create(GameObject* parent) {
     Engine* e = Engine::Current();
     if (!e) return nullptr;
     GameObject* root = e->CreateObject("HintArrow", parent);
+    // The tiles' own layer: on the board's (lower) layer the tiles would cover the arrow. The children
+    // take the layer over when they are created.
+    root->layer = "Board";
     GameObject* arrow = e->CreateObject("Arrow", root);
     GameObject* glow = e->CreateObject("Glow", arrow);
     auto* h = root->AddComponent<HintArrow>();

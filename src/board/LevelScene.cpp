@@ -160,6 +160,7 @@ Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* e
     panel->LevelAlreadyCompleted = LevelCompletedBefore(board->Info.Level);
     panel->UpdateObjectives();
     board->StartGame();
+    RecordLevelPlayed(board->Info.Level);
     board->FadeIn();  // the level screen will do this once it exists
     board->formLevelCompleted = BuildFormLevelCompleted(engine);
 

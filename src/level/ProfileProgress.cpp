@@ -45,6 +45,13 @@ void GrantLevelItemBooster(LevelPowerUps powerUp) {
     SaveIfOpen();
 }
 
+void RecordLevelPlayed(int level) {
+    PlayerSaveData* p = CurrentActiveProfile();
+    if (!p) return;
+    p->LevelInfo(level).SetPlayed();
+    SaveIfOpen();
+}
+
 void RecordLevelCompleted(int level) {
     PlayerSaveData* p = CurrentActiveProfile();
     if (!p) return;

@@ -12,6 +12,8 @@ void RecordGoldCollected(const std::string& key);
 bool GoldCollectedBefore(const std::string& key);
 // A level item's booster: unlocked, and its stock at least 1 (bought stock is kept).
 void GrantLevelItemBooster(LevelPowerUps powerUp);
+// Marks the level played as soon as its board starts, whether or not it is ever finished.
+void RecordLevelPlayed(int level);
 void RecordLevelCompleted(int level);
 bool LevelCompletedBefore(int level);
 

@@ -53,7 +53,7 @@ void ScoreEffect::BuildTemplate(GameObject& o) {
 ScoreEffect* ScoreEffect::Spawn(float _score, Vec3 _position, float Multiplier, bool NoBoard) {
     const int booked = static_cast<int>(_score * Multiplier);
     if (Board* b = Board::board) b->Statistics.Score += booked;
-    if (PlayerSaveData* p = CurrentActiveProfile()) p->Score += static_cast<float>(booked);
+    if (PlayerSaveData* p = CurrentActiveProfile()) p->Score += booked;
 
     GameObject* o = SpawnEffect("prefab_score", _position);
     ScoreEffect* fx = o ? o->GetComponent<ScoreEffect>() : nullptr;

@@ -14,12 +14,16 @@
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
 #include "tokens/Pictures.h"
+#include "tokens/ScoreEffect.h"
 #include "tokens/TokenSelecionadoEffect.h"
 #include "tokens/TokenServices.h"
 
 namespace mw {
 
 namespace {
+
+// A rock scores when it leaves the board, whether its last hit or a power-up took it.
+constexpr float kRockScore = 200;
 
 void Remove(std::vector<Token*>& list, Token* t) {
     list.erase(std::remove(list.begin(), list.end(), t), list.end());
@@ -357,7 +361,11 @@ void Token::OnDespawned() {
     if (b->TouchedToken == this) b->TouchedToken = nullptr;
     if (b->isPlaying()) {
         if (Info.TipoToken == TipoToken::Gate) b->Objectives.Gate.QtdeCompleted += 1;
-        if (Info.TipoToken == TipoToken::Rock) b->Objectives.Rock.QtdeCompleted += 1;
+        if (Info.TipoToken == TipoToken::Rock) {
+            ScoreEffect::Spawn(kRockScore, gameObject()->Position(), 1);
+            b->Objectives.Rock.QtdeCompleted += 1;
+        }
+        if (Info.TipoToken == TipoToken::Metal) KillMetalTile();
         if (Info.TipoToken == TipoToken::LevelItem && LevelObjectives::instance)
             LevelObjectives::instance->CrystalFound(PictureName(ItemSprite));
     }

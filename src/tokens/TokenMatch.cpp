@@ -47,8 +47,9 @@ void Token::CheckCombinandoCom() {
     Board* b = Board::board;
     if (!_anexasdoem || !b) return;
     const int id = TokenID;
+    // A hidden cell of a closed lock group ends the run, as it does for the move finder.
     auto ok = [id](BoardTab* tab) -> Token* {
-        Token* t = tab ? tab->_token : nullptr;
+        Token* t = tab && !tab->IsInvisibleOrLocked() ? tab->_token : nullptr;
         if (!t || t->TokenID != id || !t->PodeCombinar()) return nullptr;
         t->Aparecendo = false;  // a token that joins a run stops appearing
         return t;

@@ -75,9 +75,7 @@ void Token::KillMetal() {
             tokenname = next;
             return;
         }
-        ScoreEffect::Spawn(kMetalScore, gameObject()->Position(), 1);
-        KillMetalTile();
-        Despawn();
+        Despawn();  // the despawn scores and counts it, as for a bomb or a burst that removes it
     };
     if (pic)
         engine().Tweens().Scale(pic, {1.2f, 1.2f, 1.2f}, 0.3f).SetEase(Ease::OutBounce).OnComplete(layer);
@@ -88,6 +86,7 @@ void Token::KillMetal() {
 void Token::KillMetalTile() {
     Board* b = Board::board;
     if (!b || !b->isPlaying()) return;
+    ScoreEffect::Spawn(kMetalScore, gameObject()->Position(), 1);
     if (GameObject* fx = SpawnEffect("GoldTokenFound", gameObject()->Position()))
         if (auto* g = fx->GetComponent<GoldTokenFound>()) g->SetDestino(true);
     PlaySfx("sfx_metal");

@@ -161,9 +161,11 @@ Routine Token::KillToken(float _Delay, float Speed) {
     co_await Wait(_Delay);
     // The routine belongs to this object's life: a despawn stops it before it could touch a reused token.
     BoardTab* cell = _anexasdoem;
+    // The trail's own block comes off first, as a bomb's does: the imp's and the gate's rules take a
+    // blocked piece for one already dying and would refuse the hit.
+    Blocked = false;
     const bool broke = cell && cell->QuebraSeTiverAlgo(0);
     if (!broke && Mata(1, true, true)) engine().Tweens().Scale(gameObject(), {0, 0, 1}, 0.5f * Speed);
-    Blocked = false;
 }
 
 }  // namespace mw

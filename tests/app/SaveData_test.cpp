@@ -72,6 +72,42 @@ TEST(SaveDataJson, RoundTripKeepsEveryProfile) {
     EXPECT_EQ(read.playerList[1].SaveData.PowerUp[0].PowerUp, LevelPowerUps::Lightning);
 }
 
+struct ScoreCase {
+    const char* name;
+    const char* written;  // the "Score" value as a file holds it
+    double loaded;
+};
+void PrintTo(const ScoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SavedScore : public ::testing::TestWithParam<ScoreCase> {};
+
+// Scores past 2^24 keep every point through a booking and a save, and files written with the old
+// float score still load.
+TEST_P(SavedScore, LoadsAndKeepsEveryPointThroughASave) {
+    const ScoreCase& c = GetParam();
+    SaveData data;
+    std::string error;
+    ASSERT_TRUE(
+        FromJson(std::string(R"({"playerList":[{"SaveData":{"Name":"Ann","Score":)") + c.written + "}}]}",
+                 data, &error))
+        << error;
+    PlayerSaveData& ann = data.playerList[0].SaveData;
+    EXPECT_EQ(ann.Score, c.loaded);
+    ann.Score += 1;
+    SaveData read;
+    ASSERT_TRUE(FromJson(ToJson(data), read, &error)) << error;
+    EXPECT_EQ(read.playerList[0].SaveData.Score, c.loaded + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, SavedScore,
+                         ::testing::Values(ScoreCase{"OldFloatFile", "4567.5", 4567.5},
+                                           ScoreCase{"OldWholeFloat", "16777216.0", 16777216.0},
+                                           ScoreCase{"Integer", "16777217", 16777217.0},
+                                           ScoreCase{"FarPastFloat", "1099511627779", 1099511627779.0}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 TEST(PlayerSaveData, FindOrCreateAddsOnceAndKeepsReferencesValid) {
     Player player("Ann");
     PlayerSaveData& save = player.SaveData;

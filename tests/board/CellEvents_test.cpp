@@ -7,6 +7,8 @@
 #include "platform/Files.h"
 #include "platform/Pool.h"
 #include "tokens/ActiveProfile.h"
+#include "tokens/BombParticle.h"
+#include "tokens/ExplodePowerUp01Trail.h"
 #include "tokens/Pictures.h"
 #include "tokens/TokenBoards.h"
 #include "tokens/TokenServices.h"
@@ -101,6 +103,190 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 200}),
     [](const auto& i) { return std::string(i.param.name); });
+
+enum class Hit { Beside, Trail, Bomb };
+
+struct KillCase {
+    const char* name;
+    TipoToken kind;
+    const char* picture;  // the layer it is on when struck ("" = as spawned)
+    Hit hit;
+    bool coolingDown;  // the cell is still shaking off an earlier hit (then only a kill removes it)
+    bool stays;
+    BoardObjective BoardObjectives::*counter;
+    int score;
+    const char* sound;  // played by the kill ("" = none asked)
+};
+void PrintTo(const KillCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ObstacleKill : public ::testing::TestWithParam<KillCase> {};
+
+// Every way of striking a piece's last layer scores, sounds and counts it once. A piece still cooling
+// down from a hit shrugs off a cleared neighbour, but a power-up's strike then kills it outright: that
+// removal scores and counts it once as well.
+TEST_P(ObstacleKill, ScoresAndCountsOnceWhateverStrikesIt) {
+    const KillCase& p = GetParam();
+    TestWorld w;
+    Board* b = LoadPainted(w, kBoard);
+    ASSERT_NE(b, nullptr);
+    BoardTab* cell = w.Cell(3, 2);
+    Token* piece = cell->SpawnToken(false, p.kind);
+    ASSERT_NE(piece, nullptr);
+    if (*p.picture) {
+        SetPicture(piece->tokenSprite, p.picture);
+        piece->tokenname = p.picture;
+    }
+    w.Frames(2);
+    w.Sounds();
+    if (p.coolingDown) cell->NaoPodeChecarQuebraAgora = 5;
+    const int before = b->Statistics.Score;
+    switch (p.hit) {
+        case Hit::Beside:
+            w.TokenAt(2, 2)->KillMatch();
+            break;
+        case Hit::Trail:
+            ASSERT_NE(ExplodePowerUp01Trail::Spawn(w.TokenAt(1, 4), piece), nullptr);
+            break;
+        case Hit::Bomb: {
+            GameObject* bomb = SpawnEffect("BombParticle", w.TokenAt(1, 4)->gameObject()->Position());
+            ASSERT_NE(bomb, nullptr);
+            bomb->GetComponent<BombParticle>()->Play(piece, 0);
+            break;
+        }
+    }
+    w.Seconds(2.5);  // the strike has landed and every break animation is over
+    const std::vector<std::string> sounds = w.Sounds();
+    EXPECT_EQ(cell->Token() == piece, p.stays);
+    EXPECT_EQ((b->Objectives.*p.counter).QtdeCompleted, p.stays ? 0 : 1);
+    EXPECT_EQ(b->Statistics.Score - before, p.score);
+    if (*p.sound) {
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), p.sound), 1) << p.sound;
+    }
+}
+
+BoardObjective BoardObjectives::*const kRockGoal = &BoardObjectives::Rock;
+BoardObjective BoardObjectives::*const kGateGoal = &BoardObjectives::Gate;
+BoardObjective BoardObjectives::*const kImpGoal = &BoardObjectives::Imp;
+BoardObjective BoardObjectives::*const kMetalGoal = &BoardObjectives::Metal;
+
+INSTANTIATE_TEST_SUITE_P(
+    Strikes, ObstacleKill,
+    ::testing::Values(
+        KillCase{"CrackedRockBeside", TipoToken::Rock, "rock_02", Hit::Beside, false, false, kRockGoal, 200,
+                 ""},
+        KillCase{"CrackedRockTrail", TipoToken::Rock, "rock_02", Hit::Trail, false, false, kRockGoal, 200,
+                 ""},
+        KillCase{"CrackedRockBomb", TipoToken::Rock, "rock_02", Hit::Bomb, false, false, kRockGoal, 200, ""},
+        KillCase{"RockCoolingDownBomb", TipoToken::Rock, "rock_02", Hit::Bomb, true, false, kRockGoal, 200,
+                 ""},
+        KillCase{"RockCoolingDownTrail", TipoToken::Rock, "", Hit::Trail, true, false, kRockGoal, 200, ""},
+        KillCase{"GateBeside", TipoToken::Gate, "", Hit::Beside, false, false, kGateGoal, 100,
+                 "sfx_wood_squeak"},
+        KillCase{"GateTrail", TipoToken::Gate, "", Hit::Trail, false, false, kGateGoal, 100,
+                 "sfx_wood_squeak"},
+        KillCase{"GateBomb", TipoToken::Gate, "", Hit::Bomb, false, false, kGateGoal, 100, "sfx_wood_squeak"},
+        KillCase{"ImpBeside", TipoToken::Imp, "", Hit::Beside, false, false, kImpGoal, 200, "sfx_imp_kill"},
+        KillCase{"ImpTrail", TipoToken::Imp, "", Hit::Trail, false, false, kImpGoal, 200, "sfx_imp_kill"},
+        KillCase{"ImpBomb", TipoToken::Imp, "", Hit::Bomb, false, false, kImpGoal, 200, "sfx_imp_kill"},
+        KillCase{"LastMetalBeside", TipoToken::Metal, "metal_03", Hit::Beside, false, false, kMetalGoal, 150,
+                 ""},
+        KillCase{"LastMetalTrail", TipoToken::Metal, "metal_03", Hit::Trail, false, false, kMetalGoal, 150,
+                 ""},
+        KillCase{"LastMetalBomb", TipoToken::Metal, "metal_03", Hit::Bomb, false, false, kMetalGoal, 150, ""},
+        KillCase{"MetalCoolingDownBomb", TipoToken::Metal, "", Hit::Bomb, true, false, kMetalGoal, 150,
+                 "sfx_metal"},
+        KillCase{"MetalCoolingDownTrail", TipoToken::Metal, "metal_02", Hit::Trail, true, false, kMetalGoal,
+                 150, "sfx_metal"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+struct TrapCase {
+    const char* name;
+    TabObstacle trap;
+    const char* overlay;  // the trap's last layer
+    Hit hit;
+    BoardObjective BoardObjectives::*counter;
+};
+void PrintTo(const TrapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TrapKill : public ::testing::TestWithParam<TrapCase> {};
+
+// A power-up's strike on a trapped token breaks the trap's last layer once and leaves the token.
+TEST_P(TrapKill, BreaksTheTrapOnceAndKeepsTheToken) {
+    const TrapCase& p = GetParam();
+    TestWorld w;
+    Board* b = LoadPainted(w, kBoard);
+    ASSERT_NE(b, nullptr);
+    BoardTab* cell = w.Cell(3, 2);
+    Token* held = cell->Token();
+    ASSERT_NE(held, nullptr);
+    held->SetPresoPattern(p.trap);
+    SetPicture(held->Obstacle, p.overlay);
+    w.Frames(2);
+    const int before = b->Statistics.Score;
+    if (p.hit == Hit::Trail) {
+        ASSERT_NE(ExplodePowerUp01Trail::Spawn(w.TokenAt(1, 4), held), nullptr);
+    } else {
+        GameObject* bomb = SpawnEffect("BombParticle", w.TokenAt(1, 4)->gameObject()->Position());
+        ASSERT_NE(bomb, nullptr);
+        bomb->GetComponent<BombParticle>()->Play(held, 0);
+    }
+    w.Seconds(2.5);
+    EXPECT_EQ(cell->Token(), held);
+    EXPECT_EQ(held->PresoPattern(), TabObstacle::None);
+    EXPECT_EQ((b->Objectives.*p.counter).QtdeCompleted, 1);
+    EXPECT_EQ(b->Statistics.Score - before, 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strikes, TrapKill,
+    ::testing::Values(
+        TrapCase{"ChainTrail", TabObstacle::Chain, "chain", Hit::Trail, &BoardObjectives::Chain},
+        TrapCase{"ChainBomb", TabObstacle::Chain, "chain", Hit::Bomb, &BoardObjectives::Chain},
+        TrapCase{"CrackedIceTrail", TabObstacle::Ice, "ice_02", Hit::Trail, &BoardObjectives::Ice},
+        TrapCase{"CrackedIceBomb", TabObstacle::Ice, "ice_02", Hit::Bomb, &BoardObjectives::Ice}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+class GoldTileKill : public ::testing::TestWithParam<Hit> {};
+
+// Whatever clears the token on a gold tile collects the tile once.
+TEST_P(GoldTileKill, CollectsTheTileOnce) {
+    TestWorld w;
+    Board* b = LoadPainted(w, kBoard);
+    ASSERT_NE(b, nullptr);
+    BoardTab* cell = w.Cell(3, 2);
+    cell->GoldTile = 1;
+    Token* held = cell->Token();
+    ASSERT_NE(held, nullptr);
+    w.Sounds();
+    switch (GetParam()) {
+        case Hit::Beside:  // the token's own match
+            held->KillMatch();
+            break;
+        case Hit::Trail:
+            ASSERT_NE(ExplodePowerUp01Trail::Spawn(w.TokenAt(1, 4), held), nullptr);
+            break;
+        case Hit::Bomb: {
+            GameObject* bomb = SpawnEffect("BombParticle", w.TokenAt(1, 4)->gameObject()->Position());
+            ASSERT_NE(bomb, nullptr);
+            bomb->GetComponent<BombParticle>()->Play(held, 0);
+            break;
+        }
+    }
+    w.Seconds(2.5);
+    const std::vector<std::string> sounds = w.Sounds();
+    EXPECT_EQ(cell->GoldTile, 0);
+    EXPECT_EQ(b->Objectives.GoldTile.QtdeCompleted, 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sfx_gold"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strikes, GoldTileKill, ::testing::Values(Hit::Beside, Hit::Trail, Hit::Bomb), [](const auto& i) {
+        return std::string(i.param == Hit::Beside ? "OwnMatch" : i.param == Hit::Trail ? "Trail" : "Bomb");
+    });
 
 struct IgnoredCase {
     const char* name;

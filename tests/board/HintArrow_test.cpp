@@ -6,7 +6,9 @@
 
 #include "TestWorld.h"
 #include "board/HintArrow.h"
+#include "platform/Camera.h"
 #include "platform/Sprite.h"
+#include "platform/sdl/HeadlessScreen.h"
 
 namespace mw {
 namespace {
@@ -110,6 +112,43 @@ TEST(HintArrow, MatchHidesIt) {
     w.Seconds(1);
     EXPECT_GE(b.Statistics.Matchs, 1);
     EXPECT_FALSE(ArrowShown(b));
+}
+
+// The arrow's own colours: its gold body, light at the top and darker at the bottom.
+bool ArrowGold(Color c) {
+    return c.r > 0.8f && c.g > 0.6f && c.g < 0.97f && c.b < 0.7f && c.r - c.b > 0.3f;
+}
+
+// What the window shows 12 s into an idle level: the hint arrow over the tiles, not hidden under them.
+TEST(HintArrow, IsDrawnAboveTheTilesInTheWindow) {
+    HeadlessScreen screen(MOONWICK_SOURCE_ASSETS);
+    ASSERT_TRUE(screen.Ok());
+    TestWorld w;
+    Board& b = Loaded(w);
+    w.Seconds(12);
+    ASSERT_TRUE(ArrowShown(b));
+    ASSERT_GT(b.HintArrow->Arrow->color.a, 0.9f);
+    const Vec3 vp = b.BoardCamera->WorldToViewport(b.HintArrow->Arrow->gameObject()->Position());
+    const int cx = static_cast<int>(vp.x * 1024), cy = static_cast<int>((1 - vp.y) * 768);
+
+    // The same frame drawn with and without the arrow: only the arrow's own pixels may differ.
+    auto goldPixels = [&] {
+        screen.Render(w.GetEngine());
+        std::vector<bool> gold;
+        for (int y = cy - 45; y <= cy + 45; ++y)
+            for (int x = cx - 45; x <= cx + 45; ++x)
+                gold.push_back(ArrowGold(screen.Pixel(x, y)));
+        return gold;
+    };
+    const std::vector<bool> with = goldPixels();
+    b.HintArrow->gameObject()->SetActive(false);
+    const std::vector<bool> without = goldPixels();
+    b.HintArrow->gameObject()->SetActive(true);
+    int shown = 0;
+    for (size_t i = 0; i < with.size(); ++i)
+        if (with[i] && !without[i]) ++shown;
+    // About 600 at full strength; none while the tiles cover it.
+    EXPECT_GT(shown, 300) << "arrow-gold pixels added around (" << cx << ", " << cy << ")";
 }
 
 }  // namespace

@@ -128,6 +128,42 @@ TEST(Ingredients, AReplayMergesThemIntoOneBagOfGold) {
     ActiveProfileSeam = nullptr;
 }
 
+struct PlayedCase {
+    const char* name;
+    bool completedBefore;
+};
+void PrintTo(const PlayedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LevelPlayed : public ::testing::TestWithParam<PlayedCase> {};
+
+// Starting a level books it as played at once; a finish is still needed for the completion.
+TEST_P(LevelPlayed, IsBookedWhenPlayStartsWithoutCompletingIt) {
+    PlayerSaveData player;
+    if (GetParam().completedBefore) player.LevelInfo(3).SetCompleted();
+    ActiveProfileSeam = [&player] { return &player; };
+    {
+        TestWorld w;
+        std::string json = LevelFixture({"...", "..."}).ToJson();
+        const std::string info = "\"Info\":{";
+        json.replace(json.find(info), info.size(), info + "\"Level\":3,");
+        Board* b = w.Load(json);
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->isPlaying());
+        ASSERT_EQ(b->Info.Level, 3);
+    }
+    ActiveProfileSeam = nullptr;
+    ASSERT_EQ(player.Levels.size(), 1u);
+    EXPECT_TRUE(player.Levels[0].Played);
+    EXPECT_EQ(player.Levels[0].Completed, GetParam().completedBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, LevelPlayed,
+                         ::testing::Values(PlayedCase{"FirstTime", false},
+                                           PlayedCase{"CompletedBefore", true}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 struct CountCase {
     const char* name;
     bool ingredient;

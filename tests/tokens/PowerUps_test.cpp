@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Sprite.h"
+#include "tokens/ExplosionId.h"
 #include "tokens/Pictures.h"
 #include "tokens/TokenServices.h"
 
@@ -194,8 +195,9 @@ TEST(PowerUpFiring, CrossStrikesEachArmAtItsDelays) {
 }
 
 // Crosses fired in the same frame mark their targets with different ids, so the neighbour hits of one
-// explosion's targets are never skipped as if they belonged to the other.
-TEST(PowerUpFiring, CrossesFiredTogetherNeverShareAnExplosionId) {
+// explosion's targets are never skipped as if they belonged to the other. Each firing takes the next
+// id in turn: a drawn id could repeat one still in use.
+TEST(PowerUpFiring, CrossesFiredTogetherTakeTheNextExplosionIdInTurn) {
     TestWorld w;
     const std::vector<At> at{{2, 2}, {8, 2}, {2, 6}, {8, 6}};
     std::map<At, TipoToken> crosses;
@@ -205,12 +207,27 @@ TEST(PowerUpFiring, CrossesFiredTogetherNeverShareAnExplosionId) {
     ASSERT_NE(b, nullptr);
     std::set<int> ids;
     for (const At& a : at) {
+        const int before = NextExplosionId();
         w.TokenAt(a.c, a.r)->ExplodePowerUp();
         const int id = w.TokenAt(a.c, a.r + 1)->BlockedID;  // the cell below is in every cross
-        EXPECT_GT(id, 0);
+        EXPECT_EQ(id, before + 1) << a.c << "," << a.r;
         ids.insert(id);
     }
     EXPECT_EQ(ids.size(), at.size());
+}
+
+// More ids than a small random range holds, none repeated and none "no explosion".
+TEST(PowerUpFiring, ExplosionIdsNeverRepeatOverManyFirings) {
+    std::set<int> ids;
+    int last = NextExplosionId();
+    for (int i = 0; i < 10000; ++i) {
+        const int id = NextExplosionId();
+        EXPECT_EQ(id, last + 1);
+        last = id;
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), 10000u);
+    EXPECT_EQ(ids.count(0), 0u);
 }
 
 // ---------------------------------------------------------------- PowerUp01: the burst

@@ -53,7 +53,7 @@ TEST_P(ScoreEffectSpawn, ShowsAndBooksTheScoreTimesTheMultiplier) {
     EXPECT_EQ(fx->gameObject()->layer, s.layer);
     EXPECT_EQ(fx->label->gameObject()->layer, s.layer);
     EXPECT_EQ(b->Statistics.Score - before, s.booked);
-    EXPECT_FLOAT_EQ(saved.Score, static_cast<float>(s.booked));
+    EXPECT_DOUBLE_EQ(saved.Score, s.booked);
     GameObject* o = fx->gameObject();
     w.Seconds(2.1);  // it rises 50 units over 2 s, then leaves
     EXPECT_FALSE(BoardItems().IsSpawned(o));

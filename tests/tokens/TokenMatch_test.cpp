@@ -212,7 +212,7 @@ TEST(MatchScore, MultiplierRisesWithinThreeSecondsAndResetsAfter) {
     EXPECT_EQ(b->Statistics.Score, 30 + 60 + 30);
     EXPECT_EQ(b->Statistics.Matchs, 3);
     EXPECT_EQ(b->Statistics.Movements, 3);
-    EXPECT_FLOAT_EQ(saved.Score, 1000 + 120);
+    EXPECT_DOUBLE_EQ(saved.Score, 1000 + 120);
     ActiveProfileSeam = nullptr;
 }
 
@@ -298,6 +298,46 @@ TEST(TotalTokensLivres, MatchesARecountThroughAPlay) {
     for (const Token* t : b->TokenList)
         EXPECT_EQ(t->PresoPattern(), TabObstacle::None);
 }
+
+struct HiddenRunCase {
+    const char* name;
+    Cell hidden;  // a cell of the run that sits in a closed lock group
+    int matches;
+};
+void PrintTo(const HiddenRunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HiddenInARun : public ::testing::TestWithParam<HiddenRunCase> {};
+
+// The swap lines up token1 in (1..4, 3). A hidden cell ends the run: its token neither matches nor
+// lets the tokens beyond it join, and no power-up is made from a run it cut short.
+TEST_P(HiddenInARun, EndsTheRunAndKeepsItsToken) {
+    const HiddenRunCase& p = GetParam();
+    TestWorld w;
+    Board* b = LoadPainted(w, {"345345", "451453", "112134", "345345", "453453"});
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->KeyLocked(1));
+    BoardTab* hidden = w.Cell(p.hidden.c, p.hidden.r);
+    hidden->Locked = 1;
+    ASSERT_TRUE(hidden->IsInvisibleOrLocked());
+    Token* kept = hidden->Token();
+    ASSERT_NE(kept, nullptr);
+    const ObjectId keptId = kept->gameObject()->Id();
+    w.Tap(3, 2);
+    w.Tap(3, 3);
+    w.Seconds(2);
+    EXPECT_EQ(b->Statistics.Matchs, p.matches);
+    for (const Token* t : b->TokenList)
+        EXPECT_FALSE(t->Info.IsOnboardPowerUp()) << "a power-up at " << t->Anexasdoem()->Coluna;
+    EXPECT_NE(w.GetEngine().Resolve(keptId), nullptr) << "the hidden token was cleared";
+    EXPECT_EQ(hidden->Token(), kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, HiddenInARun,
+                         ::testing::Values(HiddenRunCase{"EndOfFourLeavesThree", {1, 3}, 1},
+                                           HiddenRunCase{"InsideFourLeavesNoLine", {2, 3}, 0}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace mw::test
