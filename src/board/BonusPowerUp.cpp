@@ -68,9 +68,7 @@ void BonusPowerUp::Arrived(ObjectId token) {
 }
 
 void BonusPowerUp::Turn(Token* token, TipoToken spawn) {
-    token->Info.Configure(spawn);
-    if (token->_TokenSelecionadoEffect) token->_TokenSelecionadoEffect->KindChanged();
-    token->TrocaTipo(token->Info.TokenSprite);
+    token->ConvertTo(spawn);
     token->Blocked = false;
     token->BlockedReason.clear();
     token->Wake();

@@ -222,6 +222,13 @@ void Token::ShowAndAnimateKey() {
     ConfigureKeySortingOrder();
 }
 
+void Token::ConvertTo(TipoToken kind) {
+    Info.Configure(kind);
+    if (_TokenSelecionadoEffect) _TokenSelecionadoEffect->KindChanged();
+    TrocaTipo(Info.TokenSprite);
+    AtualizaLivre();
+}
+
 // A plain, untrapped live token is free; it is counted once on becoming so and once off again.
 void Token::AtualizaLivre() {
     Board* b = Board::board;

@@ -78,6 +78,9 @@ class Token : public Component {
     void Init(BoardTab* _startat, bool FadeIn, TipoToken _tipo, const std::string& LevelItemSprite = "");
     // Sets the picture from a sprite name; "" draws one of the level's available colours.
     void TrocaTipo(std::string _tokenname = "");
+    // Becomes another kind where it stands (the bonus power-ups at a level's end), its picture and the
+    // board's count of free tokens following.
+    void ConvertTo(TipoToken kind);
     static Token* RandomToken();
 
     BoardTab* Anexasdoem() const { return _anexasdoem; }

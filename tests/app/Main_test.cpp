@@ -67,6 +67,10 @@ struct BlockCase {
 
 class InputBlock : public Controller, public testing::WithParamInterface<BlockCase> {};
 
+void PrintTo(const BlockCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 TEST_P(InputBlock, IsRaisedNeverLowered) {
     main->BlockedUITickCount = GetParam().before;
     main->SetBlockedUITickCount(GetParam().asked);

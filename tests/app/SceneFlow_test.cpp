@@ -127,6 +127,10 @@ struct StartsCase {
 
 class CrossPromotionCounter : public testing::TestWithParam<StartsCase> {};
 
+void PrintTo(const StartsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 TEST_P(CrossPromotionCounter, DecidesEachStart) {
     TempFolder folder;
     for (size_t start = 0; start < GetParam().scenes.size(); ++start) {

@@ -106,6 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 enum class Hit { Beside, Trail, Bomb };
 
+void PrintTo(Hit h, std::ostream* os) {
+    *os << (h == Hit::Beside ? "Beside" : h == Hit::Trail ? "Trail" : "Bomb");
+}
+
 struct KillCase {
     const char* name;
     TipoToken kind;

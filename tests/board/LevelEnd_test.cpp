@@ -14,6 +14,7 @@
 #include "app/Dialogs.h"
 #include "app/Main.h"
 #include "app/UiBuild.h"
+#include "board/BoardInvariants.h"
 #include "level/ProfileProgress.h"
 #include "platform/Analytics.h"
 #include "platform/Engine.h"
@@ -90,6 +91,10 @@ struct FinalCase {
 
 class FinalPowerUps : public testing::TestWithParam<FinalCase> {};
 
+void PrintTo(const FinalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 TEST_P(FinalPowerUps, GoOffOneAfterAnotherAndTheLevelEndsAfterASecondOfStillness) {
     const FinalCase& c = GetParam();
     TestWorld w;
@@ -160,6 +165,10 @@ struct CheatCase {
 
 class SkipKey : public testing::TestWithParam<CheatCase> {};
 
+void PrintTo(const CheatCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 TEST_P(SkipKey, CompletesTheLevelOnlyWithCheatsOn) {
     const CheatCase& c = GetParam();
     TestWorld w;
@@ -197,6 +206,10 @@ struct BonusCase {
 
 class BonusFromMovesLeft : public testing::TestWithParam<BonusCase> {};
 
+void PrintTo(const BonusCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 TEST_P(BonusFromMovesLeft, EveryMoveLeftBecomesAPowerUpThatGoesOffBeforeTheEnd) {
     const BonusCase& c = GetParam();
     TestWorld w;
@@ -214,6 +227,9 @@ TEST_P(BonusFromMovesLeft, EveryMoveLeftBecomesAPowerUpThatGoesOffBeforeTheEnd) 
             sounds += s == "bonus_powerup";
         for (Token* t : b.TokenList)
             if (t->Info.IsOnboardPowerUp()) turned.insert(t->gameObject()->Id());
+        // A token turned in place leaves the free ones: the board's count must follow.
+        const std::vector<std::string> broken = CheckBoardInvariants(b);
+        ASSERT_TRUE(broken.empty()) << "frame " << f << ": " << broken.front();
     }
     ASSERT_TRUE(Ended(b));
     EXPECT_EQ(sounds, c.bonus) << "one flying bonus per move left";
