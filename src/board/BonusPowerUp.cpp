@@ -8,6 +8,7 @@
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
 #include "tokens/Token.h"
+#include "tokens/TokenInfo.h"
 #include "tokens/TokenSelecionadoEffect.h"
 #include "tokens/TokenServices.h"
 
@@ -26,23 +27,10 @@ void BonusPowerUp::OnCreate() {
     sprite = gameObject()->GetComponent<Sprite>();
 }
 
-const char* BonusPowerUp::PictureOf(TipoToken spawn) {
-    switch (spawn) {
-        case TipoToken::PowerUp02:
-            return "onboard_powerup_02";
-        case TipoToken::PowerUp03A:
-            return "onboard_powerup_03a";
-        case TipoToken::PowerUp03B:
-            return "onboard_powerup_03b";
-        default:
-            return "onboard_powerup_01";
-    }
-}
-
 void BonusPowerUp::Animate(Token* _token, TipoToken spawn) {
     TokenToTurn = _token;
     SpawnWhat = spawn;
-    if (sprite) sprite->sprite = PictureOf(spawn);
+    if (sprite) sprite->sprite = TipoTokenSprite(spawn);
     PlaySfx("bonus_powerup");
     GameObject* o = gameObject();
     Vec3 p = o->Position();

@@ -26,8 +26,6 @@ class BonusPowerUp : public Component {
     void Animate(Token* _token, TipoToken spawn);
     // The token becomes the power-up `spawn` in its cell and is free again.
     static void Turn(Token* token, TipoToken spawn);
-    // The picture of an on-board power-up kind ("onboard_powerup_01").
-    static const char* PictureOf(TipoToken spawn);
 
     static void RegisterTemplate(Pool& pool);
 
