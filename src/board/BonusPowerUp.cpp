@@ -9,7 +9,6 @@
 #include "platform/Tween.h"
 #include "tokens/Token.h"
 #include "tokens/TokenInfo.h"
-#include "tokens/TokenSelecionadoEffect.h"
 #include "tokens/TokenServices.h"
 
 namespace mw {
