@@ -9,7 +9,7 @@
 #include "app/Splash.h"
 #include "app/demo/DemoScene.h"
 #include "board/LevelScene.h"
-#include "level/LevelExits.h"
+#include "level/LevelScreen.h"
 #include "menus/SmallForms.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -52,14 +52,15 @@ void RegisterGameScenes(Engine& engine, const GameScenesOptions& options) {
     scenes.Register("level", [level](Engine& e) {
         Main::Create(e);
         std::string error;
-        if (!BuildLevelScene(e, level, &error)) {
+        Board* board = BuildLevelScene(e, level, &error);
+        if (!board) {
             const std::string file = level.file.empty() ? std::string() : "level file " + level.file + ": ";
             // A level that cannot be played must not leave the player on an empty screen.
             Log::Error("The level scene has no board: " + file + error + "; back to the menu");
             LoadingScreen::LoadLevel("mainmenu", true);
             return;
         }
-        BuildLevelExits(e);
+        BuildLevelScreen(e, *board);
     });
     RegisterDemoScene(engine);
 }

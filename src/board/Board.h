@@ -204,7 +204,8 @@ class Board : public Component {
     void Skip();
     // Turns each move left into an on-board power-up on a random plain token, 0.15 s apart.
     Routine GenerateBonusPowerUpFromRemainingMovesLevelCompleted();
-    // Where the bonus power-ups fly from: above the top left of the playable area.
+    // Where the bonus power-ups fly from: the level screen's moves panel, else above the top left of
+    // the playable area.
     Vec3 MovesDisplayPosition() const;
     bool GeneratingBonusPowerUps() const { return generatingBonus_; }
 

@@ -10,6 +10,7 @@
 #include "board/Board.h"
 #include "board/BoardTab.h"
 #include "board/BonusPowerUp.h"
+#include "level/LevelInterface.h"
 #include "level/ProfileProgress.h"
 #include "platform/Analytics.h"
 #include "platform/Engine.h"
@@ -75,6 +76,8 @@ Routine Board::ExplodePowerUpsFinais() {
 }
 
 Vec3 Board::MovesDisplayPosition() const {
+    if (const LevelInterface* screen = LevelInterface::instance; screen && screen->MovesInterface)
+        return InterfaceToBoardPos(screen->MovesPosition());
     const Vec3 local = CellLocalPosition(1, 0);
     return gameObject()->TransformPoint({local.x, local.y + static_cast<float>(TabSize), local.z});
 }

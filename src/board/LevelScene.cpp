@@ -8,7 +8,6 @@
 #include "board/BoardTab.h"
 #include "board/BonusPowerUp.h"
 #include "board/LevelCompletedForm.h"
-#include "board/LevelReadout.h"
 #include "level/LevelObjectives.h"
 #include "level/ProfileProgress.h"
 #include "platform/Camera.h"
@@ -161,12 +160,8 @@ Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* e
     panel->UpdateObjectives();
     board->StartGame();
     RecordLevelPlayed(board->Info.Level);
-    board->FadeIn();  // the level screen will do this once it exists
+    board->FadeIn();
     board->formLevelCompleted = BuildFormLevelCompleted(engine);
-
-    GameObject* readout = engine.CreateObject("LevelReadout");
-    readout->layer = "UIGlobal";
-    readout->AddComponent<LevelReadout>();
     engine.CreateObject("LevelScene")->AddComponent<LevelSceneLife>(board);
     return board;
 }

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Dialogs.h"
+#include "app/Main.h"
 #include "board/Board.h"
 #include "board/BoardTab.h"
 #include "headless/HeadlessLevel.h"
@@ -76,6 +78,15 @@ std::optional<BotPlay> PlayLevelOnce(const std::string& levelText, const std::st
                 (b->EstaTudoRealmenteParado() && b->ParadoTickCount > 1))
                 break;
             level.Step();
+            continue;
+        }
+        if (const Dialog* notice = Dialogs::Top(); notice && notice->OkButton) {
+            // A notice over the level (a help): read, then closed with Return once it has settled.
+            const Main* m = Main::main();
+            if (m && m->IsUiBlocked())
+                level.Step();
+            else
+                level.PressKey(Key::Return);
             continue;
         }
         if (ReadyForAMove(*b) && b->ShowHint(true)) {

@@ -9,7 +9,7 @@
 #include "board/BoardSaveLoad.h"
 #include "board/LevelScene.h"
 #include "headless/HeadlessBot.h"
-#include "level/LevelExits.h"
+#include "level/LevelScreen.h"
 #include "platform/Files.h"
 
 namespace mw {
@@ -57,7 +57,7 @@ Board* BuildHeadlessLevel(Engine& engine, const std::string& text, const std::st
     engine.Scenes().BuildNow("level", [&](Engine& e) {
         Main::Create(e);
         board = BuildLevelScene(e, source, why);
-        if (board) BuildLevelExits(e);
+        if (board) BuildLevelScreen(e, *board);
     });
     return board;
 }
@@ -82,6 +82,13 @@ void HeadlessLevel::Tap(int c, int r) {
     input_.MouseDown(0, p);
     Step();
     input_.MouseUp(0, p);
+    Step();
+}
+
+void HeadlessLevel::PressKey(Key key) {
+    input_.KeyDown(key);
+    Step();
+    input_.KeyUp(key);
     Step();
 }
 

@@ -11,6 +11,7 @@
 #include "app/Main.h"
 #include "board/Board.h"
 #include "headless/HeadlessLevelPlay.h"
+#include "level/LevelInterface.h"
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -77,6 +78,19 @@ std::string FullDump(Engine& engine, const std::vector<std::string>& sounds) {
     } else {
         d["time"] = std::round(engine.GetClock().time * 1000.0) / 1000.0;
         d["sounds"] = sounds;
+    }
+    if (const Board* b = Board::board) {
+        // Each counter as the level screen shows it; the one a level's mode hides is null.
+        const bool timed = b->BoardGameMode == BoardGameMode::Timed;
+        d["moves_left"] = timed ? nlohmann::ordered_json() : nlohmann::ordered_json(b->MovementsLeft());
+        d["time_left"] =
+            timed ? nlohmann::ordered_json(LevelInterface::ShownSecondsLeft(*b)) : nlohmann::ordered_json();
+        const LevelInterface* screen = LevelInterface::instance;
+        const LevelLoss lost = screen ? screen->Lost : LevelLoss::None;
+        d["lost"] = lost == LevelLoss::Moves  ? nlohmann::ordered_json("moves")
+                    : lost == LevelLoss::Time ? nlohmann::ordered_json("time")
+                                              : nlohmann::ordered_json();
+        d["level"] = b->Info.Level;
     }
     AddSceneFields(engine, d);
     return d.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

@@ -17,6 +17,7 @@ namespace mw {
 
 namespace {
 constexpr float kEntrySpacing = 105;
+constexpr float kEntryMiddle = 22;
 const Vec3 kPanelPosition{978, 660, 0};  // the right of the screen, beside the board
 }  // namespace
 
@@ -49,6 +50,7 @@ void LevelObjectives::OnDisable() {
 void LevelObjectives::Place(LevelObjective* entry) {
     entry->gameObject()->localPosition = {0, -kEntrySpacing * static_cast<float>(Objectives.size()), 0};
     Objectives.push_back(entry);
+    ArrangeOne(static_cast<int>(Objectives.size()) - 1);
 }
 
 LevelObjective* LevelObjectives::AddObjective(const std::string& spriteId, BoardObjective& objective,
@@ -79,6 +81,23 @@ LevelObjective* LevelObjectives::AddObjective(const std::string& sprite, BoardLe
     if (ChestObjective->ObjectiveItem) ChestObjective->ObjectiveItem->Qtde += item.Qtde;
     item.Qtde = 0;
     return ChestObjective;
+}
+
+void LevelObjectives::Arrange(const std::function<Vec2(int)>& centre, Vec3 helpOffset) {
+    if (ObjectivesPanel) ObjectivesPanel->localPosition = {0, 0, 0};
+    arranged_ = centre;
+    helpOffset_ = helpOffset;
+    for (size_t i = 0; i < Objectives.size(); ++i)
+        ArrangeOne(static_cast<int>(i));
+}
+
+void LevelObjectives::ArrangeOne(int i) {
+    LevelObjective* entry = Objectives[static_cast<size_t>(i)];
+    if (!entry || !arranged_) return;
+    // The picture sits above its count: the pair's middle is a little below the picture.
+    const Vec2 c = arranged_(i);
+    entry->gameObject()->localPosition = {c.x, c.y + kEntryMiddle, 0};
+    if (entry->Help) entry->Help->localPosition = helpOffset_;
 }
 
 void LevelObjectives::UpdateObjectives() {

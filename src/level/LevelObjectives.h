@@ -1,10 +1,12 @@
 // The goal panel of the level scene: one entry per goal, the replay reward entry, and the end banner.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace mw {
 
@@ -29,6 +31,8 @@ class LevelObjectives : public Component {
     void UpdateObjectives();
     LevelObjective* AddObjective(const std::string& spriteId, BoardObjective& objective, const char* name);
     LevelObjective* AddObjective(const std::string& sprite, BoardLevelItem& item);
+    // Puts entry i at `centre(i)` (interface coordinates) with its help bubble opening `helpOffset` away.
+    void Arrange(const std::function<Vec2(int)>& centre, Vec3 helpOffset);
     // An ingredient named `Item` left the board during play.
     void CrystalFound(const std::string& Item);
 
@@ -42,6 +46,9 @@ class LevelObjectives : public Component {
 
   private:
     void Place(LevelObjective* entry);
+    void ArrangeOne(int i);
+    std::function<Vec2(int)> arranged_;
+    Vec3 helpOffset_;
     bool bannerShown_ = false;
     bool won_ = false;
 };

@@ -115,13 +115,17 @@ void RegisterSmallFormTemplates() {
     Prefabs::Register("Prefabs/formOptions", BuildOptions);
 }
 
-Dialog* BuildFormMenu(Engine& e, GameObject* parent) {
-    Dialog* d = ui::MakeForm(e, parent, "formMenu", {520, 380}, "menu_paused");
+Dialog* BuildFormMenu(Engine& e, GameObject* parent, const std::vector<FormButton>& extra) {
+    const float height = 380.f + 80.f * static_cast<float>(extra.size());
+    Dialog* d = ui::MakeForm(e, parent, "formMenu", {520, height}, "menu_paused");
     auto* form = d->gameObject()->AddComponent<formMenu>();
-    d->EscapeButton = Column(e, d->gameObject(), 10,
-                             {{"Options", "options", [form] { form->Options(); }},
-                              {"Close", "close", [d] { d->CloseDialog(); }}})
-                          .back();
+    // Back to play first, in gold; the screen's own ways out; the options last.
+    std::vector<Row> rows{{"Close", "menu_resume", [d] { d->CloseDialog(); }}};
+    for (const FormButton& b : extra)
+        rows.push_back({b.operation, b.term, b.action});
+    rows.push_back({"Options", "options", [form] { form->Options(); }});
+    const std::vector<Button*> buttons = Column(e, d->gameObject(), height / 2 - 180.f, rows);
+    d->EscapeButton = buttons.front();
     return d;
 }
 

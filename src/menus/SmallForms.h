@@ -2,6 +2,9 @@
 // until its settings arrive. Each registers its template, so the controller makes it at start-up.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "platform/Component.h"
 
 namespace mw {
@@ -30,7 +33,14 @@ class formMenu : public Component {
 
 // "Prefabs/formQuitGame", "Prefabs/formExtrasComplete", "Prefabs/formOptions".
 void RegisterSmallFormTemplates();
-// The in-level menu under `parent`.
-Dialog* BuildFormMenu(Engine& engine, GameObject* parent);
+// A button of a form built in code: its operation (the object's name), its term, what it does.
+struct FormButton {
+    const char* operation;
+    const char* term;
+    std::function<void()> action;
+};
+
+// The in-level menu under `parent`: back to play, the screen's `extra` buttons, the options.
+Dialog* BuildFormMenu(Engine& engine, GameObject* parent, const std::vector<FormButton>& extra = {});
 
 }  // namespace mw

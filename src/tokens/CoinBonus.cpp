@@ -3,6 +3,7 @@
 
 #include "app/PlayerSaveData.h"
 #include "board/Board.h"
+#include "level/LevelInterface.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Label.h"
@@ -72,11 +73,17 @@ void CoinBonus::MoveToInterface() {
     const float d = LooksRandomRange(1.0f, 1.5f);
     if (label) tw.Fade(label->gameObject(), 1, 0.3f);
     tw.MoveLocalY(o, 20 + 50 * d, d).SetRelative();
-    // No level screen yet: the coin rises and shrinks in place instead of flying to its read-out.
+    // With a level screen the coins fly to its counter; without one they rise and shrink in place.
+    LevelInterface* screen = LevelInterface::instance;
+    if (Board* b = Board::board; screen && b) {
+        const Vec3 target = b->InterfaceToBoardPos(screen->CoinCounterPosition() + Vec3{-50, 0, 0});
+        tw.Move(o, Vec3{target.x, target.y, o->Position().z}, d).SetEase(Ease::InBack);
+    }
     tw.Scale(o, {0.75f, 0.75f, 0.75f}, 0.5f * d).SetEase(Ease::OutBack).SetDelay(0.1f * d);
     tw.Scale(o, {0.1f, 0.1f, 0.1f}, 0.5f).SetEase(Ease::InBack).SetDelay(d - 0.5f).OnComplete([this, o] {
         PlaySfx("sfx-coins");
         if (Board* b = Board::board) b->Statistics.CoinsAnimating -= Coins;
+        if (LevelInterface* counter = LevelInterface::instance) counter->PulseCoinCounter();
         if (Pool* pool = o->OwnerPool()) pool->Despawn(o);
     });
 }

@@ -10,7 +10,9 @@
 #include "app/PublisherSplash.h"
 #include "board/Board.h"
 #include "board/HintArrow.h"
+#include "level/LevelScreenLayout.h"
 #include "menus/formTermsPrivacy.h"
+#include "platform/Camera.h"
 #include "platform/Files.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
@@ -223,7 +225,9 @@ TEST_F(WiredLevel, TheProfilesHintSwitchIsHeard) {
 
 TEST_F(WiredLevel, APressOnTheInterfaceDoesNotReachTheBoard) {
     EXPECT_FALSE(board->PointerOverUI && board->PointerOverUI());
-    world.GetEngine().GetInput().MouseMove({512, 52});  // over the level's menu and exits, below the board
+    // Over the level screen's pause button.
+    world.GetEngine().GetInput().MouseMove(
+        LevelScreenLayout::For({kCanvasWidth, kCanvasHeight}).pause.Center());
     world.Frames(1);
     ASSERT_TRUE(board->PointerOverUI);
     EXPECT_TRUE(board->PointerOverUI());

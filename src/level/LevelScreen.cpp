@@ -1,0 +1,238 @@
+// The level screen's objects, its forms, and the component that fits them to the canvas's shape.
+#include "level/LevelScreen.h"
+
+#include <array>
+#include <string>
+
+#include "app/Dialog.h"
+#include "app/ReturnEscapeEvent.h"
+#include "app/UiBuild.h"
+#include "board/Board.h"
+#include "level/LevelInterface.h"
+#include "level/LevelObjectives.h"
+#include "level/LevelScreenLayout.h"
+#include "menus/SmallForms.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Label.h"
+#include "platform/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIRect.h"
+#include "ui/AnimatedValue.h"
+
+namespace mw {
+
+namespace {
+
+const Color kTitleInk = Color::Hex(0xF2C14E);
+const Color kValueInk = Color::Hex(0xFFF6DC);
+
+// One counter: its plate, icon, title and value, laid out again whenever its rectangle changes.
+struct CounterView {
+    GameObject* root = nullptr;
+    UIRect* icon = nullptr;
+    UIRect* title = nullptr;
+    UIRect* value = nullptr;
+    Label* valueLabel = nullptr;
+};
+
+CounterView MakeCounter(Engine& e, GameObject* canvas, const std::string& name, const std::string& icon,
+                        const std::string& titleTerm) {
+    CounterView v;
+    v.root = ui::MakeRect(e, canvas, name, {}, {200, 96});
+    Image* plate = ui::MakeImage(e, v.root, "Plate", "hud_panel", {}, {200, 96});
+    plate->gameObject()->GetComponent<UIRect>()->Stretch();
+    Image* picture = ui::MakeImage(e, v.root, "Icon", icon, {}, {56, 56});
+    picture->preserveAspect = true;
+    v.icon = picture->gameObject()->GetComponent<UIRect>();
+    v.title = ui::MakeLabel(e, v.root, "Title", titleTerm, {}, {100, 28}, 19, kTitleInk)
+                  ->gameObject()
+                  ->GetComponent<UIRect>();
+    v.valueLabel = ui::MakeLabel(e, v.root, "Value", "", {}, {100, 48}, 36, kValueInk);
+    v.value = v.valueLabel->gameObject()->GetComponent<UIRect>();
+    return v;
+}
+
+void PlaceAt(UIRect* r, Rect where) {
+    r->anchorMin = r->anchorMax = {0, 0};
+    r->pivot = {0.5f, 0.5f};
+    r->anchoredPosition = where.Center();
+    r->sizeDelta = {where.w, where.h};
+}
+
+void PlaceCounter(const CounterView& v, Rect where) {
+    PlaceAt(v.root->GetComponent<UIRect>(), where);
+    // The icon at the left; title and value share the rest, the title above.
+    const float textWidth = where.w - 84.f;
+    const float textX = -where.w / 2 + 72.f + textWidth / 2;
+    v.icon->anchoredPosition = {-where.w / 2 + 42.f, 0};
+    v.title->anchoredPosition = {textX, 22};
+    v.title->sizeDelta = {textWidth, 28};
+    v.value->anchoredPosition = {textX, -14};
+    v.value->sizeDelta = {textWidth, 48};
+}
+
+// A form that stands in for one a later version brings: a title, a note and its buttons.
+Dialog* MakeStandIn(Engine& e, GameObject* canvas, const std::string& name, const std::string& title,
+                    const std::string& note, const std::vector<FormButton>& buttons) {
+    Dialog* d = ui::MakeForm(e, canvas, name, {600, 440}, title);
+    Label* text = ui::MakeLabel(e, d->gameObject(), "Note", note, {0, 30}, {500, 110}, 24);
+    text->wordWrap = true;
+    float y = -90;
+    for (const FormButton& b : buttons) {
+        Button* button =
+            ui::MakeButton(e, d->gameObject(), b.operation, b.term,
+                           y == -90 ? "button_gold" : "button_violet", {0, y}, {320, 64}, b.action);
+        if (!d->OkButton) d->OkButton = button;
+        d->EscapeButton = button;
+        y -= 76;
+    }
+    return d;
+}
+
+// Keeps the screen fitted to the canvas: the counters, the pause button, the goals, the banner, and the
+// two cameras (the interface one maps canvas pixels, the board one frames the playable area).
+class LevelScreenFit : public Component {
+  public:
+    Board* board = nullptr;
+    std::array<CounterView, LevelScreenLayout::kCounters> counters{};
+    CounterView time;
+    UIRect* pause = nullptr;
+    Sprite* goalsPlate = nullptr;
+    GameObject* banner = nullptr;
+    GameObject* glow = nullptr;
+    UIRect* noMoves = nullptr;
+
+    void Apply(Vec2 canvas) {
+        size_ = canvas;
+        const LevelScreenLayout l = LevelScreenLayout::For(canvas);
+        for (int i = 0; i < LevelScreenLayout::kCounters; ++i)
+            PlaceCounter(counters[static_cast<size_t>(i)], l.counters[static_cast<size_t>(i)]);
+        PlaceCounter(time, l.counters[LevelScreenLayout::kMoves]);
+        PlaceAt(pause, l.pause);
+        const Vec2 boardCentre = l.board.Center();
+        PlaceAt(noMoves, {boardCentre.x - l.board.w / 2, boardCentre.y - 60, l.board.w, 120});
+        PlaceAt(banner->GetComponent<UIRect>(),
+                {boardCentre.x - l.board.w / 2, boardCentre.y - 60, l.board.w, 120});
+        glow->localPosition = {boardCentre.x, boardCentre.y, 0};
+        LevelObjectives* goals = LevelObjectives::instance;
+        const int count = goals ? static_cast<int>(goals->Objectives.size()) : 0;
+        const Rect used = l.GoalsUsed(count);
+        goalsPlate->gameObject()->localPosition = {used.Center().x, used.Center().y, 0};
+        goalsPlate->size = Vec2{used.w + 16, used.h + 16};
+        goalsPlate->gameObject()->SetActive(count > 0);
+        if (goals) {
+            // The help bubble opens towards the board.
+            const Vec3 help = l.shape == LevelScreenShape::Tall ? Vec3{0, 190, 0} : Vec3{-250, -100, 0};
+            goals->Arrange([l, count](int i) { return l.GoalCentre(i, count); }, help);
+        }
+        if (board && board->InterfaceCamera) {
+            Camera* ui = board->InterfaceCamera;
+            ui->gameObject()->localPosition = {canvas.x / 2, canvas.y / 2, -10};
+            ui->orthographicSize = canvas.y / 2;
+        }
+        if (board && board->BoardCamera && l.board.w > 0) {
+            // Canvas pixels per world unit, then the camera placed so the playable area's centre lands
+            // on the board rectangle's centre.
+            const float s = l.board.w / kPlayableWidth;
+            Camera* cam = board->BoardCamera;
+            cam->orthographicSize = canvas.y / 2 / s;
+            const Vec2 offset{(canvas.x / 2 - boardCentre.x) / s, (canvas.y / 2 - boardCentre.y) / s};
+            cam->gameObject()->localPosition = {kPlayableCentre.x + offset.x, kPlayableCentre.y + offset.y,
+                                                -10};
+        }
+    }
+
+  protected:
+    void Update(float) override {
+        const Vec2 canvas = CanvasSize();
+        if (canvas.x != size_.x || canvas.y != size_.y) Apply(canvas);
+    }
+
+  private:
+    Vec2 CanvasSize() const { return {kCanvasWidth, kCanvasHeight}; }
+    Vec2 size_;
+};
+
+}  // namespace
+
+LevelInterface* BuildLevelScreen(Engine& e, Board& board) {
+    GameObject* canvas = ui::MakeCanvas(e, "LevelInterface", 10);
+    auto* screen = canvas->AddComponent<LevelInterface>();
+    auto* fit = canvas->AddComponent<LevelScreenFit>();
+    fit->board = &board;
+    screen->CameraInterface = board.InterfaceCamera;
+
+    using L = LevelScreenLayout;
+    fit->counters[L::kLevel] = MakeCounter(e, canvas, "LevelPanel", "icon_level", "hud_level");
+    fit->counters[L::kMoves] = MakeCounter(e, canvas, "MovesPanel", "icon_moves", "hud_moves");
+    fit->time = MakeCounter(e, canvas, "TimePanel", "icon_time", "hud_time");
+    fit->counters[L::kScore] = MakeCounter(e, canvas, "ScorePanel", "icon_score", "hud_score");
+    fit->counters[L::kCoins] = MakeCounter(e, canvas, "CoinPanel", "icon_coin", "hud_coins");
+    screen->labelLevel = fit->counters[L::kLevel].valueLabel;
+    screen->MovementsLeftLabel = fit->counters[L::kMoves].valueLabel;
+    screen->MovesInterface = fit->counters[L::kMoves].root;
+    screen->TimeLeftLabel = fit->time.valueLabel;
+    screen->TimeInterface = fit->time.root;
+    screen->labelCoin = fit->counters[L::kCoins].valueLabel;
+    screen->CoinInterface = fit->counters[L::kCoins].root;
+    Label* score = fit->counters[L::kScore].valueLabel;
+    screen->labelScore = score->gameObject()->AddComponent<AnimatedValue>();
+    screen->labelScore->label = score;
+
+    Button* pause =
+        ui::MakeButton(e, canvas, "Menu", "", "button_pause", {}, {72, 72}, [screen] { screen->Menu(); });
+    fit->pause = pause->gameObject()->GetComponent<UIRect>();
+
+    // The goal panel's entries are drawn in the world's interface layer, so their plate is there too.
+    GameObject* plate = e.CreateObject("GoalsPlate");
+    plate->layer = "UIGlobal";
+    fit->goalsPlate = plate->AddComponent<Sprite>("hud_goals", 5);
+
+    GameObject* glow = e.CreateObject("LevelStartImage");
+    glow->layer = "UIGlobal";
+    screen->LevelStartImage = glow->AddComponent<Sprite>("loading_halo", 250);
+    screen->LevelStartImage->size = Vec2{420, 420};
+    glow->SetActive(false);
+    fit->glow = glow;
+    screen->LevelStartText = ui::MakeLabel(e, canvas, "LevelStartText", "", {}, {600, 120}, 76, kTitleInk);
+    fit->banner = screen->LevelStartText->gameObject();
+    fit->banner->SetActive(false);
+
+    Label* noMoves =
+        ui::MakeLabel(e, canvas, "labelNoValidMoves", "no_more_moves", {}, {600, 120}, 52, kValueInk);
+    screen->labelNoValidMoves = noMoves->gameObject();
+    screen->labelNoValidMoves->SetActive(false);
+    fit->noMoves = noMoves->gameObject()->GetComponent<UIRect>();
+    board.NoValidMovesLabel = screen->labelNoValidMoves;
+
+    screen->formMenu = BuildFormMenu(e, canvas,
+                                     {{"RestartLevel", "menu_restart", [screen] { screen->RestartLevel(); }},
+                                      {"Map", "scene_school", [screen] { screen->Map(); }},
+                                      {"MainMenu", "scene_mainmenu", [screen] { screen->MainMenu(); }},
+                                      {"QuitGame", "menu_quit", [screen] { screen->QuitGame(); }}});
+    // Until the rescue offers exist, a lost level can be tried again or left.
+    const std::vector<FormButton> lost{{"RestartLevel", "try_again", [screen] { screen->RestartLevel(); }},
+                                       {"BackToMap", "scene_school", [screen] { screen->BackToMap(); }}};
+    screen->formNoMovesLeft =
+        MakeStandIn(e, canvas, "formOutOfMoves", "out_of_moves", "out_of_moves_soon", lost);
+    screen->formTimeOver = MakeStandIn(e, canvas, "formOutOfTime", "out_of_time", "out_of_time_soon", lost);
+    Dialog* help =
+        MakeStandIn(e, canvas, "formHelpBonusPowerUpCasual", "help_bonus_title", "help_bonus_text", {});
+    Button* ok = ui::MakeButton(e, help->gameObject(), "Close", "help_ok", "button_gold", {0, -110},
+                                {320, 64}, [help] { help->CloseDialog(); });
+    help->OkButton = help->EscapeButton = ok;
+    screen->formHelpBonusPowerUpCasual = help;
+    // The notice about the board's power-ups comes once a player has played a while.
+    screen->TemBonusPowerUp = 25;
+    screen->formLevelCompleted = board.formLevelCompleted;
+
+    // Escape pauses, as the pause button does.
+    canvas->AddComponent<ReturnEscapeEvent>()->EscapeEvent.push_back([screen] { screen->Menu(); });
+    fit->Apply({kCanvasWidth, kCanvasHeight});
+    return screen;
+}
+
+}  // namespace mw
