@@ -61,8 +61,10 @@ void LevelInterface::Start() {
 }
 
 void LevelInterface::PlayStartBanner() {
-    Board* b = Board::board;
-    const int level = b ? b->Info.Level : 1;
+    // The level's own number; a level file without one (a test level, the editor's) shows the profile's.
+    const Board* b = Board::board;
+    const PlayerSaveData* p = Profile();
+    const int level = b && b->Info.Level > 0 ? b->Info.Level : p ? p->Level : 1;
     SetTextIfChanged(labelLevel, std::to_string(level));
     canShowHelp_ = false;
     if (!LevelStartText || !LevelStartImage) {

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Headless play of a level's three endings: out of moves after the 2 s wait, out of time, and a win with
+# power-ups still on the board, which go off before the level-completed form opens.
+set -u
+bin="$1"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# 8 x 7 cells coloured (c + 2r) mod 5, no line anywhere, but for one swap: (3,1) with (4,1) lines up
+# three token1 at (1..3, 1). ROCKETS puts row rockets (kind 17) at those cells.
+board() {
+    local tabs="" tab c r k
+    for c in $(seq 1 8); do
+        for r in $(seq 1 7); do
+            k=$(( (c + 2 * r) % 5 + 1 ))
+            [ "$r" = 1 ] && case "$c" in 1 | 2 | 4) k=1 ;; 3) k=3 ;; esac
+            tab="{\"Coluna\":$c,\"Linha\":$r,\"TipoToken\":1,\"Token\":\"token$k\"}"
+            for at in ${ROCKETS:-}; do
+                [ "$c,$r" = "$at" ] && tab="{\"Coluna\":$c,\"Linha\":$r,\"TipoToken\":17}"
+            done
+            tabs="$tabs${tabs:+,}$tab"
+        done
+    done
+    printf '{"BoardGameMode":%s,"BoardTabs":[%s],"Info":{"AvailableTokens":["token1","token2","token3","token4","token5"],"MovementsLimit":%s,"TimeLimit":%s},"Objetives":{"Token1":{"Qtde":%s,"spriteId":"token1"}}}\n' \
+        "$1" "$tabs" "$2" "$3" "$4"
+}
+field() { printf '%s' "$1" | python3 -c "import json,sys; v=json.load(sys.stdin)['$2']; print(json.dumps(v))"; }
+play() {  # LEVEL SCRIPT: one dump per line
+    "$bin" --headless --level-file "$1" --seed 5 --script "$2" --save-dir "$tmp/save-$(basename "$1")"
+}
+
+# Out of moves: the one move spent, nothing until the board has rested 2 s, then the form.
+board 0 1 60 100 > "$tmp/moves.txt"
+cat > "$tmp/swap.txt" <<'SCRIPT'
+wait 4
+drag 3 1 4 1
+wait 1
+dump
+wait 4
+dump
+press BackToMap
+wait 2
+dump
+SCRIPT
+out="$(play "$tmp/moves.txt" "$tmp/swap.txt")" || fail "the moves level exits $?"
+mapfile -t lines <<< "$out"
+[ "$(field "${lines[0]}" moves_left)" = 0 ] || fail "the swap did not spend the one move: ${lines[0]}"
+[ "$(field "${lines[0]}" lost)" = null ] || fail "lost before the board rested 2 s: ${lines[0]}"
+[ "$(field "${lines[0]}" time_left)" = null ] || fail "a moves level reports a time: ${lines[0]}"
+[ "$(field "${lines[1]}" lost)" = '"moves"' ] || fail "no loss for want of moves: ${lines[1]}"
+[ "$(field "${lines[1]}" dialog)" = '"formOutOfMoves"' ] || fail "no out-of-moves form: ${lines[1]}"
+[ "$(field "${lines[1]}" buttons)" = '["RestartLevel", "BackToMap"]' ] || fail "the form's buttons: ${lines[1]}"
+[ "$(field "${lines[1]}" level)" = -1 ] || fail "a level file without a number: ${lines[1]}"
+[ "$(field "${lines[2]}" scene)" = '"loading"' ] || [ "$(field "${lines[2]}" scene)" = '"school"' ] ||
+    fail "BackToMap does not leave for the school: ${lines[2]}"
+
+# Out of time: the clock starts with the first move and the counter stops at 0.
+board 1 50 3 100 > "$tmp/timed.txt"
+cat > "$tmp/wait.txt" <<'SCRIPT'
+wait 4
+drag 3 1 4 1
+wait 1
+dump
+wait 6
+dump
+SCRIPT
+out="$(play "$tmp/timed.txt" "$tmp/wait.txt")" || fail "the timed level exits $?"
+mapfile -t lines <<< "$out"
+[ "$(field "${lines[0]}" lost)" = null ] || fail "lost with time left: ${lines[0]}"
+[ "$(field "${lines[0]}" moves_left)" = null ] || fail "a timed level reports moves: ${lines[0]}"
+[ "$(field "${lines[1]}" lost)" = '"time"' ] || fail "no loss for want of time: ${lines[1]}"
+[ "$(field "${lines[1]}" dialog)" = '"formOutOfTime"' ] || fail "no out-of-time form: ${lines[1]}"
+[ "$(field "${lines[1]}" time_left)" = 0 ] || fail "the time counter is not at 0: ${lines[1]}"
+
+# A win with two rockets on the board: they go off, then the level-completed form.
+ROCKETS="6,4 8,6" board 0 1 60 3 > "$tmp/win.txt"
+cat > "$tmp/win-script.txt" <<'SCRIPT'
+wait 4
+drag 3 1 4 1
+wait 8
+dump
+SCRIPT
+out="$(play "$tmp/win.txt" "$tmp/win-script.txt")" || fail "the won level exits $?"
+printf '%s' "$out" | grep -q '"kind":"PowerUp03' && fail "a power-up stayed on the won board: $out"
+[ "$(printf '%s' "$out" | grep -o '"sfx_rocket"' | wc -l)" -ge 2 ] || fail "the two rockets did not go off: $out"
+[ "$(field "$out" completed)" = true ] || fail "the goal is not met: $out"
+[ "$(field "$out" dialog)" = '"formLevelCompleted"' ] || fail "no level-completed form: $out"
+[ "$(field "$out" lost)" = null ] || fail "a won level reports a loss: $out"
+echo "ok"
