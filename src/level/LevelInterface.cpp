@@ -76,19 +76,20 @@ void LevelInterface::PlayStartBanner() {
     LevelStartText->SetText(FormatNumber(banner.empty() ? "{0}" : banner, level));
     GameObject* text = LevelStartText->gameObject();
     GameObject* image = LevelStartImage->gameObject();
-    text->SetActive(true);
     image->SetActive(true);
     LevelStartImage->SetAlpha(0);
-    text->localScale = {0, 0, 1};
     auto& tw = engine().Tweens();
-    tw.Scale(text, Vec3{1, 1, 1}, 1).SetDelay(0.5f).SetEase(Ease::OutBack);
+    for (GameObject* o : {text, LevelStartPlate}) {
+        if (!o) continue;
+        o->SetActive(true);
+        o->localScale = {0, 0, 1};
+        tw.Scale(o, Vec3{1, 1, 1}, 1).SetDelay(0.5f).SetEase(Ease::OutBack);
+        tw.Scale(o, Vec3{0, 0, 1}, 1).SetDelay(2.5f).SetEase(Ease::InBack).OnComplete([o] { o->SetActive(false); });
+    }
     tw.Rotate(image, 180, 2.5f).SetRelative().SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
     tw.Fade(image, 0.4f, 0.3f).SetDelay(0.5f);
     tw.Fade(image, 0.2f, 1).SetDelay(0.8f).SetLoops(-1, LoopType::Yoyo);
     tw.Scale(image, Vec3{0.9f, 0.9f, 0.9f}, 0.5f).SetLoops(-1, LoopType::Yoyo);
-    tw.Scale(text, Vec3{0, 0, 1}, 1).SetDelay(2.5f).SetEase(Ease::InBack).OnComplete([text] {
-        text->SetActive(false);
-    });
     tw.Fade(image, 0, 1).SetDelay(2.5f).OnComplete([this, image] {
         engine().Tweens().Kill(image);
         image->SetActive(false);

@@ -50,6 +50,7 @@ class LevelInterface : public Component {
     GameObject* TimeInterface = nullptr;
     GameObject* CoinInterface = nullptr;
     Label* LevelStartText = nullptr;
+    GameObject* LevelStartPlate = nullptr;  // the dark ribbon the banner reads on, scaled with it
     Sprite* LevelStartImage = nullptr;
     bool Playing = false;
     float PlayingTickCount = 0;

@@ -102,6 +102,7 @@ class LevelScreenFit : public Component {
     UIRect* pause = nullptr;
     Sprite* goalsPlate = nullptr;
     GameObject* banner = nullptr;
+    UIRect* bannerPlate = nullptr;
     GameObject* glow = nullptr;
     UIRect* noMoves = nullptr;
 
@@ -116,6 +117,7 @@ class LevelScreenFit : public Component {
         PlaceAt(noMoves, {boardCentre.x - l.board.w / 2, boardCentre.y - 60, l.board.w, 120});
         PlaceAt(banner->GetComponent<UIRect>(),
                 {boardCentre.x - l.board.w / 2, boardCentre.y - 60, l.board.w, 120});
+        PlaceAt(bannerPlate, {boardCentre.x - 280, boardCentre.y - 65, 560, 130});
         glow->localPosition = {boardCentre.x, boardCentre.y, 0};
         LevelObjectives* goals = LevelObjectives::instance;
         const int count = goals ? static_cast<int>(goals->Objectives.size()) : 0;
@@ -187,9 +189,9 @@ LevelInterface* BuildLevelScreen(Engine& e, Board& board) {
     fit->pause = pause->gameObject()->GetComponent<UIRect>();
 
     // The goal panel's entries are drawn in the world's interface layer, so their plate is there too.
-    GameObject* plate = e.CreateObject("GoalsPlate");
-    plate->layer = "UIGlobal";
-    fit->goalsPlate = plate->AddComponent<Sprite>("hud_goals", 5);
+    GameObject* goalsPlate = e.CreateObject("GoalsPlate");
+    goalsPlate->layer = "UIGlobal";
+    fit->goalsPlate = goalsPlate->AddComponent<Sprite>("hud_goals", 5);
 
     GameObject* glow = e.CreateObject("LevelStartImage");
     glow->layer = "UIGlobal";
@@ -197,6 +199,10 @@ LevelInterface* BuildLevelScreen(Engine& e, Board& board) {
     screen->LevelStartImage->size = Vec2{420, 420};
     glow->SetActive(false);
     fit->glow = glow;
+    Image* plate = ui::MakeImage(e, canvas, "LevelStartPlate", "hud_panel", {}, {560, 130});
+    screen->LevelStartPlate = plate->gameObject();
+    screen->LevelStartPlate->SetActive(false);
+    fit->bannerPlate = plate->gameObject()->GetComponent<UIRect>();
     screen->LevelStartText = ui::MakeLabel(e, canvas, "LevelStartText", "", {}, {600, 120}, 76, kTitleInk);
     fit->banner = screen->LevelStartText->gameObject();
     fit->banner->SetActive(false);
