@@ -4,6 +4,7 @@
 #include "app/Dialogs.h"
 #include "app/Main.h"
 #include "board/Board.h"
+#include "board/BoardKeyboard.h"
 #include "board/BoardSaveLoad.h"
 #include "board/BoardTab.h"
 #include "board/BonusPowerUp.h"
@@ -163,6 +164,7 @@ Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* e
     RecordLevelPlayed(board->Info.Level);
     board->FadeIn();  // the level screen will do this once it exists
     board->formLevelCompleted = BuildFormLevelCompleted(engine);
+    BoardKeyboard::Create(engine, *board);
 
     GameObject* readout = engine.CreateObject("LevelReadout");
     readout->layer = "UIGlobal";
