@@ -4,6 +4,7 @@
 #include "app/Dialogs.h"
 #include "app/Main.h"
 #include "board/Board.h"
+#include "board/BoardKeyboard.h"
 #include "board/BoardSaveLoad.h"
 #include "board/BoardTab.h"
 #include "board/BonusPowerUp.h"
@@ -162,6 +163,7 @@ Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* e
     RecordLevelPlayed(board->Info.Level);
     board->FadeIn();
     board->formLevelCompleted = BuildFormLevelCompleted(engine);
+    BoardKeyboard::Create(engine, *board);
     engine.CreateObject("LevelScene")->AddComponent<LevelSceneLife>(board);
     return board;
 }

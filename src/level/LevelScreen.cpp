@@ -8,6 +8,7 @@
 #include "app/ReturnEscapeEvent.h"
 #include "app/UiBuild.h"
 #include "board/Board.h"
+#include "board/BoardKeyboard.h"
 #include "level/LevelInterface.h"
 #include "level/LevelObjectives.h"
 #include "level/LevelScreenLayout.h"
@@ -235,8 +236,10 @@ LevelInterface* BuildLevelScreen(Engine& e, Board& board) {
     screen->TemBonusPowerUp = 25;
     screen->formLevelCompleted = board.formLevelCompleted;
 
-    // Escape pauses, as the pause button does.
-    canvas->AddComponent<ReturnEscapeEvent>()->EscapeEvent.push_back([screen] { screen->Menu(); });
+    // Escape pauses, as the pause button does, unless it dropped a token the keys had picked.
+    canvas->AddComponent<ReturnEscapeEvent>()->EscapeEvent.push_back([screen] {
+        if (!BoardKeyboard::TakesEscape()) screen->Menu();
+    });
     fit->Apply({kCanvasWidth, kCanvasHeight});
     return screen;
 }
