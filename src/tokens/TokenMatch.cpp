@@ -180,6 +180,9 @@ bool Token::Mata(float _fadeOutMultiplier, bool PlaySound, bool IgnoreIfMoving) 
         Blocked = false;
         return false;
     }
+    // Keys, locks and level items are carried to the bottom, never struck down (a trap on them still
+    // breaks): a key lost on the way would leave its group locked for good.
+    if (!PodeSerMorto()) return false;
     // An obstacle struck outright (its cell still shaking off a hit) ends as its last blow would, so
     // it scores, sounds and counts once; a second strike finds its end already under way.
     if (Info.TipoToken == TipoToken::Imp) KillImp();

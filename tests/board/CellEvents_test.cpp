@@ -537,6 +537,47 @@ TEST_P(BigRockKill, TheLastPieceScoresOnceAndOpensTheRock) {
 INSTANTIATE_TEST_SUITE_P(Strikes, BigRockKill, ::testing::ValuesIn(BigRockCases()),
                          [](const auto& i) { return i.param.name; });
 
+class KeyStrike : public ::testing::TestWithParam<Hit> {};
+
+// A key standing on a rock (so it has not reached the bottom) is never harmed by a strike; once the rock
+// is gone it falls to its lock and opens the lock's group once.
+TEST_P(KeyStrike, LeavesTheKeyToOpenItsGroupOnce) {
+    TestWorld w;
+    Board* b = LoadPainted(w, kBoard);
+    ASSERT_NE(b, nullptr);
+    BoardTab* cell = w.Cell(3, 2);
+    Token* key = cell->SpawnToken(false, TipoToken::Key2);
+    Token* rock = w.Cell(3, 3)->SpawnToken(false, TipoToken::Rock);
+    w.Frames(2);
+    PreparePowerUps(w, GetParam(), true);
+    BoardTab* hidden = w.Cell(5, 1);  // a top cell: its group stays hidden until the key arrives
+    hidden->Locked = 2;
+    hidden->Wake();
+    w.Cell(5, 4)->SpawnToken(false, TipoToken::Lock2);
+    b->CreateBorders();
+    w.Frames(2);
+    w.Sounds();
+    const int before = b->Statistics.Score;
+    ASSERT_TRUE(Strike(w, GetParam(), key));
+    w.Seconds(2.5);
+    EXPECT_EQ(cell->Token(), key);
+    EXPECT_FALSE(key->Morrendo);
+    EXPECT_EQ(b->Statistics.Score - before, 0) << "neither the key nor the lock scores";
+    ASSERT_TRUE(b->Key2Locked);
+    ASSERT_TRUE(BoardItems().IsSpawned(rock->gameObject())) << "the rock may crack but not go";
+    if (w.TokenAt(3, 4)) w.Cell(3, 4)->SpawnToken(false, TipoToken::Lock1);  // the key's column ends there
+    rock->Despawn();
+    w.Seconds(12);  // the key falls, flies to its lock and the group fades in
+    const std::vector<std::string> sounds = w.Sounds();
+    EXPECT_FALSE(b->Key2Locked);
+    EXPECT_FALSE(hidden->IsInvisibleOrLocked());
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sfx_unlock"), 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sfx_reveal"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strikes, KeyStrike, ::testing::ValuesIn(AllHits()),
+                         [](const auto& i) { return std::string(Info(i.param).name); });
+
 TEST(Keys, ALockBelowCountsAsTheBottom) {
     TestWorld w;
     ASSERT_NE(LoadPainted(w, {"12", "34", "12"}), nullptr);
