@@ -115,6 +115,9 @@ class BoardTab : public Component {
 
     // A cleared neighbour or an explosion hits this cell; true when something in it broke or began to.
     bool QuebraSeTiverAlgo(int BlockedID);
+    // The last blow to the gate or big-rock piece held here, also when a strike kills it outright: it
+    // scores, sounds and leaves once however often it is struck. False when nothing began to break.
+    bool QuebraFinal();
     // The token on a gold tile was cleared: the tile is collected.
     void KillSpecialTokenIfPossible(mw::Token* token);
     void KillGoldTile();

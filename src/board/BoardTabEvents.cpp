@@ -55,32 +55,16 @@ bool BoardTab::QuebraSeTiverAlgo(int blockedId) {
         return false;
     }
     if (IsBigRockSection(kind)) {
+        if (!Contains(t->tokenname, "_1")) return QuebraFinal();
         const int n = static_cast<int>(kind) - static_cast<int>(TipoToken::Bigrock_01) + 1;
         SpawnEffect("rock_break_big", here);
         NaoPodeChecarQuebraAgora = 1;
         Wake();
-        if (Contains(t->tokenname, "_1")) {
-            const std::string cracked = "bigrock_0" + std::to_string(n) + "_2";
-            SetPicture(t->Rock, cracked);
-            t->tokenname = cracked;
-            ShakePiece(t, nullptr);
-            PlaySfx("bigrock");
-            return true;
-        }
-        ScoreEffect::Spawn(kRockScore, here, 1);
-        const ObjectId cell = gameObject()->Id();
-        t->SetBlocked("bigrock");
-        ShakePiece(t, [this, t, cell] {
-            if (!engine().Resolve(cell)) return;
-            if (_token == t) {
-                t->Desanexa();
-                t->Despawn();
-            }
-            NaoPodeChecarQuebraAgora = 1;
-            Wake();
-            if (Board) Board->UpdateBigRockBorders();
-            PlaySfx("bigrock");
-        });
+        const std::string cracked = "bigrock_0" + std::to_string(n) + "_2";
+        SetPicture(t->Rock, cracked);
+        t->tokenname = cracked;
+        ShakePiece(t, nullptr);
+        PlaySfx("bigrock");
         return true;
     }
     if (kind == TipoToken::Metal) {
@@ -101,17 +85,44 @@ bool BoardTab::QuebraSeTiverAlgo(int blockedId) {
         return true;
     }
     if (kind == TipoToken::Gate) {
-        if (t->Blocked) return false;  // already breaking
+        if (t->Blocked) return false;  // already breaking, or a carrier is on its way to it
+        return QuebraFinal();
+    }
+    return false;
+}
+
+bool BoardTab::QuebraFinal() {
+    mw::Token* t = _token;
+    if (!t) return false;
+    const TipoToken kind = t->Info.TipoToken;
+    if ((kind != TipoToken::Gate && !IsBigRockSection(kind)) || !t->ComecaQuebraFinal()) return false;
+    const Vec3 here = gameObject()->Position();
+    NaoPodeChecarQuebraAgora = 1;
+    Wake();
+    if (kind == TipoToken::Gate) {
         ScoreEffect::Spawn(kGateScore, here, 1);
         SetSortingOrder(t->tokenSprite, 200);
         PlaySfx("sfx_wood_squeak");
         t->SetBlocked("gatebreak");
         t->ScaleAndBreakeGate();
-        NaoPodeChecarQuebraAgora = 1;
-        Wake();
         return true;
     }
-    return false;
+    SpawnEffect("rock_break_big", here);
+    ScoreEffect::Spawn(kRockScore, here, 1);
+    const ObjectId cell = gameObject()->Id();
+    t->SetBlocked("bigrock");
+    ShakePiece(t, [this, t, cell] {
+        if (!engine().Resolve(cell)) return;
+        if (_token == t) {
+            t->Desanexa();
+            t->Despawn();
+        }
+        NaoPodeChecarQuebraAgora = 1;
+        Wake();
+        if (Board) Board->UpdateBigRockBorders();
+        PlaySfx("bigrock");
+    });
+    return true;
 }
 
 void BoardTab::KillSpecialTokenIfPossible(mw::Token* /*token*/) {

@@ -265,6 +265,7 @@ void Token::OnSpawned() {
     JaChecouLaterais = false;
     _presoPattern = TabObstacle::None;
     _chainQuebrando = false;
+    _quebraFinal = false;
     _subindo = false;
     BlockedID = 0;
     Info = TokenInfo{};

@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/TabObstacle.h"
@@ -149,6 +150,8 @@ class Token : public Component {
     void KillMetal();
     void KillMetalTile();
     void ScaleAndBreakeGate();
+    // The end of an imp, gate or big-rock piece begins; false when it already has.
+    bool ComecaQuebraFinal() { return !std::exchange(_quebraFinal, true); }
     void RemoveBigRock();
     // Keys and level items: reached the bottom of their column (a lock below counts as the bottom).
     bool ChegouNoFinalDaTela() const;
@@ -182,6 +185,7 @@ class Token : public Component {
     bool _vivo = false;            // spawned and not yet returned to the pool
     bool _contadoLivre = false;    // counted once in Board::TotalTokensLivres while free
     bool _chainQuebrando = false;  // the chain's break is under way
+    bool _quebraFinal = false;     // an imp's, gate's or big-rock piece's end is under way
     bool _subindo = false;         // rising towards the overshoot above the cell
     float shakeSeconds_ = 0;       // left of a shake, which keeps the token in the fixed step
     ObjectId _keyObject;           // the Key picture's object, checked before use at teardown

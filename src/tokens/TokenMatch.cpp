@@ -180,6 +180,16 @@ bool Token::Mata(float _fadeOutMultiplier, bool PlaySound, bool IgnoreIfMoving) 
         Blocked = false;
         return false;
     }
+    // Keys, locks and level items are carried to the bottom, never struck down (a trap on them still
+    // breaks): a key lost on the way would leave its group locked for good.
+    if (!PodeSerMorto()) return false;
+    // An obstacle struck outright (its cell still shaking off a hit) ends as its last blow would, so
+    // it scores, sounds and counts once; a second strike finds its end already under way.
+    if (Info.TipoToken == TipoToken::Imp) KillImp();
+    if (_anexasdoem && (Info.TipoToken == TipoToken::Gate || IsBigRockSection(Info.TipoToken))) {
+        _anexasdoem->QuebraFinal();
+        return false;
+    }
     if (Aparecendo) return false;
     if (IgnoreIfMoving && EmMovimento >= 1 && AnimandoTween) return false;
     if (Info.IsOnboardPowerUp()) {
@@ -193,6 +203,10 @@ bool Token::Mata(float _fadeOutMultiplier, bool PlaySound, bool IgnoreIfMoving) 
     SetBlocked("Mata");
     if (PlaySound && !jaMorrendo && Info.TipoToken == TipoToken::Token)
         ScoreEffect::Spawn(static_cast<float>(kKillScore), gameObject()->Position(), 1);
+    if (!jaMorrendo && Info.TipoToken == TipoToken::Rock) {  // its despawn scores and counts it
+        PlaySfx("sfx_rock_break");
+        SpawnEffect("rock_break", gameObject()->Position());
+    }
     if (PlaySound) PlaySfx("sfx-token-match");
     return true;
 }

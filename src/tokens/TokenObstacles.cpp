@@ -49,7 +49,8 @@ const int kAround[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1},
 void Token::KillImp() {
     // Two cleared neighbours, or a neighbour and an explosion, reach the same imp in one clear: the
     // first hit owns its death, so it scores and counts once.
-    if (Blocked || Morrendo) return;
+    // A carrier clears its target's block before striking, so the flag is what tells a dying imp.
+    if (Blocked || Morrendo || !ComecaQuebraFinal()) return;
     SetBlocked("KillImp");
     GameObject* o = gameObject();
     ScoreEffect::Spawn(kImpScore, o->Position(), 1);

@@ -104,123 +104,224 @@ INSTANTIATE_TEST_SUITE_P(
                 200}),
     [](const auto& i) { return std::string(i.param.name); });
 
-enum class Hit { Beside, Trail, Bomb };
+// What strikes the piece in the target cell (3, 2): a cleared neighbour, a carrier thrown straight at
+// it, or an on-board power-up fired on the board (the last two are two rocket power-ups swapped together).
+enum class Hit { Beside, Trail, Bomb, RowRockets, ColumnRockets, Bottle, FireCross, RocketPair };
 
+struct HitInfo {
+    Hit hit;
+    const char* name;
+    bool passesCoolingDown;  // a cell still shaking off an earlier hit is left alone
+    std::vector<std::pair<TipoToken, std::pair<int, int>>> powerUps;  // placed before the strike
+};
+
+const std::vector<HitInfo>& Hits() {
+    static const std::vector<HitInfo> hits{
+        {Hit::Beside, "Beside", true, {}},
+        {Hit::Trail, "Trail", false, {}},
+        {Hit::Bomb, "Bomb", false, {}},
+        {Hit::RowRockets, "RowRockets", true, {{TipoToken::PowerUp03B, {1, 2}}}},
+        {Hit::ColumnRockets, "ColumnRockets", true, {{TipoToken::PowerUp03A, {3, 4}}}},
+        {Hit::Bottle, "Bottle", false, {{TipoToken::PowerUp01, {1, 4}}}},
+        {Hit::FireCross, "FireCross", false, {{TipoToken::PowerUp02, {1, 2}}}},
+        {Hit::RocketPair,
+         "RocketPair",
+         true,
+         {{TipoToken::PowerUp03A, {2, 4}}, {TipoToken::PowerUp03B, {3, 4}}}},
+    };
+    return hits;
+}
+const HitInfo& Info(Hit h) {
+    return *std::find_if(Hits().begin(), Hits().end(), [h](const HitInfo& i) { return i.hit == h; });
+}
 void PrintTo(Hit h, std::ostream* os) {
-    *os << (h == Hit::Beside ? "Beside" : h == Hit::Trail ? "Trail" : "Bomb");
+    *os << Info(h).name;
 }
 
-struct KillCase {
+// For a power-up's own strike every other cell (but the one below the target with `keepBelow`) becomes
+// a lock, which no carrier harms: only the target can score or count. The power-ups are placed and have
+// finished appearing.
+void PreparePowerUps(TestWorld& w, Hit hit, bool keepBelow = false) {
+    const HitInfo& info = Info(hit);
+    if (info.powerUps.empty()) return;
+    for (int c = 1; c <= 5; ++c)
+        for (int r = 1; r <= 4; ++r) {
+            const bool keep = (c == 3 && r == 2) || (keepBelow && c == 3 && r == 3) ||
+                              std::any_of(info.powerUps.begin(), info.powerUps.end(),
+                                          [c, r](const auto& p) { return p.second == std::make_pair(c, r); });
+            if (!keep) w.Cell(c, r)->SpawnToken(false, TipoToken::Lock1);
+        }
+    for (const auto& [kind, at] : info.powerUps)
+        w.Cell(at.first, at.second)->SpawnToken(false, kind);
+    w.Seconds(0.7);
+}
+
+// Delivers the strike on `target` in (3, 2); false when it could not be set off.
+bool Strike(TestWorld& w, Hit hit, Token* target) {
+    switch (hit) {
+        case Hit::Beside:
+            w.TokenAt(2, 2)->KillMatch();
+            return true;
+        case Hit::Trail:
+            return ExplodePowerUp01Trail::Spawn(w.TokenAt(1, 4), target) != nullptr;
+        case Hit::Bomb: {
+            GameObject* bomb = SpawnEffect("BombParticle", w.TokenAt(1, 4)->gameObject()->Position());
+            if (!bomb) return false;
+            bomb->GetComponent<BombParticle>()->Play(target, 0);
+            return true;
+        }
+        case Hit::RocketPair:  // the swap fires both
+            w.Tap(2, 4);
+            w.Tap(3, 4);
+            w.Frames(20);
+            return w.TokenAt(2, 4) && w.TokenAt(2, 4)->Morrendo && w.TokenAt(3, 4)->Morrendo;
+        default: {
+            const auto& at = Info(hit).powerUps.front().second;
+            Token* p = w.TokenAt(at.first, at.second);
+            if (!p || !p->Info.IsOnboardPowerUp()) return false;
+            p->ExplodePowerUp();
+            return p->Morrendo;
+        }
+    }
+}
+
+std::vector<Hit> AllHits() {
+    std::vector<Hit> out;
+    for (const HitInfo& i : Hits())
+        out.push_back(i.hit);
+    return out;
+}
+
+enum class State {
+    Still,
+    CoolingDown,  // the cell is still shaking off an earlier hit (then only a kill outright removes it)
+    JustGrown,    // an imp that an imp's growth spawned this very frame
+};
+
+struct Piece {
     const char* name;
     TipoToken kind;
     const char* picture;  // the layer it is on when struck ("" = as spawned)
-    Hit hit;
-    bool coolingDown;  // the cell is still shaking off an earlier hit (then only a kill removes it)
-    bool stays;
+    State state;
     BoardObjective BoardObjectives::*counter;
     int score;
-    const char* sound;  // played by the kill ("" = none asked)
+    const char* sound;  // played once by its removal ("" = none asked)
+};
+
+const Piece kPieces[] = {
+    {"CrackedRock", TipoToken::Rock, "rock_02", State::Still, &BoardObjectives::Rock, 200, "sfx_rock_break"},
+    {"RockCoolingDown", TipoToken::Rock, "", State::CoolingDown, &BoardObjectives::Rock, 200,
+     "sfx_rock_break"},
+    {"Gate", TipoToken::Gate, "", State::Still, &BoardObjectives::Gate, 100, "sfx_wood_squeak"},
+    {"GateCoolingDown", TipoToken::Gate, "", State::CoolingDown, &BoardObjectives::Gate, 100,
+     "sfx_wood_squeak"},
+    {"Imp", TipoToken::Imp, "", State::Still, &BoardObjectives::Imp, 200, "sfx_imp_kill"},
+    {"ImpCoolingDown", TipoToken::Imp, "", State::CoolingDown, &BoardObjectives::Imp, 200, "sfx_imp_kill"},
+    {"ImpJustGrown", TipoToken::Imp, "", State::JustGrown, &BoardObjectives::Imp, 200, "sfx_imp_kill"},
+    // The last layer sounds as it goes and again as its reward flies off.
+    {"LastMetal", TipoToken::Metal, "metal_03", State::Still, &BoardObjectives::Metal, 150, ""},
+    {"MetalCoolingDown", TipoToken::Metal, "", State::CoolingDown, &BoardObjectives::Metal, 150, "sfx_metal"},
+    {"MetalCoolingDownCracked", TipoToken::Metal, "metal_02", State::CoolingDown, &BoardObjectives::Metal,
+     150, "sfx_metal"},
+};
+
+struct KillCase {
+    std::string name;
+    Piece piece;
+    Hit hit;
 };
 void PrintTo(const KillCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+std::vector<KillCase> KillCases() {
+    std::vector<KillCase> out;
+    for (const Piece& p : kPieces)
+        for (Hit h : AllHits())
+            out.push_back({std::string(p.name) + Info(h).name, p, h});
+    return out;
+}
+
 class ObstacleKill : public ::testing::TestWithParam<KillCase> {};
 
 // Every way of striking a piece's last layer scores, sounds and counts it once. A piece still cooling
-// down from a hit shrugs off a cleared neighbour, but a power-up's strike then kills it outright: that
-// removal scores and counts it once as well.
+// down from a hit shrugs off a cleared neighbour and a passing rocket, but a trail's or a bomb's strike
+// then kills it outright: that removal scores, sounds and counts it once as well.
 TEST_P(ObstacleKill, ScoresAndCountsOnceWhateverStrikesIt) {
-    const KillCase& p = GetParam();
+    const Piece& p = GetParam().piece;
+    const Hit hit = GetParam().hit;
     TestWorld w;
     Board* b = LoadPainted(w, kBoard);
     ASSERT_NE(b, nullptr);
     BoardTab* cell = w.Cell(3, 2);
-    Token* piece = cell->SpawnToken(false, p.kind);
-    ASSERT_NE(piece, nullptr);
-    if (*p.picture) {
-        SetPicture(piece->tokenSprite, p.picture);
-        piece->tokenname = p.picture;
-    }
-    w.Frames(2);
-    w.Sounds();
-    if (p.coolingDown) cell->NaoPodeChecarQuebraAgora = 5;
-    const int before = b->Statistics.Score;
-    switch (p.hit) {
-        case Hit::Beside:
-            w.TokenAt(2, 2)->KillMatch();
-            break;
-        case Hit::Trail:
-            ASSERT_NE(ExplodePowerUp01Trail::Spawn(w.TokenAt(1, 4), piece), nullptr);
-            break;
-        case Hit::Bomb: {
-            GameObject* bomb = SpawnEffect("BombParticle", w.TokenAt(1, 4)->gameObject()->Position());
-            ASSERT_NE(bomb, nullptr);
-            bomb->GetComponent<BombParticle>()->Play(piece, 0);
-            break;
+    Token* piece = nullptr;
+    if (p.state != State::JustGrown) {
+        piece = cell->SpawnToken(false, p.kind);
+        ASSERT_NE(piece, nullptr);
+        if (*p.picture) {
+            SetPicture(piece->tokenSprite, p.picture);
+            piece->tokenname = p.picture;
         }
     }
+    w.Frames(2);
+    PreparePowerUps(w, hit);
+    if (p.state == State::JustGrown) {
+        ASSERT_TRUE(cell->Token()->GrowImp());
+        piece = cell->Token();
+        ASSERT_TRUE(piece && piece->Info.TipoToken == TipoToken::Imp);
+    }
+    w.Sounds();
+    if (p.state == State::CoolingDown) cell->NaoPodeChecarQuebraAgora = 5;
+    const int before = b->Statistics.Score;
+    ASSERT_TRUE(Strike(w, hit, piece));
     w.Seconds(2.5);  // the strike has landed and every break animation is over
     const std::vector<std::string> sounds = w.Sounds();
-    EXPECT_EQ(cell->Token() == piece, p.stays);
-    EXPECT_EQ((b->Objectives.*p.counter).QtdeCompleted, p.stays ? 0 : 1);
-    EXPECT_EQ(b->Statistics.Score - before, p.score);
+    const bool stays = p.state == State::CoolingDown && Info(hit).passesCoolingDown;
+    EXPECT_EQ(cell->Token() == piece, stays);
+    EXPECT_EQ((b->Objectives.*p.counter).QtdeCompleted, stays ? 0 : 1);
+    EXPECT_EQ(b->Statistics.Score - before, stays ? 0 : p.score);
     if (*p.sound) {
-        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), p.sound), 1) << p.sound;
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), p.sound), stays ? 0 : 1) << p.sound;
     }
 }
 
-BoardObjective BoardObjectives::*const kRockGoal = &BoardObjectives::Rock;
-BoardObjective BoardObjectives::*const kGateGoal = &BoardObjectives::Gate;
-BoardObjective BoardObjectives::*const kImpGoal = &BoardObjectives::Imp;
-BoardObjective BoardObjectives::*const kMetalGoal = &BoardObjectives::Metal;
+INSTANTIATE_TEST_SUITE_P(Strikes, ObstacleKill, ::testing::ValuesIn(KillCases()),
+                         [](const auto& i) { return i.param.name; });
 
-INSTANTIATE_TEST_SUITE_P(
-    Strikes, ObstacleKill,
-    ::testing::Values(
-        KillCase{"CrackedRockBeside", TipoToken::Rock, "rock_02", Hit::Beside, false, false, kRockGoal, 200,
-                 ""},
-        KillCase{"CrackedRockTrail", TipoToken::Rock, "rock_02", Hit::Trail, false, false, kRockGoal, 200,
-                 ""},
-        KillCase{"CrackedRockBomb", TipoToken::Rock, "rock_02", Hit::Bomb, false, false, kRockGoal, 200, ""},
-        KillCase{"RockCoolingDownBomb", TipoToken::Rock, "rock_02", Hit::Bomb, true, false, kRockGoal, 200,
-                 ""},
-        KillCase{"RockCoolingDownTrail", TipoToken::Rock, "", Hit::Trail, true, false, kRockGoal, 200, ""},
-        KillCase{"GateBeside", TipoToken::Gate, "", Hit::Beside, false, false, kGateGoal, 100,
-                 "sfx_wood_squeak"},
-        KillCase{"GateTrail", TipoToken::Gate, "", Hit::Trail, false, false, kGateGoal, 100,
-                 "sfx_wood_squeak"},
-        KillCase{"GateBomb", TipoToken::Gate, "", Hit::Bomb, false, false, kGateGoal, 100, "sfx_wood_squeak"},
-        KillCase{"ImpBeside", TipoToken::Imp, "", Hit::Beside, false, false, kImpGoal, 200, "sfx_imp_kill"},
-        KillCase{"ImpTrail", TipoToken::Imp, "", Hit::Trail, false, false, kImpGoal, 200, "sfx_imp_kill"},
-        KillCase{"ImpBomb", TipoToken::Imp, "", Hit::Bomb, false, false, kImpGoal, 200, "sfx_imp_kill"},
-        KillCase{"LastMetalBeside", TipoToken::Metal, "metal_03", Hit::Beside, false, false, kMetalGoal, 150,
-                 ""},
-        KillCase{"LastMetalTrail", TipoToken::Metal, "metal_03", Hit::Trail, false, false, kMetalGoal, 150,
-                 ""},
-        KillCase{"LastMetalBomb", TipoToken::Metal, "metal_03", Hit::Bomb, false, false, kMetalGoal, 150, ""},
-        KillCase{"MetalCoolingDownBomb", TipoToken::Metal, "", Hit::Bomb, true, false, kMetalGoal, 150,
-                 "sfx_metal"},
-        KillCase{"MetalCoolingDownTrail", TipoToken::Metal, "metal_02", Hit::Trail, true, false, kMetalGoal,
-                 150, "sfx_metal"}),
-    [](const auto& i) { return std::string(i.param.name); });
-
-struct TrapCase {
+struct Trap {
     const char* name;
     TabObstacle trap;
     const char* overlay;  // the trap's last layer
-    Hit hit;
     BoardObjective BoardObjectives::*counter;
+};
+const Trap kTraps[] = {
+    {"Chain", TabObstacle::Chain, "chain", &BoardObjectives::Chain},
+    {"CrackedIce", TabObstacle::Ice, "ice_02", &BoardObjectives::Ice},
+};
+
+struct TrapCase {
+    std::string name;
+    Trap trap;
+    Hit hit;
 };
 void PrintTo(const TrapCase& c, std::ostream* os) {
     *os << c.name;
+}
+
+std::vector<TrapCase> TrapCases() {
+    std::vector<TrapCase> out;
+    for (const Trap& t : kTraps)
+        for (Hit h : AllHits())
+            if (h != Hit::Beside)  // a trap takes only hits on its own token
+                out.push_back({std::string(t.name) + Info(h).name, t, h});
+    return out;
 }
 
 class TrapKill : public ::testing::TestWithParam<TrapCase> {};
 
 // A power-up's strike on a trapped token breaks the trap's last layer once and leaves the token.
 TEST_P(TrapKill, BreaksTheTrapOnceAndKeepsTheToken) {
-    const TrapCase& p = GetParam();
+    const Trap& p = GetParam().trap;
     TestWorld w;
     Board* b = LoadPainted(w, kBoard);
     ASSERT_NE(b, nullptr);
@@ -230,14 +331,9 @@ TEST_P(TrapKill, BreaksTheTrapOnceAndKeepsTheToken) {
     held->SetPresoPattern(p.trap);
     SetPicture(held->Obstacle, p.overlay);
     w.Frames(2);
+    PreparePowerUps(w, GetParam().hit);
     const int before = b->Statistics.Score;
-    if (p.hit == Hit::Trail) {
-        ASSERT_NE(ExplodePowerUp01Trail::Spawn(w.TokenAt(1, 4), held), nullptr);
-    } else {
-        GameObject* bomb = SpawnEffect("BombParticle", w.TokenAt(1, 4)->gameObject()->Position());
-        ASSERT_NE(bomb, nullptr);
-        bomb->GetComponent<BombParticle>()->Play(held, 0);
-    }
+    ASSERT_TRUE(Strike(w, GetParam().hit, held));
     w.Seconds(2.5);
     EXPECT_EQ(cell->Token(), held);
     EXPECT_EQ(held->PresoPattern(), TabObstacle::None);
@@ -245,14 +341,8 @@ TEST_P(TrapKill, BreaksTheTrapOnceAndKeepsTheToken) {
     EXPECT_EQ(b->Statistics.Score - before, 150);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Strikes, TrapKill,
-    ::testing::Values(
-        TrapCase{"ChainTrail", TabObstacle::Chain, "chain", Hit::Trail, &BoardObjectives::Chain},
-        TrapCase{"ChainBomb", TabObstacle::Chain, "chain", Hit::Bomb, &BoardObjectives::Chain},
-        TrapCase{"CrackedIceTrail", TabObstacle::Ice, "ice_02", Hit::Trail, &BoardObjectives::Ice},
-        TrapCase{"CrackedIceBomb", TabObstacle::Ice, "ice_02", Hit::Bomb, &BoardObjectives::Ice}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Strikes, TrapKill, ::testing::ValuesIn(TrapCases()),
+                         [](const auto& i) { return i.param.name; });
 
 class GoldTileKill : public ::testing::TestWithParam<Hit> {};
 
@@ -263,22 +353,14 @@ TEST_P(GoldTileKill, CollectsTheTileOnce) {
     ASSERT_NE(b, nullptr);
     BoardTab* cell = w.Cell(3, 2);
     cell->GoldTile = 1;
+    PreparePowerUps(w, GetParam());
     Token* held = cell->Token();
     ASSERT_NE(held, nullptr);
     w.Sounds();
-    switch (GetParam()) {
-        case Hit::Beside:  // the token's own match
-            held->KillMatch();
-            break;
-        case Hit::Trail:
-            ASSERT_NE(ExplodePowerUp01Trail::Spawn(w.TokenAt(1, 4), held), nullptr);
-            break;
-        case Hit::Bomb: {
-            GameObject* bomb = SpawnEffect("BombParticle", w.TokenAt(1, 4)->gameObject()->Position());
-            ASSERT_NE(bomb, nullptr);
-            bomb->GetComponent<BombParticle>()->Play(held, 0);
-            break;
-        }
+    if (GetParam() == Hit::Beside) {
+        held->KillMatch();  // the token's own match
+    } else {
+        ASSERT_TRUE(Strike(w, GetParam(), held));
     }
     w.Seconds(2.5);
     const std::vector<std::string> sounds = w.Sounds();
@@ -287,10 +369,9 @@ TEST_P(GoldTileKill, CollectsTheTileOnce) {
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sfx_gold"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Strikes, GoldTileKill, ::testing::Values(Hit::Beside, Hit::Trail, Hit::Bomb), [](const auto& i) {
-        return std::string(i.param == Hit::Beside ? "OwnMatch" : i.param == Hit::Trail ? "Trail" : "Bomb");
-    });
+INSTANTIATE_TEST_SUITE_P(Strikes, GoldTileKill, ::testing::ValuesIn(AllHits()), [](const auto& i) {
+    return std::string(i.param == Hit::Beside ? "OwnMatch" : Info(i.param).name);
+});
 
 struct IgnoredCase {
     const char* name;
@@ -386,6 +467,116 @@ TEST(BigRock, APieceInAHiddenCellKeepsTheRockClosed) {
     EXPECT_EQ(w.Cell(2, 4)->Token()->Info.TipoToken, TipoToken::Bigrock_06);
     EXPECT_EQ(centre->PresoPattern(), TabObstacle::BigRock);
 }
+
+struct BigRockCase {
+    std::string name;
+    bool cracked;  // the piece is on its second picture
+    bool coolingDown;
+    Hit hit;
+};
+void PrintTo(const BigRockCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<BigRockCase> BigRockCases() {
+    std::vector<BigRockCase> out;
+    for (bool cracked : {false, true})
+        for (bool cooling : {false, true})
+            for (Hit h : AllHits())
+                out.push_back({std::string(cracked ? "Cracked" : "Whole") + (cooling ? "CoolingDown" : "") +
+                                   Info(h).name,
+                               cracked, cooling, h});
+    return out;
+}
+
+class BigRockKill : public ::testing::TestWithParam<BigRockCase> {};
+
+// The last piece left of a big rock around (3, 3) is its top one, in the target cell. A whole piece only
+// cracks; a cracked one breaks, and so does any piece a trail or a bomb kills outright while its cell is
+// still shaking off a hit. A piece that goes scores once and opens the rock.
+TEST_P(BigRockKill, TheLastPieceScoresOnceAndOpensTheRock) {
+    const BigRockCase& p = GetParam();
+    TestWorld w;
+    Board* b = LoadPainted(w, kBoard);
+    ASSERT_NE(b, nullptr);
+    Token* centre = w.TokenAt(3, 3);
+    centre->SetPresoPattern(TabObstacle::BigRock);
+    for (int c = 2; c <= 4; ++c)
+        for (int r = 2; r <= 4; ++r) {
+            if ((c == 3 && r == 2) || (c == 3 && r == 3)) continue;
+            if (c == 2 && r == 2 && p.hit == Hit::Beside) {
+                w.Cell(c, r)->SpawnToken(false, TipoToken::Token)->TrocaTipo("token6");  // no line with it
+            } else {
+                w.Cell(c, r)->SpawnToken(false, TipoToken::Lock1);
+            }
+        }
+    BoardTab* cell = w.Cell(3, 2);
+    Token* piece = cell->Token();
+    ASSERT_EQ(piece->Info.TipoToken, TipoToken::Bigrock_02);
+    if (p.cracked) {
+        SetPicture(piece->Rock, "bigrock_02_2");
+        piece->tokenname = "bigrock_02_2";
+    }
+    w.Frames(2);
+    PreparePowerUps(w, p.hit, true);
+    w.Sounds();
+    if (p.coolingDown) cell->NaoPodeChecarQuebraAgora = 5;
+    const int before = b->Statistics.Score;
+    ASSERT_TRUE(Strike(w, p.hit, piece));
+    w.Seconds(2.5);
+    const bool goes = p.coolingDown ? !Info(p.hit).passesCoolingDown : p.cracked;
+    EXPECT_EQ(cell->Token() == piece, !goes);
+    EXPECT_EQ(b->Statistics.Score - before, goes ? 200 : 0);
+    EXPECT_EQ(centre->PresoPattern(), goes ? TabObstacle::None : TabObstacle::BigRock);
+    EXPECT_EQ(b->Statistics.QuebrouBigRock, goes);
+    if (goes) {
+        EXPECT_TRUE(Played(w.Sounds(), "sfx_rock_break")) << "the rock opens";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Strikes, BigRockKill, ::testing::ValuesIn(BigRockCases()),
+                         [](const auto& i) { return i.param.name; });
+
+class KeyStrike : public ::testing::TestWithParam<Hit> {};
+
+// A key standing on a rock (so it has not reached the bottom) is never harmed by a strike; once the rock
+// is gone it falls to its lock and opens the lock's group once.
+TEST_P(KeyStrike, LeavesTheKeyToOpenItsGroupOnce) {
+    TestWorld w;
+    Board* b = LoadPainted(w, kBoard);
+    ASSERT_NE(b, nullptr);
+    BoardTab* cell = w.Cell(3, 2);
+    Token* key = cell->SpawnToken(false, TipoToken::Key2);
+    Token* rock = w.Cell(3, 3)->SpawnToken(false, TipoToken::Rock);
+    w.Frames(2);
+    PreparePowerUps(w, GetParam(), true);
+    BoardTab* hidden = w.Cell(5, 1);  // a top cell: its group stays hidden until the key arrives
+    hidden->Locked = 2;
+    hidden->Wake();
+    w.Cell(5, 4)->SpawnToken(false, TipoToken::Lock2);
+    b->CreateBorders();
+    w.Frames(2);
+    w.Sounds();
+    const int before = b->Statistics.Score;
+    ASSERT_TRUE(Strike(w, GetParam(), key));
+    w.Seconds(2.5);
+    EXPECT_EQ(cell->Token(), key);
+    EXPECT_FALSE(key->Morrendo);
+    EXPECT_EQ(b->Statistics.Score - before, 0) << "neither the key nor the lock scores";
+    ASSERT_TRUE(b->Key2Locked);
+    ASSERT_TRUE(BoardItems().IsSpawned(rock->gameObject())) << "the rock may crack but not go";
+    if (w.TokenAt(3, 4)) w.Cell(3, 4)->SpawnToken(false, TipoToken::Lock1);  // the key's column ends there
+    rock->Despawn();
+    w.Seconds(12);  // the key falls, flies to its lock and the group fades in
+    const std::vector<std::string> sounds = w.Sounds();
+    EXPECT_FALSE(b->Key2Locked);
+    EXPECT_FALSE(hidden->IsInvisibleOrLocked());
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sfx_unlock"), 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sfx_reveal"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strikes, KeyStrike, ::testing::ValuesIn(AllHits()),
+                         [](const auto& i) { return std::string(Info(i.param).name); });
 
 TEST(Keys, ALockBelowCountsAsTheBottom) {
     TestWorld w;
