@@ -75,8 +75,10 @@ void MainBase::BuildLayers() {
 
     buildPanel_ = e.CreateObject("BuildPanel", front);
     buildPanel_->layer = "UIGlobal";
-    auto* panelRect = buildPanel_->AddComponent<UIRect>(Vec2{0, 0}, Vec2{1024, 56});
-    panelRect->anchorMin = panelRect->anchorMax = {0.5f, 0.f};
+    // Along the whole bottom edge, however wide the canvas is.
+    auto* panelRect = buildPanel_->AddComponent<UIRect>(Vec2{0, 0}, Vec2{0, 56});
+    panelRect->anchorMin = {0.f, 0.f};
+    panelRect->anchorMax = {1.f, 0.f};
     panelRect->pivot = {0.5f, 0.f};
     buildPanel_->AddComponent<Image>("", Color{0, 0, 0, 0.55f})->raycastTarget = false;
     GameObject* version = e.CreateObject("BuildVersion", buildPanel_);

@@ -73,7 +73,7 @@ Dialog* MakeForm(Engine& e, GameObject* parent, const std::string& name, Vec2 si
     GameObject* root = MakeStretched(e, parent, name);
     root->AddComponent<CanvasGroup>();
     auto* dialog = root->AddComponent<Dialog>();
-    Image* black = MakeImage(e, root, "Black", "backdrop", {}, {1024, 768});
+    Image* black = MakeImage(e, root, "Black", "backdrop", {}, {});
     black->gameObject()->GetComponent<UIRect>()->Stretch();
     black->raycastTarget = true;
     dialog->Black = black;

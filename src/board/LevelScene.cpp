@@ -3,7 +3,9 @@
 
 #include "app/Dialogs.h"
 #include "app/Main.h"
+#include "board/BackgroundCover.h"
 #include "board/Board.h"
+#include "board/BoardCameraFit.h"
 #include "board/BoardKeyboard.h"
 #include "board/BoardSaveLoad.h"
 #include "board/BoardTab.h"
@@ -99,6 +101,7 @@ void RegisterBoardTemplates(Pool& pool) {
 }
 
 Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* error) {
+    engine.SetCanvasFit(CanvasFit::Expand);
     RegisterBoardTemplates(engine.Pools().Get("BoardItems"));
     engine.SetSortingLayers({"Background", "Default", "Board", "UI", "UIGlobal"});
 
@@ -116,6 +119,8 @@ Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* e
     uiCamera->depth = 1;
     uiCamera->clearBackground = false;
     uiCamera->layers = {"UIGlobal"};
+    camObj->AddComponent<BoardCameraFit>(kBoardCameraSize, uiObj->Id());
+    camObj->AddComponent<BackgroundCover>(boardCamera);
 
     GameObject* boardObj = engine.CreateObject("Board");
     auto* board = boardObj->AddComponent<Board>();

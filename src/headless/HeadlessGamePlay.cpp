@@ -55,6 +55,8 @@ int RunGamePlay(const GamePlayOptions& o, std::ostream& out, std::ostream& err) 
     settings.assetsDir = o.assetsDir;
     Platform platform(settings);
     Engine& engine = platform.GetEngine();
+    // The screen is the screenshot's: a scene fitted to its shape lays out for it from the start.
+    engine.SetScreenSize(o.windowWidth, o.windowHeight);
     RegisterGameScenes(engine);
     const std::string first = replay ? replay->scene : o.scene.empty() ? std::string(kStartScene) : o.scene;
     if (!engine.Scenes().Has(first)) {

@@ -94,6 +94,8 @@ int RunLevelPlay(const LevelPlayOptions& o, std::ostream& out, std::ostream& err
     settings.assetsDir = o.assetsDir;
     Platform platform(settings);
     Engine& engine = platform.GetEngine();
+    // The screen is the screenshot's: a scene fitted to its shape lays out for it from the start.
+    engine.SetScreenSize(o.windowWidth, o.windowHeight);
     InputTape tape;
     tape.seed = *settings.seed;
 

@@ -8,6 +8,7 @@
 #include "app/ReturnEscapeEvent.h"
 #include "app/UiBuild.h"
 #include "board/Board.h"
+#include "board/BoardCameraFit.h"
 #include "board/BoardKeyboard.h"
 #include "level/LevelInterface.h"
 #include "level/LevelObjectives.h"
@@ -93,11 +94,10 @@ Dialog* MakeStandIn(Engine& e, GameObject* canvas, const std::string& name, cons
     return d;
 }
 
-// Keeps the screen fitted to the canvas: the counters, the pause button, the goals, the banner, and the
-// two cameras (the interface one maps canvas pixels, the board one frames the playable area).
+// Keeps the screen fitted to the canvas: the counters, the pause button, the goals, the banner. (The
+// board camera's own fit frames the board into the same layout's board rectangle.)
 class LevelScreenFit : public Component {
   public:
-    Board* board = nullptr;
     std::array<CounterView, LevelScreenLayout::kCounters> counters{};
     CounterView time;
     UIRect* pause = nullptr;
@@ -131,21 +131,6 @@ class LevelScreenFit : public Component {
             const Vec3 help = l.shape == LevelScreenShape::Tall ? Vec3{0, 190, 0} : Vec3{-250, -100, 0};
             goals->Arrange([l, count](int i) { return l.GoalCentre(i, count); }, help);
         }
-        if (board && board->InterfaceCamera) {
-            Camera* ui = board->InterfaceCamera;
-            ui->gameObject()->localPosition = {canvas.x / 2, canvas.y / 2, -10};
-            ui->orthographicSize = canvas.y / 2;
-        }
-        if (board && board->BoardCamera && l.board.w > 0) {
-            // Canvas pixels per world unit, then the camera placed so the playable area's centre lands
-            // on the board rectangle's centre.
-            const float s = l.board.w / kPlayableWidth;
-            Camera* cam = board->BoardCamera;
-            cam->orthographicSize = canvas.y / 2 / s;
-            const Vec2 offset{(canvas.x / 2 - boardCentre.x) / s, (canvas.y / 2 - boardCentre.y) / s};
-            cam->gameObject()->localPosition = {kPlayableCentre.x + offset.x, kPlayableCentre.y + offset.y,
-                                                -10};
-        }
     }
 
   protected:
@@ -155,7 +140,7 @@ class LevelScreenFit : public Component {
     }
 
   private:
-    Vec2 CanvasSize() const { return {kCanvasWidth, kCanvasHeight}; }
+    Vec2 CanvasSize() const { return engine().CanvasSize(); }
     Vec2 size_;
 };
 
@@ -165,7 +150,6 @@ LevelInterface* BuildLevelScreen(Engine& e, Board& board) {
     GameObject* canvas = ui::MakeCanvas(e, "LevelInterface", 10);
     auto* screen = canvas->AddComponent<LevelInterface>();
     auto* fit = canvas->AddComponent<LevelScreenFit>();
-    fit->board = &board;
     screen->CameraInterface = board.InterfaceCamera;
 
     using L = LevelScreenLayout;
@@ -240,7 +224,15 @@ LevelInterface* BuildLevelScreen(Engine& e, Board& board) {
     canvas->AddComponent<ReturnEscapeEvent>()->EscapeEvent.push_back([screen] {
         if (!BoardKeyboard::TakesEscape()) screen->Menu();
     });
-    fit->Apply({kCanvasWidth, kCanvasHeight});
+    // The board camera frames the playable area into the room the screen leaves it.
+    if (board.BoardCamera)
+        if (auto* camera = board.BoardCamera->gameObject()->GetComponent<BoardCameraFit>()) {
+            camera->frame = [](Vec2 size) { return LevelScreenLayout::For(size).board; };
+            camera->playableCentre = kPlayableCentre;
+            camera->playableWidth = kPlayableWidth;
+            camera->Fit();
+        }
+    fit->Apply(e.CanvasSize());
     return screen;
 }
 

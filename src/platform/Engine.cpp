@@ -134,6 +134,16 @@ void Engine::KeepAcrossLoads(GameObject* obj) {
     obj->keep_ = true;
 }
 
+void Engine::SetScreenSize(int width, int height) {
+    screen_ = {static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height))};
+    canvas_ = Letterbox::CanvasSize(fit_, width, height);
+}
+
+void Engine::SetCanvasFit(CanvasFit fit) {
+    fit_ = fit;
+    canvas_ = Letterbox::CanvasSize(fit_, static_cast<int>(screen_.x), static_cast<int>(screen_.y));
+}
+
 int Engine::SortingLayerIndex(const std::string& layer) const {
     for (size_t i = 0; i < layers_.size(); ++i)
         if (layers_[i] == layer) return static_cast<int>(i);

@@ -17,6 +17,7 @@
 #include "Routine.h"
 #include "Scenes.h"
 #include "Tween.h"
+#include "ui/Letterbox.h"
 
 namespace mw {
 
@@ -81,6 +82,17 @@ class Engine {
     mw::Scenes& Scenes() { return *scenes_; }
     Input& GetInput() { return *input_; }
     RandomSource& Random() { return random_; }
+
+    // The output the frame is drawn to, in pixels (the window's; headless, the screenshot's size), as
+    // the platform tells it each frame; 1024 x 768 until told.
+    void SetScreenSize(int width, int height);
+    Vec2 ScreenSize() const { return screen_; }
+    // How the canvas meets that output; a scene's builder opts in, every scene load starts at Letterbox.
+    void SetCanvasFit(CanvasFit fit);
+    CanvasFit GetCanvasFit() const { return fit_; }
+    // The canvas in canvas pixels: the reference 1024 x 768, or grown to the screen's shape (Expand).
+    // Screen coordinates, interface layout and the cameras' shape follow it.
+    Vec2 CanvasSize() const { return canvas_; }
 
     // Drawing layers from back to front; a layer not listed counts as the first.
     void SetSortingLayers(std::vector<std::string> layers) { layers_ = std::move(layers); }
@@ -164,6 +176,9 @@ class Engine {
     size_t liveObjects_ = 0;
     uint64_t nextOrder_ = 1;
     std::vector<std::string> layers_;
+    Vec2 screen_{kCanvasWidth, kCanvasHeight};
+    CanvasFit fit_ = CanvasFit::Letterbox;
+    Vec2 canvas_{kCanvasWidth, kCanvasHeight};
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<mw::Routines> routines_;
     std::unique_ptr<mw::Pools> pools_;

@@ -41,6 +41,7 @@ std::shared_ptr<AsyncLoad> Scenes::LoadAsync(const std::string& name) {
 
 void Scenes::BuildNow(const std::string& name, const Builder& builder) {
     engine_.ClearForLoad();
+    engine_.SetCanvasFit(CanvasFit::Letterbox);
     current_ = name;
     builder(engine_);
 }
@@ -69,6 +70,8 @@ void Scenes::ApplyPending() {
 
 void Scenes::Build(const std::string& name) {
     engine_.ClearForLoad();
+    // A scene that wants the window's shape says so in its builder; the one before decides nothing.
+    engine_.SetCanvasFit(CanvasFit::Letterbox);
     current_ = name;
     const Builder builder = builders_[name];  // a copy: the builder may register scenes
     builder(engine_);

@@ -29,7 +29,8 @@ class Scenes {
     void Register(const std::string& name, Builder builder);
     bool Has(const std::string& name) const { return builders_.count(name) != 0; }
     // At the end of the step: pooled instances go back to their pools, every root object not kept across
-    // loads is destroyed, then the builder runs. A later Load in the same step wins.
+    // loads is destroyed, the canvas fit goes back to Letterbox, then the builder runs. A later Load in
+    // the same step wins.
     void Load(const std::string& name);
     std::shared_ptr<AsyncLoad> LoadAsync(const std::string& name);
     // Builds a run's first scene at once, outside any step, with a builder of its own for this once

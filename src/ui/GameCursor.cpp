@@ -64,7 +64,8 @@ void GameCursor::Update(float /*dt*/) {
     const GameObject* parent = gameObject()->Parent();
     const UIRect* parentRect = parent ? parent->GetComponent<UIRect>() : nullptr;
     if (!rect) return;
-    const Rect area = parentRect ? parentRect->CanvasRect() : Rect{0.f, 0.f, 1024.f, 768.f};
+    const Vec2 canvas = engine().CanvasSize();
+    const Rect area = parentRect ? parentRect->CanvasRect() : Rect{0.f, 0.f, canvas.x, canvas.y};
     const Vec2 scale = parentRect ? parentRect->CanvasScale() : Vec2{1.f, 1.f};
     rect->anchorMin = rect->anchorMax = {0.f, 0.f};
     rect->anchoredPosition = {scale.x != 0.f ? (pos.x - area.x) / scale.x : 0.f,

@@ -61,6 +61,7 @@ int RunHeadless(Platform& platform, int frames, const std::string& screenshot, i
     constexpr double kFrame = 1.0 / 60.0;
     // The atlas and fonts are loaded even without a screenshot, so sprites know their sizes.
     HeadlessScreen screen(platform.GetFiles().AssetsFolder(), width, height);
+    platform.GetEngine().SetScreenSize(width, height);
     for (int i = 0; i < frames && !platform.QuitRequested(); ++i)
         platform.Step(kFrame);
     if (screenshot.empty()) return 0;

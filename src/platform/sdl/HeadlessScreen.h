@@ -19,7 +19,8 @@ class SdlRenderer;
 class HeadlessScreen {
   public:
     // The very drawing code of the window, on a surface; works with SDL_VIDEODRIVER=dummy and no display.
-    // Another size draws the canvas letterboxed into it, as a window of that size shows it.
+    // Another size draws the engine's canvas fitted into it, as a window of that size shows it; the
+    // engine is told that size by the run (Engine::SetScreenSize), as a window tells its own.
     explicit HeadlessScreen(const std::string& assetsFolder, int width = 1024, int height = 768);
     ~HeadlessScreen();
     HeadlessScreen(const HeadlessScreen&) = delete;
@@ -38,7 +39,8 @@ class HeadlessScreen {
     std::unique_ptr<SdlRenderer> drawing_;
 };
 
-// Runs `frames` frames of 1/60 s without a window, then writes the screenshot when a path is given.
+// Runs `frames` frames of 1/60 s without a window on a screen of width x height, then writes the
+// screenshot when a path is given.
 // Returns the program's exit status.
 int RunHeadless(Platform& platform, int frames, const std::string& screenshot, int width = 1024,
                 int height = 768);

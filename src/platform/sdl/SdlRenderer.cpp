@@ -52,7 +52,7 @@ struct SdlRenderer::Space {
     }
     // Output pixels per world unit (or per canvas pixel).
     float UnitPixels() const {
-        return (camera ? kCanvasHeight / (2.f * camera->orthographicSize) : 1.f) * box->scale;
+        return (camera ? box->canvasHeight / (2.f * camera->orthographicSize) : 1.f) * box->scale;
     }
     Color Final(Color c) const {
         Color out = Multiply(c, tint);
@@ -77,7 +77,7 @@ void SdlRenderer::Draw(Engine& engine) {
     engine.PrepareDraw();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    box_ = Letterbox::Fit(w, h);
+    box_ = Letterbox::Fit(w, h, engine.CanvasSize());
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -30,7 +30,7 @@ class SdlRenderer {
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // One frame into the renderer's target, the reference canvas letterboxed into its output size.
+    // One frame into the renderer's target: the engine's canvas, as large as fits its output, centred.
     void Draw(Engine& engine);
     const Letterbox& Box() const { return box_; }
     SvgAtlas& Atlas() { return *atlas_; }

@@ -81,6 +81,7 @@ SdlWindow::SdlWindow(Platform& platform, const std::string& title, int width, in
         return;
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    TellScreenSize();
     // The game's windowed size is a share of the display's, so it tells the controller that size.
     SDL_DisplayMode display;
     if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &display) == 0)
@@ -142,11 +143,18 @@ void SdlWindow::ApplyWindowedSize() {
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
+void SdlWindow::TellScreenSize() {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    platform_.GetEngine().SetScreenSize(w, h);
+}
+
 void SdlWindow::Handle(const SDL_Event& e) {
     Input& input = platform_.GetEngine().GetInput();
     int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    const Letterbox box = Letterbox::Fit(w, h);
+    // The canvas the frame lays out on, even when the window changed shape since it was told.
+    const Letterbox box = Letterbox::Fit(w, h, platform_.GetEngine().CanvasSize());
     switch (e.type) {
         case SDL_QUIT:
             closed_ = true;
@@ -220,6 +228,7 @@ void SdlWindow::Handle(const SDL_Event& e) {
 
 bool SdlWindow::Frame(double dt) {
     if (!Ok()) return false;
+    TellScreenSize();
     SDL_Event e;
     while (SDL_PollEvent(&e))
         Handle(e);

@@ -1,4 +1,4 @@
-// The game's window: SDL events into the engine's input, the frame drawn letterboxed, the wished window mode.
+// The game's window: SDL events into the engine's input, the frame drawn fitted, the wished window mode.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +40,8 @@ class SdlWindow {
     int Run(int frames, const std::string& screenshot = "");
 
   private:
+    // The window's size in window pixels to the engine, whose canvas follows its shape.
+    void TellScreenSize();
     void Handle(const SDL_Event& e);
     void ApplyFullScreen();
     void ApplyWindowedSize();

@@ -1,4 +1,5 @@
-// The root of an interface: a 1024 x 768 reference canvas drawn over the world, letterboxed to the window.
+// The root of an interface: the engine's canvas (1024 x 768, or grown to the window's shape) drawn over
+// the world.
 #pragma once
 
 #include <vector>

@@ -1,6 +1,7 @@
 // Layout of interface rectangles through the parent chain.
 #include "platform/ui/UIRect.h"
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Canvas.h"
 
@@ -11,14 +12,16 @@ namespace {
 struct Frame {
     Vec2 origin;
     Vec2 scale{1.f, 1.f};
-    Vec2 size{1024.f, 768.f};
+    Vec2 size;
     Vec2 pivot;
 };
 
-Frame FrameOf(const GameObject* o) {
+// `canvas` is the engine's canvas size, the rectangle of the root.
+Frame FrameOf(const GameObject* o, Vec2 canvas) {
     const UIRect* rect = o ? o->GetComponent<UIRect>() : nullptr;
-    if (!rect || o->GetComponent<Canvas>()) return {};  // the canvas itself, pivot at its bottom-left
-    const Frame parent = FrameOf(o->Parent());
+    // The canvas itself, pivot at its bottom-left.
+    if (!rect || o->GetComponent<Canvas>()) return {{}, {1.f, 1.f}, canvas, {}};
+    const Frame parent = FrameOf(o->Parent(), canvas);
     // The parent's rectangle in its own unscaled coordinates, its pivot at the origin.
     const Vec2 p0{-parent.size.x * parent.pivot.x, -parent.size.y * parent.pivot.y};
     const Vec2 aMin{p0.x + rect->anchorMin.x * parent.size.x, p0.y + rect->anchorMin.y * parent.size.y};
@@ -33,6 +36,10 @@ Frame FrameOf(const GameObject* o) {
     return f;
 }
 
+Frame FrameOf(const UIRect& rect) {
+    return FrameOf(rect.gameObject(), rect.engine().CanvasSize());
+}
+
 }  // namespace
 
 void UIRect::Stretch(float inset) {
@@ -43,7 +50,7 @@ void UIRect::Stretch(float inset) {
 }
 
 Rect UIRect::CanvasRect() const {
-    const Frame f = FrameOf(gameObject());
+    const Frame f = FrameOf(*this);
     const float w = f.size.x * f.scale.x, h = f.size.y * f.scale.y;
     Rect r{f.origin.x - w * f.pivot.x, f.origin.y - h * f.pivot.y, w, h};
     // A negative scale mirrors; keep the rectangle's width and height positive.
@@ -53,11 +60,11 @@ Rect UIRect::CanvasRect() const {
 }
 
 Vec2 UIRect::Size() const {
-    return FrameOf(gameObject()).size;
+    return FrameOf(*this).size;
 }
 
 Vec2 UIRect::CanvasScale() const {
-    return FrameOf(gameObject()).scale;
+    return FrameOf(*this).scale;
 }
 
 Canvas* UIRect::GetCanvas() const {

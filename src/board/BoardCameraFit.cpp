@@ -1,0 +1,45 @@
+// The board camera's size for the canvas's shape, and the interface camera's pixel scale.
+#include "board/BoardCameraFit.h"
+
+#include <algorithm>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+namespace mw {
+
+float BoardCameraFit::SizeFor(float size, Vec2 canvas) {
+    const float reference = kCanvasWidth / kCanvasHeight;
+    const float aspect = canvas.y > 0.f ? canvas.x / canvas.y : reference;
+    return size * std::max(1.f, reference / aspect);
+}
+
+void BoardCameraFit::Fit() {
+    const Vec2 canvas = engine().CanvasSize();
+    if (frame) {
+        const Rect into = frame(canvas);
+        Camera* board = gameObject()->GetComponent<Camera>();
+        if (board && into.w > 0) {
+            // Canvas pixels per world unit; the camera stands so the playable centre lands on the
+            // rectangle's centre.
+            const float s = into.w / playableWidth;
+            board->orthographicSize = canvas.y / 2.f / s;
+            const Vec2 c = into.Center();
+            const float z = gameObject()->localPosition.z;
+            gameObject()->localPosition = {playableCentre.x + (canvas.x / 2 - c.x) / s,
+                                           playableCentre.y + (canvas.y / 2 - c.y) / s, z};
+        }
+        if (GameObject* o = engine().Resolve(interfaceCamera_)) {
+            if (Camera* ui = o->GetComponent<Camera>()) ui->orthographicSize = canvas.y / 2.f;
+            o->localPosition = {canvas.x / 2, canvas.y / 2, o->localPosition.z};
+        }
+        return;
+    }
+    if (Camera* board = gameObject()->GetComponent<Camera>())
+        board->orthographicSize = SizeFor(size_, canvas);
+    if (const GameObject* o = engine().Resolve(interfaceCamera_))
+        if (Camera* ui = o->GetComponent<Camera>()) ui->orthographicSize = canvas.y / 2.f;
+}
+
+}  // namespace mw
