@@ -308,3 +308,44 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Arrangement,
 
 }  // namespace
 }  // namespace mw
+
+namespace mw {
+namespace {
+
+// In a real window of each shape, the board is drawn inside the room the layout gives it and the
+// screen's parts stand where the layout puts them.
+class ScreenInWindow : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ScreenInWindow, DrawsTheBoardInItsRoomAndThePartsInTheirPlaces) {
+    const ShapeCase& c = GetParam();
+    Screen s;
+    ASSERT_NE(s.screen, nullptr);
+    Engine& e = s.w.GetEngine();
+    e.SetScreenSize(static_cast<int>(c.canvas.x / 2), static_cast<int>(c.canvas.y / 2));
+    s.w.Frames(2);
+    const Vec2 canvas = e.CanvasSize();
+    EXPECT_NEAR(canvas.x / canvas.y, c.canvas.x / c.canvas.y, 0.01f);
+    const LevelScreenLayout l = LevelScreenLayout::For(canvas);
+    EXPECT_EQ(l.shape, c.shape);
+    for (int col = 0; col < 8; ++col)
+        for (int row = 0; row < 4; ++row) {
+            const Vec2 p = s.b->CellScreenCentre(col + 1, row + 1);
+            EXPECT_TRUE(l.board.Contains(p))
+                << "cell " << col + 1 << "," << row + 1 << " at " << p.x << "," << p.y;
+        }
+    // A cell is a twelfth of the board's room across: the board is drawn at the size the layout gave it.
+    const float cell = s.b->CellScreenCentre(2, 1).x - s.b->CellScreenCentre(1, 1).x;
+    EXPECT_NEAR(cell, l.board.w / 12, 0.5f);
+    const Vec3 coins = s.screen->CoinCounterPosition();
+    EXPECT_NEAR(coins.x, l.counters[LevelScreenLayout::kCoins].Center().x, 0.5f);
+    EXPECT_NEAR(coins.y, l.counters[LevelScreenLayout::kCoins].Center().y, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenInWindow,
+                         testing::Values(ShapeCase{"FourByThree", {1024, 768}, LevelScreenShape::Standard},
+                                         ShapeCase{"SixteenByNine", {1366, 768}, LevelScreenShape::Wide},
+                                         ShapeCase{"NineBySixteen", {1080, 1920}, LevelScreenShape::Tall}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace mw
