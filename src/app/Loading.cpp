@@ -37,7 +37,9 @@ Loading* Loading::Build(Engine& e, GameObject* parent) {
 
     GameObject* picture = Child(e, layer, "Picture", {}, {1024, 768});
     picture->GetComponent<UIRect>()->Stretch();
-    picture->AddComponent<Image>("loading_bg")->raycastTarget = false;
+    auto* background = picture->AddComponent<Image>("loading_bg");
+    background->raycastTarget = false;
+    background->coverAspect = true;  // a wide or tall level canvas crops it instead of stretching it
     GameObject* black = Child(e, layer, "Black", {}, {1024, 768});
     black->GetComponent<UIRect>()->Stretch();
     loading->Black = black->AddComponent<Image>("", Color{0, 0, 0, 0});

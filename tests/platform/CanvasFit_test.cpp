@@ -256,6 +256,30 @@ TEST_F(CanvasFitScreenTest, AnExpandedCanvasFillsTheWindowWithoutBars) {
     }
 }
 
+// A picture that covers its rectangle keeps its proportions and is cut, where a plain one is squashed:
+// a round coin in a wide strip still reaches the strip's top edge at its middle.
+TEST_F(CanvasFitScreenTest, ACoveringPictureKeepsItsShapeInAnyRectangle) {
+    HeadlessScreen& screen = *shared;
+    ASSERT_TRUE(screen.Ok());
+    for (const bool cover : {false, true}) {
+        Engine engine(1);
+        engine.SetScreenSize(1280, 720);
+        GameObject* cam = engine.CreateObject("Camera");
+        cam->AddComponent<Camera>()->backgroundColor = Color::Hex(0x204060);
+        GameObject* canvas = engine.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* strip = engine.CreateObject("Strip", canvas);
+        strip->AddComponent<UIRect>(Vec2{}, Vec2{400, 100});
+        strip->AddComponent<Image>("icon_coin")->coverAspect = cover;
+        engine.Advance(1.0 / 60.0);
+        screen.Render(engine);
+        // The strip's top edge is 50 canvas pixels above the middle: 47 window pixels at this scale.
+        const Color top = screen.Pixel(640, 360 - 44);
+        const bool gold = top.r > 0.7f && top.g > 0.5f && top.b < 0.4f;
+        EXPECT_EQ(gold, cover) << (cover ? "covering" : "stretched");
+    }
+}
+
 // The window turns its pointer into points of the canvas the engine lays out on.
 class CanvasFitWindowTest : public testing::Test {
   protected:

@@ -211,6 +211,17 @@ void SdlRenderer::DrawImage(const Image& image, const Space& space) {
 
     int tw = 1, th = 1;
     if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (texture && image.coverAspect && !image.preserveAspect && th > 0 && dst.h > 0) {
+        // What passes the rectangle is cut by the canvas's clip, as a full-screen picture needs.
+        const float aspect = static_cast<float>(tw) / static_cast<float>(th);
+        if (dst.w / dst.h > aspect) {
+            const float h = dst.w / aspect;
+            dst = {dst.x, dst.y + (dst.h - h) / 2, dst.w, h};
+        } else {
+            const float w = dst.h * aspect;
+            dst = {dst.x + (dst.w - w) / 2, dst.y, w, dst.h};
+        }
+    }
     if (texture && image.preserveAspect && th > 0 && dst.h > 0) {
         const float aspect = static_cast<float>(tw) / static_cast<float>(th);
         if (dst.w / dst.h > aspect) {

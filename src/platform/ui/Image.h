@@ -17,6 +17,7 @@ class Image : public Graphic {
     bool fillFromEnd = false;  // horizontal: from the right; vertical: from the top; radial: clockwise
     bool raycastTarget = true;
     bool preserveAspect = false;  // fit the sprite's proportions inside the rectangle
+    bool coverAspect = false;     // keep them and cover the rectangle, centred (a full-screen picture)
 
     Image() = default;
     explicit Image(std::string spriteName, Color tint = Color::White()) : sprite(std::move(spriteName)) {
