@@ -279,6 +279,17 @@ async function main() {
             });
         }
 
+        await step('the level screen pauses and resumes', async () => {
+            await s.until((sc) => sc.buttons.includes('Menu') && !sc.blocked, 10, 'the pause button');
+            await s.press('Menu');
+            const paused = await s.until((sc) => sc.dialog === 'formMenu' && !sc.blocked, 5, 'the pause menu');
+            for (const b of ['Close', 'RestartLevel', 'Map', 'MainMenu', 'Options']) {
+                assert.ok(paused.buttons.includes(b), `the pause menu lacks ${b}: ${JSON.stringify(paused.buttons)}`);
+            }
+            await s.press('Close');
+            await s.until((sc) => sc.dialog === null && !sc.blocked, 5, 'the level again');
+        });
+
         await step('a reload keeps the save folder', async () => {
             await page.waitForFunction(() => !Module.moonwickPersisting(),
                 {polling: 'raf', timeout: PAGE_TIMEOUT_MS});
