@@ -127,6 +127,7 @@ class LevelScreenFit : public Component {
         goalsPlate->size = Vec2{used.w + 16, used.h + 16};
         goalsPlate->gameObject()->SetActive(count > 0);
         if (goals) {
+            if (goals->Banner) goals->Banner->gameObject()->localPosition = {boardCentre.x, boardCentre.y, 0};
             // The help bubble opens towards the board.
             const Vec3 help = l.shape == LevelScreenShape::Tall ? Vec3{0, 190, 0} : Vec3{-250, -100, 0};
             goals->Arrange([l, count](int i) { return l.GoalCentre(i, count); }, help);
