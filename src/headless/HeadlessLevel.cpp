@@ -86,8 +86,8 @@ void HeadlessLevel::Tap(int c, int r) {
 }
 
 void HeadlessLevel::PressKey(Key key) {
-    // As a script's "key" line: down and up in one frame.
     input_.KeyDown(key);
+    Step();
     input_.KeyUp(key);
     Step();
 }

@@ -27,7 +27,7 @@ class HeadlessLevel {
     Board* Build(const std::string& text, const std::string& name, std::string* why);
     void Step();
     void Tap(int c, int r);  // press in one frame, release in the next
-    void PressKey(Key key);  // down and up in one frame, as a script's "key"
+    void PressKey(Key key);  // down in one frame, up in the next, as a script's "key"
     void Feed(const InputTape::Event& e) { TapeInput::Feed(platform_.GetEngine().GetInput(), e); }
     TapeInput& Input() { return input_; }
     int64_t Frame() const { return frame_; }

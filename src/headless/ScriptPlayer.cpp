@@ -125,8 +125,11 @@ int ScriptPlayer::Run(const std::vector<ScriptLine>& script) {
                 break;
             }
             case ScriptLine::KeyPress: {
+                // Down in one frame, up in the next, as a tap: the input takes one change of a key a
+                // frame, so a release queued with its press would hold back the next line's press.
                 const Key key = KeyFromName(line.text);
                 input_.KeyDown(key);
+                Step(1);
                 input_.KeyUp(key);
                 Step(1);
                 break;

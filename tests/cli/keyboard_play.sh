@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Headless keyboard play on a level: Escape first drops a token the keys picked, and only then pauses.
+# Headless keyboard play on a level: Escape first drops a token the keys picked, and only then pauses;
+# keys in a row are not held back behind one another.
 # (The cursor, the swap and its equality with a drag are checked in tests/board/Keyboard_test.cpp.)
 set -u
 bin="$1"
@@ -28,4 +29,19 @@ mapfile -t lines <<< "$out"
 [ "$(field "${lines[0]}" dialog)" = null ] || fail "Escape paused instead of dropping the pick: ${lines[0]}"
 [ "$(field "${lines[1]}" dialog)" = '"formMenu"' ] || fail "a second Escape does not pause: ${lines[1]}"
 
+# Keys one line after another are not held back behind each other: three Rights, Space and Right pick
+# (3,1) and swap it with (4,1), the one swap of this board that lines up three.
+tabs=""
+for c in $(seq 1 8); do
+    for r in $(seq 1 7); do
+        k=$(( (c + 2 * r) % 5 + 1 ))
+        [ "$r" = 1 ] && case "$c" in 1 | 2 | 4) k=1 ;; 3) k=3 ;; esac
+        tabs="$tabs${tabs:+,}{\"Coluna\":$c,\"Linha\":$r,\"TipoToken\":1,\"Token\":\"token$k\"}"
+    done
+done
+printf '{"BoardGameMode":0,"BoardTabs":[%s],"Info":{"AvailableTokens":["token1","token2","token3","token4","token5"],"MovementsLimit":10},"Objetives":{"Token1":{"Qtde":100,"spriteId":"token1"}}}\n' "$tabs" > "$tmp/one-swap.txt"
+printf 'wait 4\nkey Right\nkey Right\nkey Right\nkey Space\nkey Right\nwait 2\ndump\n' > "$tmp/quick.txt"
+quick="$("$bin" --headless --level-file "$tmp/one-swap.txt" --seed 3 --script "$tmp/quick.txt" --save-dir "$tmp/q")" ||
+    fail "the quick keys exit $?"
+[ "$(field "$quick" movements)" = 1 ] || fail "keys in a row did not make the one swap: $(field "$quick" sounds)"
 echo "ok"
