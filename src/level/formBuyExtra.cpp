@@ -24,6 +24,10 @@ void formBuyExtra::OnEnable() {
     const bool ready =
         screen && screen->ShowRewardedVideo && screen->RewardedVideoReady && screen->RewardedVideoReady();
     if (btFree) btFree->gameObject()->SetActive(ready);
+    // Alone, the diamond offer takes the middle of the row.
+    if (btBuy)
+        if (UIRect* r = btBuy->gameObject()->GetComponent<UIRect>())
+            r->anchoredPosition.x = ready ? -150.f : 0.f;
 }
 
 void formBuyExtra::Buy() {

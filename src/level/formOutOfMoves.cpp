@@ -16,7 +16,10 @@ namespace {
 // Owned by the board, so it ends with the level scene.
 Routine AddMoves(Board* board) {
     co_await Wait(formOutOfMoves::kResumeDelay);
-    if (LevelInterface* screen = LevelInterface::instance) screen->Playing = true;
+    if (LevelInterface* screen = LevelInterface::instance) {
+        screen->Playing = true;
+        screen->Lost = LevelLoss::None;  // rescued: the next loss may be declared again
+    }
     for (int i = 0; i < formOutOfMoves::kExtraMoves; ++i) {
         board->Info.MovementsLimit += 1;
         PlaySfx("sfx-results-number-increase");

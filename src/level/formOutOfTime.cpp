@@ -17,7 +17,10 @@ namespace {
 // being bought, which holds the out-of-moves check back.
 Routine AddSeconds(Board* board) {
     co_await Wait(formOutOfTime::kResumeDelay);
-    if (LevelInterface* screen = LevelInterface::instance) screen->Playing = true;
+    if (LevelInterface* screen = LevelInterface::instance) {
+        screen->Playing = true;
+        screen->Lost = LevelLoss::None;  // rescued: the next loss may be declared again
+    }
     for (int i = 0; i < formOutOfTime::kExtraSeconds; ++i) {
         board->Info.TimeLimit += 1;
         PlaySfx("sfx-results-number-increase");

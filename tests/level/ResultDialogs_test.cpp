@@ -118,6 +118,8 @@ TEST_P(RescuePrice, ChargesFifteenDiamondsOrOpensTheShop) {
         c.mode == BoardGameMode::Timed ? formOutOfTime::kExtraSeconds : formOutOfMoves::kExtraMoves;
     EXPECT_EQ(l.Limit(), before + (c.bought ? extra : 0));
     EXPECT_EQ(l.screen->Playing, c.bought);
+    const LevelLoss loss = c.mode == BoardGameMode::Timed ? LevelLoss::Time : LevelLoss::Moves;
+    EXPECT_EQ(l.screen->Lost, c.bought ? LevelLoss::None : loss);
     EXPECT_EQ(
         c.mode == BoardGameMode::Timed ? l.b->Statistics.BoughtExtraTime : l.b->Statistics.BoughtExtraMoves,
         c.bought);
