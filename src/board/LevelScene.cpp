@@ -10,9 +10,9 @@
 #include "board/BoardSaveLoad.h"
 #include "board/BoardTab.h"
 #include "board/BonusPowerUp.h"
-#include "board/LevelCompletedForm.h"
 #include "level/LevelObjectives.h"
 #include "level/ProfileProgress.h"
+#include "level/formLevelCompleted.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -167,7 +167,7 @@ Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* e
     board->StartGame();
     RecordLevelPlayed(board->Info.Level);
     board->FadeIn();
-    board->formLevelCompleted = BuildFormLevelCompleted(engine);
+    board->formLevelCompleted = BuildLevelCompletedDialog(engine);
     BoardKeyboard::Create(engine, *board);
     engine.CreateObject("LevelScene")->AddComponent<LevelSceneLife>(board);
     return board;

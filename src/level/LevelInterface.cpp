@@ -84,7 +84,9 @@ void LevelInterface::PlayStartBanner() {
         o->SetActive(true);
         o->localScale = {0, 0, 1};
         tw.Scale(o, Vec3{1, 1, 1}, 1).SetDelay(0.5f).SetEase(Ease::OutBack);
-        tw.Scale(o, Vec3{0, 0, 1}, 1).SetDelay(2.5f).SetEase(Ease::InBack).OnComplete([o] { o->SetActive(false); });
+        tw.Scale(o, Vec3{0, 0, 1}, 1).SetDelay(2.5f).SetEase(Ease::InBack).OnComplete([o] {
+            o->SetActive(false);
+        });
     }
     tw.Rotate(image, 180, 2.5f).SetRelative().SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
     tw.Fade(image, 0.4f, 0.3f).SetDelay(0.5f);
@@ -204,8 +206,10 @@ void LevelInterface::QuitGame() {
 }
 
 void LevelInterface::ShowInAppStore() {
-    // The diamond shop comes with the purchases; until then the button has nothing to open.
-    Log::Info("The diamond shop is not in this version yet");
+    if (OpenDiamondShop)
+        OpenDiamondShop();
+    else
+        Log::Info("The diamond shop is not available");
 }
 
 namespace {

@@ -61,6 +61,11 @@ class LevelInterface : public Component {
     LevelLoss Lost = LevelLoss::None;
     // The tutorial's check, run each fixed step while the board plays; empty until the tutorial exists.
     std::function<void()> CheckHelp;
+    // The store's services as the level's dialogs reach them; empty: not available.
+    std::function<void()> OpenDiamondShop;
+    std::function<bool()> RewardedVideoReady;
+    // Shows a rewarded video; exactly one of the two runs, `reward` only when it was watched to the end.
+    std::function<void(std::function<void()> reward, std::function<void()> failed)> ShowRewardedVideo;
 
     // No loss is declared while the board moves, fills or shows a found item: a last cascade that
     // completes the level wins it first.

@@ -13,6 +13,9 @@
 #include "level/LevelInterface.h"
 #include "level/LevelObjectives.h"
 #include "level/LevelScreenLayout.h"
+#include "level/formBuyPowerUp.h"
+#include "level/formOutOfMoves.h"
+#include "level/formOutOfTime.h"
 #include "menus/SmallForms.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -205,12 +208,9 @@ LevelInterface* BuildLevelScreen(Engine& e, Board& board) {
                                       {"Map", "scene_school", [screen] { screen->Map(); }},
                                       {"MainMenu", "scene_mainmenu", [screen] { screen->MainMenu(); }},
                                       {"QuitGame", "menu_quit", [screen] { screen->QuitGame(); }}});
-    // Until the rescue offers exist, a lost level can be tried again or left.
-    const std::vector<FormButton> lost{{"RestartLevel", "try_again", [screen] { screen->RestartLevel(); }},
-                                       {"BackToMap", "scene_school", [screen] { screen->BackToMap(); }}};
-    screen->formNoMovesLeft =
-        MakeStandIn(e, canvas, "formOutOfMoves", "out_of_moves", "out_of_moves_soon", lost);
-    screen->formTimeOver = MakeStandIn(e, canvas, "formOutOfTime", "out_of_time", "out_of_time_soon", lost);
+    screen->formNoMovesLeft = BuildFormOutOfMoves(e, canvas, *screen);
+    screen->formTimeOver = BuildFormOutOfTime(e, canvas, *screen);
+    screen->formBuyPowerUp = BuildFormBuyPowerUp(e, canvas);
     Dialog* help =
         MakeStandIn(e, canvas, "formHelpBonusPowerUpCasual", "help_bonus_title", "help_bonus_text", {});
     Button* ok = ui::MakeButton(e, help->gameObject(), "Close", "help_ok", "button_gold", {0, -110},

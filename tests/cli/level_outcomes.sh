@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Headless play of a level's three endings: out of moves after the 2 s wait, out of time, and a win with
-# power-ups still on the board, which go off before the level-completed form opens.
+# power-ups still on the board, which go off before the level-completed form opens. With no video service
+# the out-of-moves form offers only the diamonds (none in a fresh save) and the ways to give up.
 set -u
 bin="$1"
 tmp="$(mktemp -d)"
@@ -50,7 +51,7 @@ mapfile -t lines <<< "$out"
 [ "$(field "${lines[0]}" time_left)" = null ] || fail "a moves level reports a time: ${lines[0]}"
 [ "$(field "${lines[1]}" lost)" = '"moves"' ] || fail "no loss for want of moves: ${lines[1]}"
 [ "$(field "${lines[1]}" dialog)" = '"formOutOfMoves"' ] || fail "no out-of-moves form: ${lines[1]}"
-[ "$(field "${lines[1]}" buttons)" = '["RestartLevel", "BackToMap"]' ] || fail "the form's buttons: ${lines[1]}"
+[ "$(field "${lines[1]}" buttons)" = '["Buy", "RestartLevel", "BackToMap"]' ] || fail "the form's buttons: ${lines[1]}"
 [ "$(field "${lines[1]}" level)" = -1 ] || fail "a level file without a number: ${lines[1]}"
 [ "$(field "${lines[2]}" scene)" = '"loading"' ] || [ "$(field "${lines[2]}" scene)" = '"school"' ] ||
     fail "BackToMap does not leave for the school: ${lines[2]}"
