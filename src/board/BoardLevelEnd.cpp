@@ -11,6 +11,7 @@
 #include "board/BoardTab.h"
 #include "board/BonusPowerUp.h"
 #include "level/LevelInterface.h"
+#include "level/ProfileProgress.h"
 #include "platform/Analytics.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -167,6 +168,8 @@ void Board::LevelCompleted() {
     FadeOut();
     PlaySfx("sfx-frame-show", 1, 1, 2);
     if (formLevelCompleted) Dialogs::ShowDialog(formLevelCompleted, 1.5f, ShowDialogEffect::Fade);
+    // Booked and saved now: a player who quits or plays again from the results keeps the win.
+    RecordLevelCompleted(Info.Level);
     AppendLevelLog();
     if (Platform* p = Platform::Get())
         p->GetAnalytics().CustomEvent("LevelCompleted - " + std::to_string(Info.Level),

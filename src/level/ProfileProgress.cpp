@@ -57,6 +57,8 @@ void RecordLevelCompleted(int level) {
     if (!p) return;
     p->LevelInfo(level).SetPlayed();
     p->LevelInfo(level).SetCompleted();
+    // The next level is open from the moment this one is won.
+    if (level >= 1) p->UnlockedLevel = std::max(p->UnlockedLevel, level + 1);
     SaveIfOpen();
 }
 

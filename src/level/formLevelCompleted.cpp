@@ -77,11 +77,8 @@ void formLevelCompleted::OnEnable() {
     firstFrame_ = true;
     finished_ = false;
     ScoreAnim = LevelTime = Movements = 0;
-    const PlayerSaveData* p = Profile();
-    LevelWonBefore = false;
-    if (p)
-        for (const LevelInfo& l : p->Levels)
-            if (l.Level == ShownLevel()) LevelWonBefore = l.Completed;
+    // Whether this was a replay is known from when the level started: the win itself is booked by now.
+    LevelWonBefore = LevelObjectives::instance && LevelObjectives::instance->LevelAlreadyCompleted;
     if (labelTitle) {
         const std::string title = TermText("levelcompleted");
         labelTitle->SetText(FormatNumber(title.empty() ? "{0}" : title, ShownLevel()));

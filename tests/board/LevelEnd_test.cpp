@@ -271,12 +271,15 @@ Board* CompleteLevel(TestWorld& w, int level, const std::function<void()>& befor
     return Ended(*b) ? b : nullptr;
 }
 
-// The results dialog books the win when the player goes on; the board only reports it.
-TEST(LevelEnd, CompletionIsSentToAnalyticsAndLeftToTheResultsToBook) {
+// The win is booked as the level ends, so leaving from the results (quitting, playing again) keeps it.
+TEST(LevelEnd, CompletionIsBookedInTheProfileAndSentToAnalytics) {
     TestWorld w;
     Board* b = CompleteLevel(w, 6, [] { ASSERT_FALSE(LevelCompletedBefore(6)); });
     ASSERT_NE(b, nullptr);
-    EXPECT_FALSE(LevelCompletedBefore(6)) << "booked before the results told whether it was a replay";
+    EXPECT_TRUE(LevelCompletedBefore(6));
+    EXPECT_FALSE(LevelCompletedBefore(7));
+    ASSERT_NE(Main::main()->PlayerData(), nullptr);
+    EXPECT_GE(Main::main()->PlayerData()->UnlockedLevel, 7) << "the next level stays shut";
     const std::vector<std::string>& sent = w.GetPlatform().GetAnalytics().Sent();
     const auto completion = std::find_if(sent.begin(), sent.end(), [](const std::string& line) {
         return line.find("\"event\":\"LevelCompleted - 6\"") != std::string::npos;

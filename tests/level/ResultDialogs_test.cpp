@@ -13,6 +13,7 @@
 #include "app/Main.h"
 #include "app/Player.h"
 #include "level/LevelInterface.h"
+#include "level/LevelObjectives.h"
 #include "level/LevelScreen.h"
 #include "level/ObjectiveCompleted.h"
 #include "level/formBuyPowerUp.h"
@@ -341,7 +342,11 @@ TEST_P(ResultSlots, ListTheGoalsAndFoundItemsUpToTheSlots) {
         more[i]->Qtde = 3;
     for (const auto& [name, qtde] : c.items)
         l.b->LevelItems.Items.push_back(BoardLevelItem{name, qtde});
-    if (c.wonBefore) l.Profile().LevelInfo(kLevel).SetCompleted();
+    if (c.wonBefore) {  // a replay is known from the level's start
+        l.Profile().LevelInfo(kLevel).SetCompleted();
+        ASSERT_NE(LevelObjectives::instance, nullptr);
+        LevelObjectives::instance->LevelAlreadyCompleted = true;
+    }
     formLevelCompleted* results = ShowResults(l, 8, 20);
     ASSERT_NE(results, nullptr);
     ASSERT_TRUE(results->Finished());
