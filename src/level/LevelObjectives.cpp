@@ -150,7 +150,8 @@ void LevelObjectives::Update(float) {
     if (b->Status == BoardStatus::bsCompletedWaitFinish) won_ = true;
     if (!won_ || b->Status == BoardStatus::bsCompletedWaitFinish) return;
     bannerShown_ = true;
-    if (Banner) Banner->SetEnabled(true);  // the board itself books the completion
+    // The results form says it when there is one; the banner is for a board without it.
+    if (Banner && !b->formLevelCompleted) Banner->SetEnabled(true);
 }
 
 }  // namespace mw

@@ -23,7 +23,7 @@ class LevelObjectives : public Component {
     std::vector<LevelObjective*> Objectives;   // in the order they were added
     LevelObjective* ChestObjective = nullptr;  // the single bag-of-gold entry of a replay
     GameObject* ObjectivesPanel = nullptr;
-    Label* Banner = nullptr;  // "level complete", until the results dialog exists
+    Label* Banner = nullptr;  // "level complete", on a board without a results form
     // The player has already completed this level (a replay); set before UpdateObjectives.
     bool LevelAlreadyCompleted = false;
 

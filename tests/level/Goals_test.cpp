@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/Dialog.h"
 #include "app/PlayerSaveData.h"
 #include "level/LevelObjective.h"
 #include "level/LevelObjectives.h"
@@ -41,7 +42,9 @@ TEST(Goals, ALevelWithoutGoalsIsCompleteAsSoonAsPlayStarts) {
     EXPECT_TRUE(b->Objectives.Completed());
     w.Seconds(3);
     EXPECT_FALSE(b->isPlaying());
-    EXPECT_TRUE(LevelObjectives::instance->Banner->Enabled());
+    ASSERT_NE(b->formLevelCompleted, nullptr);
+    EXPECT_TRUE(b->formLevelCompleted->gameObject()->ActiveSelf()) << "the results did not open";
+    EXPECT_FALSE(LevelObjectives::instance->Banner->Enabled()) << "the banner shows through the results";
 }
 
 TEST(Goals, EntriesFollowTheirFixedOrderAndAGoalWithoutOneIsMet) {
