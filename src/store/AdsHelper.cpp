@@ -1,6 +1,7 @@
 // The interstitial and the rewarded videos.
 #include "store/AdsHelper.h"
 
+#include "app/PlayerSaveData.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -36,6 +37,12 @@ bool AdsHelper::ShowAd() {
 
 bool AdsHelper::RewardedAdReady() const {
     return Ads && Ads->IsReady(placementIdRewarded);
+}
+
+bool AdsHelper::SchoolMapEntered(PlayerSaveData& profile) {
+    if (++profile.NeedShowAd <= 3) return false;
+    profile.NeedShowAd = 0;
+    return ShowAd();
 }
 
 void AdsHelper::ShowRewardedAd(std::function<void()> rewarded, std::function<void()> failed) {

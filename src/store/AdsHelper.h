@@ -9,6 +9,8 @@
 
 namespace mw {
 
+struct PlayerSaveData;
+
 class AdsHelper : public Component {
   public:
     static inline const std::string placementId = "video";
@@ -35,6 +37,9 @@ class AdsHelper : public Component {
     // skipped, failed, or none was ready. Either runs at most once.
     void ShowRewardedAd(std::function<void()> rewarded, std::function<void()> failed);
     bool RewardedAdReady() const;
+    // The school map's cadence: each entry counts on the profile, and every fourth one asks for an
+    // interstitial (the count restarts whether or not one was ready). True when one was shown.
+    bool SchoolMapEntered(PlayerSaveData& profile);
 
     // The service's finish report.
     void OnAdFinished(const std::string& placement, AdResult result);

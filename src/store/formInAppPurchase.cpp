@@ -261,7 +261,7 @@ formInAppPurchase* formInAppPurchase::Build(Engine& e, GameObject* parent) {
     Button* free = ui::MakeButton(e, root, "AdReward", "", "button_gold", {0, -150}, {460, 84},
                                   [shop] { shop->WatchAdConfirm(); });
     ui::MakeImage(e, free->gameObject(), "Picture", "shop_video", {-180, 0}, {64, 64});
-    Label* freeText = ui::MakeLabel(e, free->gameObject(), "Text", "shop_free", {-10, 2}, {290, 70}, 22,
+    Label* freeText = ui::MakeLabel(e, free->gameObject(), "Text", "shop_free", {-10, 2}, {290, 80}, 21,
                                     Color::Hex(0x2A1608));
     freeText->wordWrap = true;
     ShopItem* adItem = free->gameObject()->AddComponent<ShopItem>();

@@ -9,6 +9,7 @@
 
 #include "app/GameWorld.h"
 #include "app/Main.h"
+#include "app/PlayerSaveData.h"
 #include "platform/Platform.h"
 #include "platform/TempFolder.h"
 
@@ -93,6 +94,42 @@ TEST(AdsHelperInterstitial, ShowsOnlyWhenReady) {
     EXPECT_FALSE(main->AdsHelper->ShowAd());
     EXPECT_FALSE(ads.Showing().has_value());
 }
+
+struct CadenceCase {
+    const char* name;
+    int count;  // the profile's count before the entry
+    bool adsOn;
+    bool shown;
+    int countAfter;
+};
+
+const CadenceCase kCadenceCases[] = {
+    {"FirstEntryCounts", 0, true, false, 1},
+    {"ThirdEntryStillWaits", 2, true, false, 3},
+    {"FourthEntryShowsOne", 3, true, true, 0},
+    {"FourthEntryWithoutAdRestartsTheCount", 3, false, false, 0},
+    {"HandEditedCountShowsAtOnce", 50, true, true, 0},
+};
+
+class SchoolMapCadence : public testing::TestWithParam<CadenceCase> {};
+
+TEST_P(SchoolMapCadence, EveryFourthEntryAsksForAnInterstitial) {
+    const CadenceCase& c = GetParam();
+    TempFolder folder;
+    GameWorld world{folder.Path()};
+    Main* main = Main::Create(world.GetEngine());
+    world.Frames(1);
+    Ads& ads = world.GetPlatform().GetAds();
+    ads.SetEnabled(c.adsOn);
+    PlayerSaveData profile;
+    profile.NeedShowAd = c.count;
+    EXPECT_EQ(main->AdsHelper->SchoolMapEntered(profile), c.shown);
+    EXPECT_EQ(ads.Showing() == std::optional<std::string>(AdsHelper::placementId), c.shown);
+    EXPECT_EQ(profile.NeedShowAd, c.countAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(AdsHelper, SchoolMapCadence, testing::ValuesIn(kCadenceCases),
+                         [](const testing::TestParamInfo<CadenceCase>& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace mw::test
