@@ -166,5 +166,29 @@ TEST_F(Shop, WithoutAReadyVideoTheFreePackIsHidden) {
     EXPECT_FALSE(shop->AdReward->gameObject()->ActiveSelf());
 }
 
+// The store confirmed a purchase and the process was killed before the save: each start after it
+// sees the same journal and save, and only the first credits it.
+TEST(ShopAtStart, AJournaledPurchaseIsCreditedByTheNextStartOnly) {
+    TempFolder folder;
+    {
+        GameWorld world{folder.Path()};
+        Main* main = Main::Create(world.GetEngine());
+        world.Frames(1);
+        main->ShowInAppPurchase();  // makes the default profile
+        main->Flush();
+        ASSERT_TRUE(Files::Write(main->PurchaseJournalPath(),
+                                 R"([{"Transaction":"k1","Product":"130diamonds","Player":")" +
+                                     main->PlayerData()->Name + R"(","Diamonds":130}])"));
+    }
+    for (int start = 0; start < 2; ++start) {
+        GameWorld world{folder.Path()};
+        Main* main = Main::Create(world.GetEngine());
+        world.Frames(1);
+        ASSERT_NE(main->PlayerData(), nullptr);
+        EXPECT_EQ(main->PlayerData()->Diamond, 130) << "start " << start;
+        EXPECT_FALSE(Files::Exists(main->PurchaseJournalPath())) << "start " << start;
+    }
+}
+
 }  // namespace
 }  // namespace mw::test
