@@ -43,6 +43,8 @@ struct GameConfig {
     std::string PrivacyUrl, TermsUrl;
     // The maker's social-network page; empty: the extras form leaves its button out.
     std::string SocialUrl;
+    // The local stand-in ad service; off: no ad is ever ready.
+    bool LocalAds = true;
 
     template <class V>
     void Fields(V& v) {
@@ -74,6 +76,7 @@ struct GameConfig {
         v("PrivacyUrl", PrivacyUrl);
         v("TermsUrl", TermsUrl);
         v("SocialUrl", SocialUrl);
+        v("LocalAds", LocalAds);
     }
 
     bool PublisherIsGoogleAndroid() const {

@@ -8,6 +8,7 @@
 #include "app/Loading.h"
 #include "app/Prefabs.h"
 #include "board/BoardSaveLoad.h"
+#include "board/LevelScene.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Label.h"
@@ -16,6 +17,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
+#include "store/AdsHelper.h"
+#include "store/LocalServicePanels.h"
+#include "store/PurchaseLedger.h"
+#include "store/formInAppPurchase.h"
 #include "ui/GameCursor.h"
 
 namespace mw {
@@ -75,6 +80,9 @@ bool Main::Create() {
     if (!MainBase::Create()) return false;
     Loading = Loading::Build(engine(), gameObject());
     BuildCursor();
+    if (p) p->GetAds().SetEnabled(Config.LocalAds);
+    AdsHelper = gameObject()->AddComponent<mw::AdsHelper>();
+    AdsHelper->Attach(nullptr, Config.PublisherIsiOS());
 
     BuildVersionText = "Save Folder : " + SaveFolder;
     std::replace(BuildVersionText.begin(), BuildVersionText.end(), '\\', '/');
@@ -136,6 +144,8 @@ void Main::Load() {
     save_->Hooks.CheckExternalTranslation = [this] { return CheckExternalTranslation(); };
     save_->Hooks.ConfiguraGameLanguage = [this] { ConfiguraGameLanguage(); };
     save_->Load(SaveData);
+    // Purchases confirmed by the store before a crash or a kill, not yet in the save just read.
+    PurchaseLedger(PurchaseJournalPath(), [this] { return Save() && Flush(); }).Settle(SaveData);
     // A save from a build with more levels, or a hand-edited one, must not point past the shipped set.
     const int levels = ShippedLevelCount();
     if (levels > 0) {
@@ -178,7 +188,40 @@ void Main::LoadPrefabs() {
     Log::Info("Starting Form Extras");
     formExtras =
         Prefabs::InstantiateDialog("Prefabs/formExtrasComplete", Canvas ? Canvas->gameObject() : nullptr);
+    Log::Info("Starting Form In App Purchase");
+    // Prices as the local store shows them, in the language just set up: nothing is ever charged.
+    if (Platform* p = Platform::Get())
+        for (const char* product : {"50diamonds", "130diamonds", "250diamonds"})
+            p->GetPurchases().AddProduct({product, p->GetLocalization().Text("shop_price")});
+    if (Canvas) {
+        formInAppPurchase = mw::formInAppPurchase::Build(engine(), Canvas->gameObject());
+        // Above the shop and every other shared form.
+        if (Platform* p = Platform::Get())
+            BuildLocalServicePanels(engine(), Canvas->gameObject(), p->GetAds(), p->GetPurchases());
+    }
     // The input block, the fade and the build panel are on the front canvas, above every form.
+}
+
+void Main::ShowInAppPurchase() {
+    if (!formInAppPurchase) return;
+    // No menu picks a profile yet on the way to the school map: diamonds need an owner, the same
+    // default one a level plays as.
+    if (!Player()) {
+        if (SaveData.playerList.empty()) SaveData.playerList.emplace_back(kDefaultProfileName);
+        SaveData.ActivePlayerIndex = 0;
+        Save();
+    }
+    formInAppPurchase->Show();
+}
+
+int Main::OnPurchaseCompleted(const PurchaseReport& report) {
+    return PurchaseLedger(PurchaseJournalPath(), [this] { return Save() && Flush(); })
+        .Credit(SaveData, SaveData.ActivePlayerIndex, report);
+}
+
+std::string Main::PurchaseJournalPath() const {
+    Platform* p = Platform::Get();
+    return p ? p->GetFiles().SavePath(PurchaseLedger::kFile) : std::string(PurchaseLedger::kFile);
 }
 
 bool Main::CheckExternalTranslation() {

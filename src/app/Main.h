@@ -10,8 +10,11 @@
 
 namespace mw {
 
+class AdsHelper;
 class Dialog;
 class Engine;
+class formInAppPurchase;
+struct PurchaseReport;
 class Loading;
 struct PlayerSaveData;
 
@@ -25,6 +28,8 @@ class Main : public MainBase {
     Dialog* formOptions = nullptr;
     Dialog* formQuitGame = nullptr;
     Dialog* formExtras = nullptr;
+    mw::formInAppPurchase* formInAppPurchase = nullptr;
+    mw::AdsHelper* AdsHelper = nullptr;
     mw::Loading* Loading = nullptr;
     mw::SaveData SaveData;
 
@@ -41,6 +46,14 @@ class Main : public MainBase {
     // A requested save now, then waits for every save in flight; false when one failed.
     bool Flush();
     void LoadPrefabs() override;
+
+    // The diamond shop, over whatever is on screen.
+    void ShowInAppPurchase();
+    // A purchase the store completed, credited to the active profile once per transaction and saved
+    // before this returns. The diamonds added (0 when none were).
+    int OnPurchaseCompleted(const PurchaseReport& report);
+    // The journal of purchases confirmed but maybe not saved, in the save folder.
+    std::string PurchaseJournalPath() const;
 
     bool CheckExternalTranslation();
     void ConfiguraGameLanguage();

@@ -54,7 +54,10 @@ std::vector<Way> WaysFrom(const std::string& scene, const Main* main) {
     }
     if (scene == "school")
         return {{"PlayLevel", "placeholder_play", [] { Go("level"); }},
-                {"Back", "placeholder_back", [] { Go("mainmenu"); }}};
+                {"Back", "placeholder_back", [] { Go("mainmenu"); }},
+                {"Diamonds", "shop_open", [] {
+                     if (Main* m = Main::main()) m->ShowInAppPurchase();
+                 }}};
     return {{"Back", "placeholder_back", [] { Go("mainmenu"); }}};
 }
 

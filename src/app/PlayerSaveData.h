@@ -18,8 +18,8 @@ namespace mw {
 // the entries already there.
 struct PlayerSaveData {
     std::string Name;
-    int Gold = 0;     // change through AddGold so it never wraps
-    int Diamond = 0;  // change through AddDiamond
+    int Gold = 0;        // change through AddGold so it never wraps
+    int Diamond = 0;     // change through AddDiamond
     double Score = 0.0;  // a float stops counting single points past 2^24
     int UnlockedLevel = 1;
     int Level = 1;
@@ -34,6 +34,8 @@ struct PlayerSaveData {
     bool ShowHelp = true;
     bool ShowHint = true;
     int NeedShowAd = 0;
+    // Transaction ids of the purchases already credited to this profile, so none is credited twice.
+    std::vector<std::string> Purchases;
 
     template <class V>
     void Fields(V& v) {
@@ -54,6 +56,7 @@ struct PlayerSaveData {
         v("ShowHelp", ShowHelp);
         v("ShowHint", ShowHint);
         v("NeedShowAd", NeedShowAd);
+        v("Purchases", Purchases);
     }
 
     // The entry of the item, appended (Locked = !defaultUnlocked, not bought) when there is none.

@@ -104,6 +104,26 @@ bool ParseLine(const std::string& text, ScriptLine& line, std::string& why) {
             why = "screenshot needs one file name";
             return false;
         }
+    } else if (word == "ad") {
+        line.kind = ScriptLine::Ad;
+        if (!(in >> line.text) || (in >> rest) ||
+            (line.text != "watch" && line.text != "skip" && line.text != "fail")) {
+            why = "ad needs watch, skip or fail";
+            return false;
+        }
+    } else if (word == "buy") {
+        line.kind = ScriptLine::Buy;
+        if (!(in >> line.text) || (in >> rest) ||
+            (line.text != "ok" && line.text != "cancel" && line.text != "fail")) {
+            why = "buy needs ok, cancel or fail";
+            return false;
+        }
+    } else if (word == "abort") {
+        line.kind = ScriptLine::Abort;
+        if (in >> rest) {
+            why = "abort takes nothing after it";
+            return false;
+        }
     } else {
         why = "unknown command \"" + word + "\"";
         return false;
@@ -139,6 +159,9 @@ int64_t FramesOf(const ScriptLine& line) {
             return std::llround(line.seconds * 60.0);
         case ScriptLine::Dump:
         case ScriptLine::Screenshot:
+        case ScriptLine::Ad:
+        case ScriptLine::Buy:
+        case ScriptLine::Abort:
             return 0;
     }
     return 0;

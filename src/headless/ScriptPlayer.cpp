@@ -2,6 +2,7 @@
 #include "headless/ScriptPlayer.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +29,10 @@ ScriptPlayer::ScriptPlayer(Platform& platform, InputTape* tape, const std::strin
       input_(platform.GetEngine().GetInput(), tape, frame_) {
     for (std::string& s : platform_.GetAudio().TakePlayedNames())
         sounds_.push_back(std::move(s));
+    // Nobody is there to watch an ad or confirm a purchase: the script decides, watched and
+    // confirmed unless it says otherwise.
+    platform_.GetAds().SetAutomatic(true);
+    platform_.GetPurchases().SetAutomatic(true);
 }
 
 ScriptPlayer::~ScriptPlayer() = default;
@@ -137,6 +142,22 @@ int ScriptPlayer::Run(const std::vector<ScriptLine>& script) {
             case ScriptLine::Click:
                 press({line.x, line.y});
                 break;
+            case ScriptLine::Ad:
+                platform_.GetAds().SetNextResult(line.text == "watch"  ? AdResult::Finished
+                                                 : line.text == "skip" ? AdResult::Skipped
+                                                                       : AdResult::Failed);
+                break;
+            case ScriptLine::Buy:
+                platform_.GetPurchases().SetNextOutcome(line.text == "ok"       ? PurchaseOutcome::Completed
+                                                        : line.text == "cancel" ? PurchaseOutcome::Cancelled
+                                                                                : PurchaseOutcome::Failed);
+                break;
+            case ScriptLine::Abort:
+                // As a kill would: no save, no clean-up, no writer waited for. What was printed
+                // so far is the outside check's, so it goes out first.
+                out_.flush();
+                err_.flush();
+                std::_Exit(kLevelPlayOk);
             case ScriptLine::Screenshot: {
                 std::string why;
                 if (!Screenshot(line.text, &why)) {

@@ -206,10 +206,7 @@ void LevelInterface::QuitGame() {
 }
 
 void LevelInterface::ShowInAppStore() {
-    if (OpenDiamondShop)
-        OpenDiamondShop();
-    else
-        Log::Info("The diamond shop is not available");
+    if (OpenDiamondShop) OpenDiamondShop();
 }
 
 namespace {

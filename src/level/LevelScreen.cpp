@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Dialog.h"
+#include "app/Main.h"
 #include "app/ReturnEscapeEvent.h"
 #include "app/UiBuild.h"
 #include "board/Board.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
+#include "store/AdsHelper.h"
 #include "ui/AnimatedValue.h"
 
 namespace mw {
@@ -220,6 +222,22 @@ LevelInterface* BuildLevelScreen(Engine& e, Board& board) {
     // The notice about the board's power-ups comes once a player has played a while.
     screen->TemBonusPowerUp = 25;
     screen->formLevelCompleted = board.formLevelCompleted;
+
+    // The diamond shop and the rewarded videos come from the controller.
+    screen->OpenDiamondShop = [] {
+        if (Main* m = Main::main()) m->ShowInAppPurchase();
+    };
+    screen->RewardedVideoReady = [] {
+        Main* m = Main::main();
+        return m && m->AdsHelper && m->AdsHelper->RewardedAdReady();
+    };
+    screen->ShowRewardedVideo = [](std::function<void()> reward, std::function<void()> failed) {
+        Main* m = Main::main();
+        if (m && m->AdsHelper)
+            m->AdsHelper->ShowRewardedAd(std::move(reward), std::move(failed));
+        else if (failed)
+            failed();
+    };
 
     // Escape pauses, as the pause button does, unless it dropped a token the keys had picked.
     canvas->AddComponent<ReturnEscapeEvent>()->EscapeEvent.push_back([screen] {

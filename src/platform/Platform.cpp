@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "Log.h"
@@ -93,6 +94,11 @@ Platform::Platform(const PlatformSettings& settings)
     if (!Files::CreateFolder(files_.SaveFolder(), &error)) Log::Error("Platform: " + error);
     prefs_ = std::make_unique<Prefs>(files_.SavePath("prefs.json"));
     analytics_ = std::make_unique<Analytics>(files_.SavePath(Analytics::kLogFile));
+    // Transaction ids are kept in the save to credit each purchase once, so they must never repeat
+    // from one run to the next, even for runs with the same seed: they carry the start time.
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    purchases_ = std::make_unique<Purchases>(
+        "local-" + std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
     localization_ = std::make_unique<Localization>(prefs_.get());
     const std::string i18n = files_.AssetPath("i18n");
     if (localization_->LoadFolder(i18n) == 0) Log::Error("Platform: no term tables in " + i18n);

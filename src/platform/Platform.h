@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Ads.h"
 #include "Analytics.h"
 #include "Audio.h"
 #include "Engine.h"
@@ -16,6 +17,7 @@
 #include "Files.h"
 #include "Localization.h"
 #include "Prefs.h"
+#include "Purchases.h"
 
 namespace mw {
 
@@ -79,6 +81,9 @@ class Platform {
     const std::string& LastOpenedUrl() const { return lastUrl_; }
 
     Analytics& GetAnalytics() { return *analytics_; }
+    // The local stand-ins for the ad and purchase services (no network behind either).
+    Ads& GetAds() { return ads_; }
+    Purchases& GetPurchases() { return *purchases_; }
 
     // Whether the system's own mouse cursor shows (off while the game draws its own); the window applies it.
     void SetSystemCursorVisible(bool visible) { systemCursor_ = visible; }
@@ -116,6 +121,8 @@ class Platform {
     TextMetrics* previousMetrics_ = nullptr;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Analytics> analytics_;
+    Ads ads_;
+    std::unique_ptr<Purchases> purchases_;
     std::unique_ptr<Localization> localization_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Engine> engine_;

@@ -25,7 +25,7 @@ TEST(SaveDataJson, LayoutBaseFieldsFirstInDeclarationOrder) {
               R"("Levels":[{"Level":3,"Played":false,"Completed":true,"Movements":0,"Time":0}],)"
               R"("PowerUp":[{"PowerUp":2,"Unlocked":false,"Qtde":2}],"GoldCollected":[],)"
               R"("SchoolItems":[{"Item":"Desk","Locked":false,"Bought":-1}],"Help":[],)"
-              R"("PlayerDialog":{"Dialogs":["dialog26"]},"ShowHelp":true,"ShowHint":true,"NeedShowAd":0},)"
+              R"("PlayerDialog":{"Dialogs":["dialog26"]},"ShowHelp":true,"ShowHint":true,"NeedShowAd":0,"Purchases":[]},)"
               R"("Ending":0}],"TermsPrivacyAccepted":false})");
 }
 

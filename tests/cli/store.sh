@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The diamond shop from a script: packs bought with "buy ok", refused with "buy cancel" and "buy fail",
+# the free pack with "ad watch" and "ad skip", a run ended by "abort" after a purchase, bad lines.
+set -u
+bin="$1"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+# The named field of the dump line number $2 (1 = first) of $1.
+field() { printf '%s\n' "$1" | sed -n "${2}p" | python3 -c "import json,sys; print(json.dumps(json.load(sys.stdin)['$3']))"; }
+run() { "$bin" --headless --script "$1" --save-dir "$tmp/save"; }
+
+# The terms on the first start, the menu, the school map, the shop.
+cat > "$tmp/buy.txt" <<'SCRIPT'
+wait 12
+press Close
+wait 6
+press Play
+wait 7
+press Diamonds
+wait 2
+dump
+buy ok
+press 130diamonds
+wait 8
+dump
+press Diamonds
+wait 2
+buy cancel
+press 50diamonds
+wait 3
+dump
+buy fail
+press 250diamonds
+wait 3
+dump
+press Close
+wait 2
+dump
+SCRIPT
+out="$(run "$tmp/buy.txt")" || fail "the buying run failed: $out"
+[ "$(field "$out" 1 dialog)" = '"formInAppPurchase"' ] || fail "the shop is not open: $out"
+[ "$(field "$out" 1 diamonds)" = '0' ] || fail "a new profile has diamonds: $out"
+[ "$(field "$out" 2 diamonds)" = '130' ] || fail "a confirmed pack is not credited once: $out"
+[ "$(field "$out" 2 dialog)" = 'null' ] || fail "the shop stays open after a purchase: $out"
+[ "$(field "$out" 3 diamonds)" = '130' ] || fail "a cancelled purchase credits: $out"
+[ "$(field "$out" 3 dialog)" = '"formInAppPurchase"' ] || fail "a cancelled purchase closes the shop: $out"
+[ "$(field "$out" 4 diamonds)" = '130' ] || fail "a failed purchase credits: $out"
+[ "$(field "$out" 5 scene)" = '"school"' ] || fail "closing the shop leaves the school map: $out"
+
+# The free pack: a skipped video pays nothing, a watched one pays once; then a purchase and an abort.
+cat > "$tmp/ad.txt" <<'SCRIPT'
+wait 16
+press Play
+wait 7
+press Diamonds
+wait 2
+ad skip
+press AdReward
+wait 1
+press ShowAD
+wait 3
+dump
+press AdReward
+wait 1
+ad watch
+press ShowAD
+wait 8
+dump
+press Diamonds
+wait 2
+press 50diamonds
+wait 1.2
+abort
+dump
+SCRIPT
+out="$(run "$tmp/ad.txt")" || fail "the ad run failed: $out"
+[ "$(printf '%s\n' "$out" | wc -l)" = 2 ] || fail "abort did not end the run at once: $out"
+[ "$(field "$out" 1 diamonds)" = '130' ] || fail "a skipped video pays: $out"
+[ "$(field "$out" 1 dialog)" = '"formInAppPurchase"' ] || fail "a skipped video closes the shop: $out"
+[ "$(field "$out" 2 diamonds)" = '140' ] || fail "a watched video does not pay 10 once: $out"
+
+# The purchase before the abort was saved when the store confirmed it.
+printf 'wait 16\npress Play\nwait 7\ndump\n' > "$tmp/after.txt"
+out="$(run "$tmp/after.txt")" || fail "the start after the abort failed: $out"
+[ "$(field "$out" 1 diamonds)" = '190' ] || fail "the purchase before the abort is lost or doubled: $out"
+[ ! -e "$tmp/save/purchases.journal" ] || fail "the purchase journal is left behind"
+
+for bad in 'ad maybe' 'buy' 'abort now'; do
+    printf '%s\n' "$bad" > "$tmp/bad.txt"
+    err="$(run "$tmp/bad.txt" 2>&1)"
+    [ $? = 2 ] || fail "\"$bad\" does not exit 2"
+    printf '%s' "$err" | grep -q "line 1" || fail "\"$bad\" is not named by its line: $err"
+done
+exit 0
