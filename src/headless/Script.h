@@ -9,12 +9,12 @@
 namespace mw {
 
 struct ScriptLine {
-    enum Kind { Tap, Drag, Wait, Dump, Press, KeyPress, Click, Screenshot } kind = Dump;
+    enum Kind { Tap, Drag, Wait, Dump, Press, KeyPress, Click, Screenshot, Booster } kind = Dump;
     int number = 0;  // line number in the file, for messages
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
     double seconds = 0;
     float x = 0, y = 0;
-    std::string text;  // press: the button; key: the key's name; screenshot: the file
+    std::string text;  // press: the button; key: the key's name; screenshot: the file; booster: its name
 };
 
 // Frames a line advances the clock by when played.

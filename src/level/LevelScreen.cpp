@@ -10,6 +10,7 @@
 #include "board/Board.h"
 #include "board/BoardCameraFit.h"
 #include "board/BoardKeyboard.h"
+#include "level/BoosterBar.h"
 #include "level/LevelInterface.h"
 #include "level/LevelObjectives.h"
 #include "level/LevelScreenLayout.h"
@@ -114,6 +115,7 @@ class LevelScreenFit : public Component {
             PlaceCounter(counters[static_cast<size_t>(i)], l.counters[static_cast<size_t>(i)]);
         PlaceCounter(time, l.counters[LevelScreenLayout::kMoves]);
         PlaceAt(pause, l.pause);
+        if (LevelPowerUpBar::instance) LevelPowerUpBar::instance->Arrange(l.boosters);
         const Vec2 boardCentre = l.board.Center();
         PlaceAt(noMoves, {boardCentre.x - l.board.w / 2, boardCentre.y - 60, l.board.w, 120});
         PlaceAt(banner->GetComponent<UIRect>(),
@@ -220,6 +222,7 @@ LevelInterface* BuildLevelScreen(Engine& e, Board& board) {
     // The notice about the board's power-ups comes once a player has played a while.
     screen->TemBonusPowerUp = 25;
     screen->formLevelCompleted = board.formLevelCompleted;
+    BuildBoosterBar(e, canvas, *screen, board);
 
     // Escape pauses, as the pause button does, unless it dropped a token the keys had picked.
     canvas->AddComponent<ReturnEscapeEvent>()->EscapeEvent.push_back([screen] {
