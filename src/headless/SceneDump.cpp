@@ -11,6 +11,7 @@
 #include "app/Main.h"
 #include "board/Board.h"
 #include "headless/HeadlessLevelPlay.h"
+#include "level/BoosterBar.h"
 #include "level/LevelInterface.h"
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
@@ -91,6 +92,12 @@ std::string FullDump(Engine& engine, const std::vector<std::string>& sounds) {
                     : lost == LevelLoss::Time ? nlohmann::ordered_json("time")
                                               : nlohmann::ordered_json();
         d["level"] = b->Info.Level;
+        if (const LevelPowerUpBar* bar = LevelPowerUpBar::instance) {
+            nlohmann::ordered_json boosters = nlohmann::ordered_json::array();
+            for (const LevelPowerUp* slot : bar->LevelPowerUpList)
+                boosters.push_back({{"name", BoosterName(slot->PowerUp)}, {"stock", slot->Stock()}});
+            d["boosters"] = boosters;
+        }
     }
     AddSceneFields(engine, d);
     return d.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

@@ -20,6 +20,8 @@ constexpr int64_t kMaxScriptFrames = InputTape::kMaxSeconds * 60;
 constexpr std::size_t kMaxScriptBytes = std::size_t{4} << 20;
 // A drag moves the pointer from one cell to the next over this many frames.
 constexpr int kDragFrames = 4;
+// A booster is carried from its slot to its cell over this many frames.
+constexpr int kBoosterDragFrames = 8;
 
 bool ParseInt(std::istringstream& in, int& v) {
     std::string word;
@@ -98,6 +100,26 @@ bool ParseLine(const std::string& text, ScriptLine& line, std::string& why) {
         }
         line.x = static_cast<float>(x);
         line.y = static_cast<float>(y);
+    } else if (word == "booster") {
+        line.kind = ScriptLine::Booster;
+        if (!(in >> line.text)) {
+            why = "booster needs a name: wand C R, hammer C R, lightning C R or whirlwind";
+            return false;
+        }
+        if (line.text == "whirlwind") {
+            if (in >> rest) {
+                why = "booster whirlwind takes nothing after it (it is tapped)";
+                return false;
+            }
+        } else if (line.text == "wand" || line.text == "hammer" || line.text == "lightning") {
+            if (!ParseInt(in, line.c1) || !ParseInt(in, line.r1) || (in >> rest)) {
+                why = "booster " + line.text + " needs a column and a row";
+                return false;
+            }
+        } else {
+            why = "unknown booster \"" + line.text + "\" (wand, whirlwind, hammer, lightning)";
+            return false;
+        }
     } else if (word == "screenshot") {
         line.kind = ScriptLine::Screenshot;
         if (!(in >> line.text) || (in >> rest)) {
@@ -128,7 +150,7 @@ bool ParseLine(const std::string& text, ScriptLine& line, std::string& why) {
         why = "unknown command \"" + word + "\"";
         return false;
     }
-    if ((line.kind == ScriptLine::Tap || line.kind == ScriptLine::Drag) &&
+    if ((line.kind == ScriptLine::Tap || line.kind == ScriptLine::Drag || line.kind == ScriptLine::Booster) &&
         (line.c1 < 0 || line.c1 > 13 || line.r1 < 0 || line.r1 > 10 || line.c2 < 0 || line.c2 > 13 ||
          line.r2 < 0 || line.r2 > 10)) {
         why = "cell outside the 14 x 11 grid";
@@ -155,6 +177,8 @@ int64_t FramesOf(const ScriptLine& line) {
             return kDragFrames + 2;
         case ScriptLine::KeyPress:
             return 1;
+        case ScriptLine::Booster:
+            return line.text == "whirlwind" ? 2 : kBoosterDragFrames + 2;
         case ScriptLine::Wait:
             return std::llround(line.seconds * 60.0);
         case ScriptLine::Dump:

@@ -9,12 +9,26 @@
 namespace mw {
 
 struct ScriptLine {
-    enum Kind { Tap, Drag, Wait, Dump, Press, KeyPress, Click, Screenshot, Ad, Buy, Abort } kind = Dump;
+    enum Kind {
+        Tap,
+        Drag,
+        Wait,
+        Dump,
+        Press,
+        KeyPress,
+        Click,
+        Screenshot,
+        Ad,
+        Buy,
+        Abort,
+        Booster
+    } kind = Dump;
     int number = 0;  // line number in the file, for messages
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
     double seconds = 0;
     float x = 0, y = 0;
-    std::string text;  // press: the button; key: the key's name; screenshot: the file; ad, buy: the outcome
+    // press: the button; key: the key's name; screenshot: the file; ad, buy: the outcome; booster: its name
+    std::string text;
 };
 
 // Frames a line advances the clock by when played.

@@ -10,6 +10,9 @@
 #include "board/Board.h"
 #include "headless/HeadlessLevelPlay.h"
 #include "headless/SceneDump.h"
+#include "level/BoosterBar.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
 #include "platform/Platform.h"
 #include "platform/sdl/HeadlessScreen.h"
 #include "platform/ui/Button.h"
@@ -66,6 +69,55 @@ bool ScriptPlayer::Screenshot(const std::string& path, std::string* error) {
 int ScriptPlayer::Fail(const ScriptLine& line, const std::string& why) {
     err_ << "moonwick: script " << scriptName_ << ", line " << line.number << ": " << why << "\n";
     return kLevelPlayScriptError;
+}
+
+int ScriptPlayer::PlayBooster(const ScriptLine& line) {
+    Engine& engine = platform_.GetEngine();
+    Board* board = Board::board;
+    LevelPowerUpBar* bar = LevelPowerUpBar::instance;
+    LevelPowerUps kind{};
+    BoosterFromName(line.text, kind);
+    LevelPowerUp* slot = bar ? bar->GetPowerUp(kind) : nullptr;
+    if (!board || !slot) {
+        Fail(line, "there is no booster bar on the scene \"" + SceneName(engine) + "\"");
+        return -1;
+    }
+    if (!slot->Unlocked()) {
+        Fail(line, "the " + line.text + " is locked for this profile");
+        return -1;
+    }
+    const int frames = static_cast<int>(FramesOf(line));
+    auto pressAt = [&](Vec2 p) {
+        input_.MouseMove(p);
+        input_.MouseDown(0, p);
+        Step(1);
+        input_.MouseUp(0, p);
+        Step(1);
+    };
+    // Out of stock: the stock button, as a player's tap on the "+" would.
+    if (slot->Stock() <= 0) {
+        pressAt(slot->btQtde->gameObject()->GetComponent<UIRect>()->CanvasRect().Center());
+        Step(frames - 2);
+        return 0;
+    }
+    const Vec3 world = slot->ItemSprite->Position();
+    const Vec2 from = board->InterfaceCamera ? board->InterfaceCamera->WorldToScreen(world).XY() : world.XY();
+    if (kind == LevelPowerUps::Whirlwind) {
+        pressAt(from);
+        return 0;
+    }
+    const Vec2 to = board->CellScreenCentre(line.c1, line.r1);
+    const int moves = frames - 2;
+    input_.MouseMove(from);
+    input_.MouseDown(0, from);
+    Step(1);
+    for (int i = 1; i <= moves; ++i) {
+        input_.MouseMove(Vec2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(moves)));
+        Step(1);
+    }
+    input_.MouseUp(0, to);
+    Step(1);
+    return 0;
 }
 
 int ScriptPlayer::Run(const std::vector<ScriptLine>& script) {
@@ -158,6 +210,11 @@ int ScriptPlayer::Run(const std::vector<ScriptLine>& script) {
                 out_.flush();
                 err_.flush();
                 std::_Exit(kLevelPlayOk);
+            case ScriptLine::Booster: {
+                const int used = PlayBooster(line);
+                if (used < 0) return kLevelPlayScriptError;
+                break;
+            }
             case ScriptLine::Screenshot: {
                 std::string why;
                 if (!Screenshot(line.text, &why)) {

@@ -37,6 +37,8 @@ class ScriptPlayer {
 
   private:
     int Fail(const ScriptLine& line, const std::string& why);
+    // A booster line: its drag or tap, or its stock button when it has no stock; -1 after a failure.
+    int PlayBooster(const ScriptLine& line);
 
     Platform& platform_;
     InputTape* tape_;

@@ -11,6 +11,7 @@
 #include "board/Board.h"
 #include "board/BoardCameraFit.h"
 #include "board/BoardKeyboard.h"
+#include "level/BoosterBar.h"
 #include "level/LevelInterface.h"
 #include "level/LevelObjectives.h"
 #include "level/LevelScreenLayout.h"
@@ -119,6 +120,7 @@ class LevelScreenFit : public Component {
             PlaceCounter(counters[static_cast<size_t>(i)], l.counters[static_cast<size_t>(i)]);
         PlaceCounter(time, l.counters[LevelScreenLayout::kMoves]);
         PlaceAt(pause, l.pause);
+        if (LevelPowerUpBar::instance) LevelPowerUpBar::instance->Arrange(l.boosters);
         const Vec2 boardCentre = l.board.Center();
         PlaceAt(noMoves, {boardCentre.x - l.board.w / 2, boardCentre.y - 60, l.board.w, 120});
         PlaceAt(banner->GetComponent<UIRect>(),
@@ -222,6 +224,18 @@ LevelInterface* BuildLevelScreen(Engine& e, Board& board) {
     // The notice about the board's power-ups comes once a player has played a while.
     screen->TemBonusPowerUp = 25;
     screen->formLevelCompleted = board.formLevelCompleted;
+    LevelPowerUpBar* bar = BuildBoosterBar(e, canvas, *screen, board);
+    // An empty slot opens the booster shop for its booster; a bought pack, already in stock and saved,
+    // flies from the shop's button into its slot.
+    auto* shop = screen->formBuyPowerUp ? screen->formBuyPowerUp->gameObject()->GetComponent<formBuyPowerUp>()
+                                        : nullptr;
+    if (bar && shop) {
+        bar->OpenShop = [shop](LevelPowerUp& slot) { shop->Show(slot.PowerUp, slot.Sprite); };
+        // Both the button and the slots are on the interface layer: canvas pixels.
+        shop->PackBought = [bar](LevelPowerUps powerUp, int qtde, Vec3 from) {
+            BoughtPowerUp::Fly(from, qtde, bar->GetPowerUp(powerUp));
+        };
+    }
 
     // The diamond shop and the rewarded videos come from the controller.
     screen->OpenDiamondShop = [] {

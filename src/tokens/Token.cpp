@@ -400,6 +400,8 @@ void Token::Despawn() {
     Pool& pool = BoardItems();
     if (!pool.IsSpawned(gameObject())) return;
     SetAnexasdoem(nullptr);  // _lastanexasdoem keeps the cell for the despawn notification
+    // A hole opened: what stands above falls at the next cascade tick, so the board is not still yet.
+    if (Board* b = Board::board) b->ParadoTickCount = 0;
     pool.Despawn(gameObject());
 }
 

@@ -4,6 +4,7 @@
 
 #include "board/Board.h"
 #include "board/BoardTab.h"
+#include "level/BoosterBar.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -89,8 +90,8 @@ void Token::CheckHover(float dt) {
     Board* b = Board::board;
     GameObject* o = gameObject();
     Vec3& s = o->localScale;
-    // No booster bar yet: no booster is ever being dragged.
-    if (b && b->TokenMouseOver == this && PodeFocar()) {
+    const bool dragging = LevelPowerUpBar::instance && LevelPowerUpBar::instance->ActivePowerUp;
+    if (b && b->TokenMouseOver == this && PodeFocar() && !dragging) {
         s = {s.x + kHoverRate * dt, s.y + kHoverRate * dt, s.z + kHoverRate * dt};
         if (s.x > kHoverMax) s = {kHoverMax, kHoverMax, kHoverMax};
     } else if (!Quicando && (s.x != 1 || s.y != 1 || s.z != 1)) {
@@ -186,10 +187,22 @@ void Token::FixedUpdate(float dt) {
 }
 
 void Token::BeforeDraw() {
-    // Booster highlights, only ever seen: no booster can be dragged yet.
-    ShowObject(FocoPoder, false);
-    ShowObject(FocoPoderTop, false);
-    ShowObject(NotValid, false);
+    // Booster highlights: what the dragged booster would take, and a refusal under the pointer.
+    const LevelPowerUpBar* bar = LevelPowerUpBar::instance;
+    const LevelPowerUp* active = bar ? bar->ActivePowerUp : nullptr;
+    if (!active) {
+        ShowObject(FocoPoder, false);
+        ShowObject(FocoPoderTop, false);
+        ShowObject(NotValid, false);
+        return;
+    }
+    const auto& hit = bar->TokensAfetados;
+    const bool in = std::find(hit.begin(), hit.end(), this) != hit.end();
+    const bool wide = active->PowerUp == LevelPowerUps::Wand || active->PowerUp == LevelPowerUps::Lightning;
+    const Board* b = Board::board;
+    ShowObject(FocoPoder, in && wide);
+    ShowObject(FocoPoderTop, in && !wide);
+    ShowObject(NotValid, !in && b && b->TokenMouseOver == this);
 }
 
 // ---------------------------------------------------------------- drops and touches

@@ -4,6 +4,7 @@
 
 #include "board/Board.h"
 #include "board/BoardTab.h"
+#include "level/BoosterBar.h"
 #include "level/LevelObjective.h"
 #include "level/LevelObjectives.h"
 #include "level/ProfileProgress.h"
@@ -212,7 +213,10 @@ void Token::VerificaCoisasChegaramNoFinalDaTela() {
         const bool reward = RewardedBooster(item, booster);
         const ObjectId self = gameObject()->Id();
         auto done = [this, self, booster, reward] {
-            if (reward) GrantLevelItemBooster(booster);
+            if (reward) {
+                GrantLevelItemBooster(booster);
+                if (LevelPowerUpBar* bar = LevelPowerUpBar::instance) bar->NoticeUnlocked(booster);
+            }
             if (engine().Resolve(self)) Despawn();
         };
         if (!fx) {
