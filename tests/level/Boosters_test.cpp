@@ -19,6 +19,8 @@
 #include "level/BoosterBar.h"
 #include "level/LevelInterface.h"
 #include "level/LevelScreen.h"
+#include "level/formBuyPowerUp.h"
+#include "level/formBuyPowerUpButton.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -441,6 +443,41 @@ TEST(UnlockNotice, IsShownOncePerBoosterAndShowsItsSlot) {
     EXPECT_FALSE(open());
     EXPECT_FALSE(l.bar->CheckNeedUnlock(p.Level + 1, LevelPowerUps::Wand, "help_wand"))
         << "a notice for another level than the player's";
+}
+
+}  // namespace
+}  // namespace mw
+
+namespace mw {
+namespace {
+
+// The level screen's own wiring: an empty slot opens the booster shop for that booster, and a pack
+// bought there is in stock once, at the payment, and still once after its flight lands.
+TEST(BoosterShop, SellsToTheEmptySlotAndStocksThePackOnce) {
+    TestWorld w;
+    Board* b = w.Load(LevelFixture({"......", "......", "......"}));
+    ASSERT_NE(b, nullptr);
+    LevelInterface* screen = BuildLevelScreen(w.GetEngine(), *b);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->formBuyPowerUp, nullptr);
+    Player* p = Main::main()->Player();
+    p->GetPowerUpSave(LevelPowerUps::Hammer).Unlocked = true;
+    p->GetPowerUpSave(LevelPowerUps::Hammer).Qtde = 0;
+    p->SaveData.Diamond = 100;
+    w.Seconds(4);
+    LevelPowerUpBar::instance->ShowPowerUpStore(LevelPowerUpBar::instance->GetPowerUp(LevelPowerUps::Hammer));
+    w.Seconds(1);
+    ASSERT_FALSE(Dialogs::Modals.empty());
+    ASSERT_EQ(Dialogs::Modals.back(), screen->formBuyPowerUp) << "the empty slot did not open the shop";
+    auto* shop = screen->formBuyPowerUp->gameObject()->GetComponent<formBuyPowerUp>();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(shop->Buy3, nullptr);
+    shop->Buy3->Buy();
+    EXPECT_EQ(p->GetPowerUpSave(LevelPowerUps::Hammer).Qtde, 3) << "paid but not stocked";
+    w.Seconds(3);
+    EXPECT_EQ(p->GetPowerUpSave(LevelPowerUps::Hammer).Qtde, 3) << "the flight stocked the pack again";
+    EXPECT_LT(p->SaveData.Diamond, 100);
+    Dialogs::CloseModals();
 }
 
 }  // namespace
