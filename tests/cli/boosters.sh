@@ -40,6 +40,8 @@ dump
 booster hammer 2 2
 wait 1
 dump
+press Close
+wait 1
 booster whirlwind
 wait 3
 dump
@@ -74,6 +76,8 @@ printf '%s' "$lightning" | grep -q '"sfx_lightning"' || fail "no lightning sound
 
 expect_stocks "$hammer" 1 1 0 0 "a hammer with no stock is not used"
 [ "$(pieces "$hammer")" = "$(pieces "$lightning")" ] || fail "the board changed without a hammer"
+[ "$(printf '%s' "$hammer" | grep -o '"dialog":"[A-Za-z]*"')" = '"dialog":"formBuyPowerUp"' ] ||
+    fail "the empty hammer slot did not open the booster shop: $(printf '%s' "$hammer" | grep -o '"dialog":[^,]*')"
 
 expect_stocks "$whirl" 1 0 0 0 "the whirlwind takes one"
 printf '%s' "$whirl" | grep -q '"sfx_power_tornado"' || fail "no whirlwind: $whirl"

@@ -51,7 +51,7 @@ mapfile -t lines <<< "$out"
 [ "$(field "${lines[0]}" time_left)" = null ] || fail "a moves level reports a time: ${lines[0]}"
 [ "$(field "${lines[1]}" lost)" = '"moves"' ] || fail "no loss for want of moves: ${lines[1]}"
 [ "$(field "${lines[1]}" dialog)" = '"formOutOfMoves"' ] || fail "no out-of-moves form: ${lines[1]}"
-[ "$(field "${lines[1]}" buttons)" = '["Buy", "RestartLevel", "BackToMap"]' ] || fail "the form's buttons: ${lines[1]}"
+[ "$(field "${lines[1]}" buttons)" = '["Buy", "Free", "RestartLevel", "BackToMap"]' ] || fail "the form's buttons: ${lines[1]}"
 [ "$(field "${lines[1]}" level)" = -1 ] || fail "a level file without a number: ${lines[1]}"
 [ "$(field "${lines[2]}" scene)" = '"loading"' ] || [ "$(field "${lines[2]}" scene)" = '"school"' ] ||
     fail "BackToMap does not leave for the school: ${lines[2]}"

@@ -262,6 +262,9 @@ TEST(RescueVideo, IsNotOfferedWithoutAReadyVideo) {
         if (service) {
             l.screen->ShowRewardedVideo = [](std::function<void()>, std::function<void()>) {};
             l.screen->RewardedVideoReady = [] { return false; };
+        } else {  // no ad service at all
+            l.screen->ShowRewardedVideo = nullptr;
+            l.screen->RewardedVideoReady = nullptr;
         }
         Dialog* form = l.Lose();
         ASSERT_TRUE(Open(form));
