@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +49,10 @@ const RewardedCase kRewardedCases[] = {
     {"InterstitialFinishRunsNothing", true, true, {kInterstitialDone}, 0, 0},
     {"InterstitialFinishLeavesTheRewardPending", true, true, {kInterstitialDone, kWatched}, 1, 0},
 };
+
+void PrintTo(const RewardedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RewardedVideo : public testing::TestWithParam<RewardedCase> {
   protected:
@@ -110,6 +116,10 @@ const CadenceCase kCadenceCases[] = {
     {"FourthEntryWithoutAdRestartsTheCount", 3, false, false, 0},
     {"HandEditedCountShowsAtOnce", 50, true, true, 0},
 };
+
+void PrintTo(const CadenceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SchoolMapCadence : public testing::TestWithParam<CadenceCase> {};
 

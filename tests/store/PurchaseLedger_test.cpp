@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -95,6 +97,10 @@ const CreditCase kCreditCases[] = {
      1},
 };
 
+void PrintTo(const CreditCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PurchaseCredit : public testing::TestWithParam<CreditCase> {};
 
 TEST_P(PurchaseCredit, CreditsEachCompletedTransactionOnce) {
@@ -128,6 +134,10 @@ const KillCase kKillCases[] = {
     {"BeforeTheSave", false},
     {"AfterTheSaveBeforeTheJournalWasCleared", true},
 };
+
+void PrintTo(const KillCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KilledPurchase : public testing::TestWithParam<KillCase> {};
 
@@ -194,6 +204,10 @@ const JournalCase kJournalCases[] = {
     {"EntryWithoutTransaction", R"([{"Product":"50diamonds","Player":"Ana","Diamonds":50}])", 0, true},
     {"ProductNotOnSale", R"([{"Transaction":"t1","Product":"free","Player":"Ana","Diamonds":50}])", 0, true},
 };
+
+void PrintTo(const JournalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class JournalAtStart : public testing::TestWithParam<JournalCase> {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +36,10 @@ const StoreCase kStoreCases[] = {
      PurchaseOutcome::Completed,
      {PurchaseOutcome::Failed, PurchaseOutcome::Completed}},
 };
+
+void PrintTo(const StoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LocalStore : public testing::TestWithParam<StoreCase> {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 
@@ -76,6 +78,10 @@ const BuyCase kBuyCases[] = {
     {"Failed", "250diamonds", PurchaseOutcome::Failed, 0, true},
 };
 
+void PrintTo(const BuyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ShopBuy : public Shop, public testing::WithParamInterface<BuyCase> {};
 
 TEST_P(ShopBuy, CreditsAndSavesOnCompletionOnly) {
@@ -135,6 +141,10 @@ const AdCase kAdCases[] = {
     {"Skipped", AdResult::Skipped, 0},
     {"Failed", AdResult::Failed, 0},
 };
+
+void PrintTo(const AdCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShopAd : public Shop, public testing::WithParamInterface<AdCase> {};
 
