@@ -68,8 +68,9 @@ formBuyPowerUpButton* MakePack(Engine& e, GameObject* parent, formBuyPowerUp* sh
     ui::MakeLabel(e, b->gameObject(), "labelQtde", "", {40, -20}, {80, 40}, 30)
         ->SetText("x" + std::to_string(qtde));
     pack->labelPrice = ui::MakeLabel(e, b->gameObject(), "labelPrice", "", {0, -75}, {160, 40}, 28);
+    // Above the button, clear of its rim.
     pack->labelOFF =
-        ui::MakeLabel(e, b->gameObject(), "labelOFF", "", {0, 95}, {160, 34}, 22, Color::Hex(0x7CF29A));
+        ui::MakeLabel(e, b->gameObject(), "labelOFF", "", {0, 126}, {170, 30}, 22, Color::Hex(0x7CF29A));
     return pack;
 }
 
