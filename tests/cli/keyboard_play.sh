@@ -7,6 +7,7 @@ bin="$1"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/one_swap_board.sh"
 field() { printf '%s' "$1" | python3 -c "import json,sys; v=json.load(sys.stdin)['$2']; print(json.dumps(v))"; }
 level="$(dirname "$0")/../../assets/levels/001.txt"
 
@@ -31,15 +32,7 @@ mapfile -t lines <<< "$out"
 
 # Keys one line after another are not held back behind each other: three Rights, Space and Right pick
 # (3,1) and swap it with (4,1), the one swap of this board that lines up three.
-tabs=""
-for c in $(seq 1 8); do
-    for r in $(seq 1 7); do
-        k=$(( (c + 2 * r) % 5 + 1 ))
-        [ "$r" = 1 ] && case "$c" in 1 | 2 | 4) k=1 ;; 3) k=3 ;; esac
-        tabs="$tabs${tabs:+,}{\"Coluna\":$c,\"Linha\":$r,\"TipoToken\":1,\"Token\":\"token$k\"}"
-    done
-done
-printf '{"BoardGameMode":0,"BoardTabs":[%s],"Info":{"AvailableTokens":["token1","token2","token3","token4","token5"],"MovementsLimit":10},"Objetives":{"Token1":{"Qtde":100,"spriteId":"token1"}}}\n' "$tabs" > "$tmp/one-swap.txt"
+one_swap_board 0 10 0 100 > "$tmp/one-swap.txt"
 printf 'wait 4\nkey Right\nkey Right\nkey Right\nkey Space\nkey Right\nwait 2\ndump\n' > "$tmp/quick.txt"
 quick="$("$bin" --headless --level-file "$tmp/one-swap.txt" --seed 3 --script "$tmp/quick.txt" --save-dir "$tmp/q")" ||
     fail "the quick keys exit $?"

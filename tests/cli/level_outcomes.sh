@@ -8,31 +8,14 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# 8 x 7 cells coloured (c + 2r) mod 5, no line anywhere, but for one swap: (3,1) with (4,1) lines up
-# three token1 at (1..3, 1). ROCKETS puts row rockets (kind 17) at those cells.
-board() {
-    local tabs="" tab c r k
-    for c in $(seq 1 8); do
-        for r in $(seq 1 7); do
-            k=$(( (c + 2 * r) % 5 + 1 ))
-            [ "$r" = 1 ] && case "$c" in 1 | 2 | 4) k=1 ;; 3) k=3 ;; esac
-            tab="{\"Coluna\":$c,\"Linha\":$r,\"TipoToken\":1,\"Token\":\"token$k\"}"
-            for at in ${ROCKETS:-}; do
-                [ "$c,$r" = "$at" ] && tab="{\"Coluna\":$c,\"Linha\":$r,\"TipoToken\":17}"
-            done
-            tabs="$tabs${tabs:+,}$tab"
-        done
-    done
-    printf '{"BoardGameMode":%s,"BoardTabs":[%s],"Info":{"AvailableTokens":["token1","token2","token3","token4","token5"],"MovementsLimit":%s,"TimeLimit":%s},"Objetives":{"Token1":{"Qtde":%s,"spriteId":"token1"}}}\n' \
-        "$1" "$tabs" "$2" "$3" "$4"
-}
+. "$(dirname "$0")/lib/one_swap_board.sh"
 field() { printf '%s' "$1" | python3 -c "import json,sys; v=json.load(sys.stdin)['$2']; print(json.dumps(v))"; }
 play() {  # LEVEL SCRIPT: one dump per line
     "$bin" --headless --level-file "$1" --seed 5 --script "$2" --save-dir "$tmp/save-$(basename "$1")"
 }
 
 # Out of moves: the one move spent, nothing until the board has rested 2 s, then the form.
-board 0 1 60 100 > "$tmp/moves.txt"
+one_swap_board 0 1 60 100 > "$tmp/moves.txt"
 cat > "$tmp/swap.txt" <<'SCRIPT'
 wait 4
 drag 3 1 4 1
@@ -57,7 +40,7 @@ mapfile -t lines <<< "$out"
     fail "BackToMap does not leave for the school: ${lines[2]}"
 
 # Out of time: the clock starts with the first move and the counter stops at 0.
-board 1 50 3 100 > "$tmp/timed.txt"
+one_swap_board 1 50 3 100 > "$tmp/timed.txt"
 cat > "$tmp/wait.txt" <<'SCRIPT'
 wait 4
 drag 3 1 4 1
@@ -75,7 +58,7 @@ mapfile -t lines <<< "$out"
 [ "$(field "${lines[1]}" time_left)" = 0 ] || fail "the time counter is not at 0: ${lines[1]}"
 
 # A win with two rockets on the board: they go off, then the level-completed form.
-ROCKETS="6,4 8,6" board 0 1 60 3 > "$tmp/win.txt"
+ROCKETS="6,4 8,6" one_swap_board 0 1 60 3 > "$tmp/win.txt"
 cat > "$tmp/win-script.txt" <<'SCRIPT'
 wait 4
 drag 3 1 4 1

@@ -9,16 +9,8 @@ trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 field() { printf '%s' "$1" | python3 -c "import json,sys; v=json.load(sys.stdin)['$2']; print(json.dumps(v))"; }
 
-# 8 x 7 cells coloured (c + 2r) mod 5: no line but the one swap (3,1) with (4,1); one move to spend.
-tabs=""
-for c in $(seq 1 8); do
-    for r in $(seq 1 7); do
-        k=$(( (c + 2 * r) % 5 + 1 ))
-        [ "$r" = 1 ] && case "$c" in 1 | 2 | 4) k=1 ;; 3) k=3 ;; esac
-        tabs="$tabs${tabs:+,}{\"Coluna\":$c,\"Linha\":$r,\"TipoToken\":1,\"Token\":\"token$k\"}"
-    done
-done
-printf '{"BoardGameMode":0,"BoardTabs":[%s],"Info":{"AvailableTokens":["token1","token2","token3","token4","token5"],"MovementsLimit":1},"Objetives":{"Token1":{"Qtde":100,"spriteId":"token1"}}}\n' "$tabs" > "$tmp/level.txt"
+. "$(dirname "$0")/lib/one_swap_board.sh"
+one_swap_board 0 1 0 100 > "$tmp/level.txt"
 profile() {  # FOLDER DIAMONDS HAMMERS
     mkdir -p "$1"
     printf '{"playerList":[{"SaveData":{"Name":"P","ShowHelp":false,"Diamond":%s,"PowerUp":[{"PowerUp":2,"Unlocked":true,"Qtde":%s}]}}],"ActivePlayerIndex":0}' \
