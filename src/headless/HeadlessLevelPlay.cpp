@@ -37,7 +37,7 @@ std::string BoardDump(const Board& b, double time, const std::vector<std::string
     d["matchs"] = b.Statistics.Matchs;
     d["bomb"] = b.Statistics.Bomb;
     d["multiplier"] = b.Statistics.BonusMultiplier;
-    d["coins"] = b.Statistics.Coins;
+    d["play_coins"] = b.Statistics.Coins;
     d["timePlaying"] = std::round(b.Statistics.TimePlaying * 1000.0) / 1000.0;
     d["sounds"] = sounds;
     nlohmann::ordered_json cells = nlohmann::ordered_json::array();

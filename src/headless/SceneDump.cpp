@@ -119,9 +119,7 @@ void AddSceneFields(Engine& engine, nlohmann::ordered_json& dump) {
     dump["blocked"] = m && m->IsUiBlocked();
     const PlayerSaveData* profile = m ? m->PlayerData() : nullptr;
     dump["diamonds"] = profile ? nlohmann::ordered_json(profile->Diamond) : nlohmann::ordered_json();
-    // A level's dump already has "coins", the coins of this play, which replays compare: it stays.
-    if (!dump.contains("coins"))
-        dump["coins"] = profile ? nlohmann::ordered_json(profile->Gold) : nlohmann::ordered_json();
+    dump["coins"] = profile ? nlohmann::ordered_json(profile->Gold) : nlohmann::ordered_json();
 }
 
 }  // namespace mw
