@@ -134,6 +134,15 @@ PlayerSaveData* Main::PlayerData() {
     return p ? &p->SaveData : nullptr;
 }
 
+PlayerSaveData& Main::EnsurePlayer() {
+    if (PlayerSaveData* p = PlayerData()) return *p;
+    if (SaveData.playerList.empty()) SaveData.playerList.emplace_back(kDefaultProfileName);
+    SaveData.ActivePlayerIndex = 0;
+    Log::Info("No active profile: playing as \"" + SaveData.playerList.front().SaveData.Name + "\"");
+    Save();
+    return *PlayerData();
+}
+
 void Main::Load() {
     Platform* p = Platform::Get();
     if (!p) return;
@@ -204,13 +213,8 @@ void Main::LoadPrefabs() {
 
 void Main::ShowInAppPurchase() {
     if (!formInAppPurchase) return;
-    // No menu picks a profile yet on the way to the school map: diamonds need an owner, the same
-    // default one a level plays as.
-    if (!Player()) {
-        if (SaveData.playerList.empty()) SaveData.playerList.emplace_back(kDefaultProfileName);
-        SaveData.ActivePlayerIndex = 0;
-        Save();
-    }
+    // Diamonds need an owner, and no menu picks a profile yet on the way to the shop.
+    EnsurePlayer();
     formInAppPurchase->Show();
 }
 

@@ -37,6 +37,10 @@ class Main : public MainBase {
     mw::Player* Player();
     // Its save record, or nullptr.
     PlayerSaveData* PlayerData();
+    // The active profile's record; with none, the first profile (created as kDefaultProfileName when
+    // the save has no profile) becomes the active one and is saved.
+    PlayerSaveData& EnsurePlayer();
+    static constexpr const char* kDefaultProfileName = "Player";
 
     void Load() override;
     // Hands a snapshot of the save to the writer now; false (logged) when it could not be.

@@ -45,17 +45,6 @@ class LevelSceneLife : public Component {
     Board* board_;
 };
 
-// No menu picks a profile yet on this way in: the level plays as a default one, kept in the save like
-// any other.
-void EnsurePlayableProfile(Main& main) {
-    if (main.Player()) return;
-    SaveData& data = main.SaveData;
-    if (data.playerList.empty()) data.playerList.emplace_back(kDefaultProfileName);
-    data.ActivePlayerIndex = 0;
-    Log::Info("No active profile: playing as \"" + data.playerList.front().SaveData.Name + "\"");
-    main.Save();
-}
-
 std::vector<std::string> AtlasNames() {
     std::vector<std::string> names;
     Platform* p = Platform::Get();
@@ -132,7 +121,7 @@ Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* e
     Main* main = Main::main();
     if (!main) main = Main::Create(engine);
     main->StartGame();
-    EnsurePlayableProfile(*main);
+    main->EnsurePlayer();
     board->GoldAlreadyCollected = [](const std::string& key) { return GoldCollectedBefore(key); };
     ConnectBoardToController(*board);
 

@@ -17,9 +17,6 @@ struct LevelSource {
     int level = 1;
 };
 
-// The name of the profile a level plays as when the save has none.
-inline constexpr const char* kDefaultProfileName = "Player";
-
 // The board's hooks into the controller: the input block, open forms, the pointer over the interface,
 // the profile's hint switch.
 void ConnectBoardToController(Board& board);

@@ -86,6 +86,23 @@ out="$(run "$tmp/after.txt")" || fail "the start after the abort failed: $out"
 [ "$(field "$out" 1 diamonds)" = '190' ] || fail "the purchase before the abort is lost or doubled: $out"
 [ ! -e "$tmp/save/purchases.journal" ] || fail "the purchase journal is left behind"
 
+# Every fourth arrival at the school map shows an interstitial, counted on the profile across starts.
+# The panel ends by itself a second after it shows, so each arrival is watched half a second at a time.
+arrive() { printf 'press Play\n'; for _ in $(seq 16); do printf 'wait 0.5\ndump\n'; done; }
+rm -rf "$tmp/save"
+{ printf 'wait 12\npress Close\nwait 6\n'; arrive; printf 'press Back\nwait 6\n'; arrive;
+  printf 'press Back\nwait 6\n'; arrive; } > "$tmp/visits.txt"
+out="$(run "$tmp/visits.txt")" || fail "the first three visits failed: $out"
+[ "$(field "$out" 48 scene)" = '"school"' ] || fail "the third visit is not on the school map: $out"
+! printf '%s' "$out" | grep -q formLocalAd || fail "an ad shows before the fourth visit: $out"
+grep -q '"NeedShowAd": *3' "$tmp/save/save.sav" || fail "three visits are not counted in the save"
+{ printf 'wait 16\n'; arrive; } > "$tmp/visits.txt"
+out="$(run "$tmp/visits.txt")" || fail "the fourth visit failed: $out"
+printf '%s' "$out" | grep -q '"dialogs":\["formLocalAd"\]' || fail "the fourth visit shows no ad: $out"
+[ "$(field "$out" 16 dialogs)" = '[]' ] || fail "the interstitial does not end: $out"
+[ "$(field "$out" 16 diamonds)" = '0' ] || fail "an interstitial pays: $out"
+grep -q '"NeedShowAd": *0' "$tmp/save/save.sav" || fail "the count does not restart after the ad"
+
 for bad in 'ad maybe' 'buy' 'abort now'; do
     printf '%s\n' "$bad" > "$tmp/bad.txt"
     err="$(run "$tmp/bad.txt" 2>&1)"
