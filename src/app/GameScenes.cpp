@@ -1,9 +1,12 @@
 // The game's scenes.
 #include "app/GameScenes.h"
 
+#include <algorithm>
+
 #include "app/LoadingScreen.h"
 #include "app/Main.h"
 #include "app/PlaceholderScreen.h"
+#include "app/PlayerSaveData.h"
 #include "app/PreLoading.h"
 #include "app/PublisherSplash.h"
 #include "app/Splash.h"
@@ -50,9 +53,13 @@ void RegisterGameScenes(Engine& engine, const GameScenesOptions& options) {
     LevelSource level;
     level.file = options.levelFile;
     scenes.Register("level", [level](Engine& e) {
-        Main::Create(e);
+        Main* main = Main::Create(e);
+        LevelSource source = level;
+        // Without a file of its own the level is the one the active profile plays next.
+        if (source.file.empty() && source.text.empty())
+            source.level = std::clamp(main->EnsurePlayer().Level, 1, kLastLevel);
         std::string error;
-        Board* board = BuildLevelScene(e, level, &error);
+        Board* board = BuildLevelScene(e, source, &error);
         if (!board) {
             const std::string file = level.file.empty() ? std::string() : "level file " + level.file + ": ";
             // A level that cannot be played must not leave the player on an empty screen.

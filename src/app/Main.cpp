@@ -135,6 +135,8 @@ PlayerSaveData* Main::PlayerData() {
 }
 
 PlayerSaveData& Main::EnsurePlayer() {
+    // The save must be read first, or a default profile would be written over it.
+    StartGame();
     if (PlayerSaveData* p = PlayerData()) return *p;
     if (SaveData.playerList.empty()) SaveData.playerList.emplace_back(kDefaultProfileName);
     SaveData.ActivePlayerIndex = 0;

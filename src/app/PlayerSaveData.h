@@ -13,6 +13,9 @@
 
 namespace mw {
 
+// The story's last level: winning it is the ending.
+inline constexpr int kLastLevel = 100;
+
 // The entry lists are deques: the find-or-create operations hand out references that callers keep
 // (a booster slot binds its PowerUpSave for a whole level), and appending to a deque never moves
 // the entries already there.

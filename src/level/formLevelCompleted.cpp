@@ -35,7 +35,6 @@ namespace {
 
 // Above the level screen and its menu (10), so nothing of the level shows through the results.
 constexpr int kCanvasOrder = 20;
-constexpr int kLastLevel = 100;  // past it the story's ending is due on the school map
 
 PlayerSaveData* Profile() {
     Main* m = Main::main();
