@@ -16,9 +16,26 @@
 #include "platform/Platform.h"
 #include "platform/sdl/HeadlessScreen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/UIRect.h"
 
 namespace mw {
+
+namespace {
+
+// A button scrolled out of its list's view is brought into it first, as a player would scroll to it.
+void RevealInScrollViews(const GameObject& button) {
+    const UIRect* rect = button.GetComponent<UIRect>();
+    if (!rect) return;
+    for (const GameObject* o = button.Parent(); o; o = o->Parent()) {
+        ScrollView* view = o->GetComponent<ScrollView>();
+        const UIRect* viewRect = view && view->Enabled() ? o->GetComponent<UIRect>() : nullptr;
+        if (viewRect && !viewRect->Contains(rect->CanvasRect().Center()))
+            view->CenterOn(rect->CanvasRect().Center());
+    }
+}
+
+}  // namespace
 
 ScriptPlayer::ScriptPlayer(Platform& platform, InputTape* tape, const std::string& scriptName,
                            std::ostream& out, std::ostream& err, int width, int height)
@@ -178,6 +195,7 @@ int ScriptPlayer::Run(const std::vector<ScriptLine>& script) {
                     return Fail(line, "no button \"" + line.text + "\" can be pressed on \"" +
                                           SceneName(engine) + "\" now (" +
                                           (names.empty() ? "none can" : "buttons: " + names) + ")");
+                RevealInScrollViews(*target->gameObject());
                 press(target->gameObject()->GetComponent<UIRect>()->CanvasRect().Center());
                 break;
             }

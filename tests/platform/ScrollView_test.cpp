@@ -206,6 +206,21 @@ TEST_F(ScrollViewTest, ForwarderOnAControlThatTakesDragsPassesThemToTheList) {
     EXPECT_EQ(topClicks, 1);
 }
 
+// Centring on a piece of the content: the middle button comes to the viewport's centre, and a point near
+// an end brings that end only as far as the viewport's edge.
+TEST_F(ScrollViewTest, CenterOnBringsAPointToTheMiddleWithinTheEnds) {
+    const UIRect* middleRect = middle->GetComponent<UIRect>();
+    scroll->CenterOn(middleRect->CanvasRect().Center());
+    EXPECT_NEAR(middleRect->CanvasRect().Center().y, 384.f, 0.5f);
+    Frame();
+    EXPECT_NEAR(middleRect->CanvasRect().Center().y, 384.f, 0.5f) << "the content sprang away from it";
+
+    scroll->CenterOn(bottom->GetComponent<UIRect>()->CanvasRect().Center());
+    EXPECT_NEAR(content->CanvasRect().y, 284.f, 0.5f) << "the bottom end is not at the viewport's bottom";
+    scroll->CenterOn(top->GetComponent<UIRect>()->CanvasRect().Center());
+    EXPECT_NEAR(ContentTop(), 484.f, 0.5f) << "the top end is not at the viewport's top";
+}
+
 TEST(MaskTest, ClipIsTheIntersectionOfTheMasksAboveButNotTheMaskItself) {
     Engine engine{1};
     GameObject* canvas = engine.CreateObject("Canvas");

@@ -144,6 +144,17 @@ void ScrollView::SetNormalizedPosition(Vec2 position) {
     velocity_ = {};
 }
 
+void ScrollView::CenterOn(Vec2 canvasPoint) {
+    const UIRect* view = View();
+    if (!content || !view) return;
+    Vec2 delta = view->CanvasRect().Center() - canvasPoint;
+    if (!horizontal) delta.x = 0.f;
+    if (!vertical) delta.y = 0.f;
+    if (movementType != ScrollMovement::Unrestricted) delta = delta + Offset(delta);
+    MoveBy(delta);
+    velocity_ = {};
+}
+
 void ScrollView::SetHorizontalNormalizedPosition(float x) {
     SetNormalizedPosition({x, NormalizedPosition().y});
 }

@@ -37,6 +37,9 @@ class ScrollView : public Component {
     float VerticalNormalizedPosition() const { return NormalizedPosition().y; }
     void SetHorizontalNormalizedPosition(float x);
     void SetVerticalNormalizedPosition(float y);
+    // Moves the content at once so that `canvasPoint` (a point of the content, in canvas pixels) comes
+    // to the viewport's centre, as far as the content's ends allow.
+    void CenterOn(Vec2 canvasPoint);
     Vec2 Velocity() const { return velocity_; }
     void StopMovement() { velocity_ = {}; }
     bool Dragging() const { return dragging_; }
