@@ -400,7 +400,7 @@ def landmarks(add):
 def scatter(add, rnd):
     """Tombstones in the graveyard, hedges in the gardens, pines along the edges: never on the path or a spot."""
     keep_off = [ITEMS[n] for n in ITEMS] + [ACTORS["OwlSpot"], ACTORS["HatSpot"][0], ACTORS["GiftSpot"][0],
-                                             ACTORS["SpiderSpot"][0], (580, 2420), (845, 2060), (245, 1900)]
+                                             ACTORS["SpiderSpot"][0], (580, 2420), (850, 2150), (70, 1860), (985, 1650)]
     placed = []
 
     def free(p, r):
