@@ -97,12 +97,12 @@ School* MakeSchoolItem(Engine& e, GameObject* parent, const std::string& item, V
     school->Item1 = variants[0];
     school->Item2 = variants[1];
     school->Item3 = variants[2];
-    GameObject* bubble = ui::MakeRect(e, o, "Hint", {0, kSize / 2 + 30}, {220, 56});
+    GameObject* bubble = ui::MakeRect(e, o, "Hint", {0, kSize / 2 + 30}, {300, 56});
     school->Hint = bubble->AddComponent<CanvasGroup>(0.f);
     school->Hint->blocksRaycasts = false;
-    ui::MakeImage(e, bubble, "Bubble", "store_hint_bubble", {}, {220, 56});
+    ui::MakeImage(e, bubble, "Bubble", "store_hint_bubble", {}, {300, 56});
     school->labelHint =
-        ui::MakeLabel(e, bubble, "labelHint", "", {0, 4}, {196, 40}, 24, Color::Hex(0x2A1608));
+        ui::MakeLabel(e, bubble, "labelHint", "", {0, 4}, {276, 40}, 22, Color::Hex(0x2A1608));
     bubble->SetActive(false);
     o->SetActive(false);
     return school;

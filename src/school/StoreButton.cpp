@@ -321,11 +321,11 @@ StoreButtons* BuildItemStore(Engine& e, GameObject* parent, const std::vector<Sc
                                    [shop] { shop->Next(); });
     shop->btLeft->interactable = shop->btRight->interactable = false;
 
-    GameObject* bubble = ui::MakeRect(e, row, "Hint", {0, 100}, {220, 56});
+    GameObject* bubble = ui::MakeRect(e, row, "Hint", {0, 100}, {300, 56});
     shop->Hint = bubble->AddComponent<CanvasGroup>(0.f);
     shop->Hint->blocksRaycasts = false;
-    ui::MakeImage(e, bubble, "Bubble", "store_hint_bubble", {}, {220, 56});
-    shop->labelHint = ui::MakeLabel(e, bubble, "labelHint", "", {0, 4}, {196, 40}, 24, Color::Hex(0x2A1608));
+    ui::MakeImage(e, bubble, "Bubble", "store_hint_bubble", {}, {300, 56});
+    shop->labelHint = ui::MakeLabel(e, bubble, "labelHint", "", {0, 4}, {276, 40}, 22, Color::Hex(0x2A1608));
     return shop;
 }
 

@@ -375,6 +375,53 @@ INSTANTIATE_TEST_SUITE_P(School, ItemStorePress,
                              return std::string(i.param.name);
                          });
 
+// Every label of the store and its form fits its box for every item in every language, the shortfall
+// at its widest.
+std::vector<std::string> Misfits(const std::vector<const Label*>& labels) {
+    std::vector<std::string> found;
+    for (const Label* label : labels) {
+        const UIRect* rect = label->gameObject()->GetComponent<UIRect>();
+        if (!rect || label->Text().empty()) continue;
+        const Vec2 box = rect->Size();
+        const float height = static_cast<float>(label->LineCount()) * label->fontSize * label->lineSpacing;
+        if (label->WidestLine() > box.x + 0.5f ||
+            (label->wordWrap ? height > box.y + 0.5f : label->LineCount() > 1))
+            found.push_back(label->gameObject()->name + " \"" + label->Text() + "\" takes " +
+                            std::to_string(label->WidestLine()) + " x " + std::to_string(height) + " in " +
+                            std::to_string(box.x) + " x " + std::to_string(box.y));
+    }
+    return found;
+}
+
+TEST_F(ItemStore, EveryTextFitsInEveryLanguage) {
+    Localization& texts = platform.GetLocalization();
+    ASSERT_EQ(texts.Languages().size(), 11u);
+    std::vector<const Label*> labels;
+    for (GameObject* root : {form->gameObject(), shop->gameObject(), items[0]->gameObject()->Parent()})
+        for (const Label* l : engine().FindComponents<Label>())
+            if (l->gameObject()->IsDescendantOf(root) &&
+                std::find(labels.begin(), labels.end(), l) == labels.end())
+                labels.push_back(l);
+    int widest = 0;
+    for (const SchoolItemInfo& info : SchoolItemCatalogue())
+        widest = std::max(widest, info.Price);
+    for (const std::string& language : texts.Languages()) {
+        ASSERT_TRUE(texts.SetCurrentLanguage(language));
+        texts.Refresh();
+        for (const SchoolItemInfo& info : SchoolItemCatalogue()) {
+            for (const std::string& term :
+                 {std::string(info.Name) + "_name", std::string(info.Name) + "_desc"})
+                EXPECT_TRUE(texts.HasTerm(term)) << language << ": " << term;
+            form->Show(*ButtonFor(info.Name), Vec3{});
+            form->labelNeedMore->SetText(FormatNumber(texts.Text("needmorecoins"), widest));
+            shop->ShowHint(std::string(info.Name) + "_name");
+            items[0]->ShowHint(std::string(info.Name) + "_name");
+            for (const std::string& misfit : Misfits(labels))
+                ADD_FAILURE() << language << ", " << info.Name << ": " << misfit;
+        }
+    }
+}
+
 TEST_F(ItemStore, ShowHideShowsTheBoughtVariantAlone) {
     School* hat = items[2];
     for (int bought : {-1, 1, 2, 3}) {
