@@ -134,12 +134,29 @@ void formBuy::Show(mw::StoreButton& _button, Vec3 _position) {
     if (RewardValue) RewardValue->SetText("<sprite=0>+" + std::to_string(_button.Reward));
     if (btChange) btChange->gameObject()->SetActive(isBought);
 
-    // Opened from the picture, the form grows out of the item.
-    GameObject* panel = gameObject()->Find("Panel");
-    if (panel) panel->localScale = {1.f, 1.f, 1.f};
-    if (isBought && panel && (_position.x != 0.f || _position.y != 0.f)) {
-        panel->localScale = {0.f, 0.f, 1.f};
-        engine().Tweens().Scale(panel, Vec3{1.f, 1.f, 1.f}, 0.5f).SetEase(Ease::OutBack);
+    // Opened from the picture, the form grows out of the item and moves to its place.
+    if (GameObject* body = gameObject()->Find("Body")) {
+        UIRect* rect = body->GetComponent<UIRect>();
+        engine().Tweens().Kill(body);
+        body->localScale = {1.f, 1.f, 1.f};
+        rect->anchoredPosition = {};
+        if (isBought && (_position.x != 0.f || _position.y != 0.f)) {
+            const Vec2 scale = rect->CanvasScale();
+            const Vec2 delta = Vec2{_position.x, _position.y} - rect->CanvasRect().Center();
+            rect->anchoredPosition = {scale.x != 0.f ? delta.x / scale.x : 0.f,
+                                      scale.y != 0.f ? delta.y / scale.y : 0.f};
+            body->localScale = {0.f, 0.f, 1.f};
+            engine().Tweens().Scale(body, Vec3{1.f, 1.f, 1.f}, 0.5f).SetEase(Ease::OutBack);
+            engine().Tweens().To(
+                body->Id(),
+                [rect] {
+                    return Vec3{rect->anchoredPosition.x, rect->anchoredPosition.y, 0.f};
+                },
+                [rect](Vec3 v) {
+                    rect->anchoredPosition = {v.x, v.y};
+                },
+                Vec3{}, 0.5f);
+        }
     }
     const ObjectId self = gameObject()->Id();
     Dialogs::ShowDialog(dialog(), 0.f, ShowDialogEffect::Fade, [self] {
@@ -295,8 +312,10 @@ void formBuy::Close() {
 
 formBuy* BuildFormBuy(Engine& e, GameObject* canvas) {
     Dialog* d = ui::MakeForm(e, canvas, "formBuy", {720, 560}, "");
-    GameObject* root = d->gameObject();
-    auto* form = root->AddComponent<formBuy>();
+    auto* form = d->gameObject()->AddComponent<formBuy>();
+    // Everything but the backdrop, so that the form can grow out of an item while the backdrop stays.
+    GameObject* root = ui::MakeStretched(e, d->gameObject(), "Body");
+    if (GameObject* panel = d->gameObject()->Find("Panel")) panel->SetParent(root, false);
 
     form->labelTitle =
         ui::MakeLabel(e, root, "labelTitle", "", {0, 212}, {620, 60}, 40, Color::Hex(0xF2C14E));

@@ -43,7 +43,8 @@ class formBuy : public Component {
     Label* RewardValue = nullptr;
     mw::StoreButton* StoreButton = nullptr;
 
-    // Only the picture of the reward diamonds flying to the counter: they are credited by Buy.
+    // Only the picture of the reward diamonds flying to the counter from `from` (a canvas point): Buy
+    // has credited and saved them already.
     std::function<void(int diamonds, Vec3 from)> RewardFlight;
 
     // Opens for `_button`; `_position` is the canvas point a bought item was pressed at (0: the row).
