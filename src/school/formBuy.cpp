@@ -177,10 +177,6 @@ void formBuy::Buy() {
         if (btBuy) btBuy->interactable = false;
         if (labelNeedMore) labelNeedMore->SetText(FormatNumber(TextOf("needmorecoins"), Price - d->Gold));
         needMore_.Kill();
-        if (CoinPrice && CoinNeedMore) {
-            CoinPrice->alpha = 0.f;
-            CoinNeedMore->alpha = 1.f;
-        }
         // The shortfall shows for its 3 s (faded in and out over half a second each way).
         CanvasGroup* price = CoinPrice;
         CanvasGroup* need = CoinNeedMore;
