@@ -69,6 +69,7 @@ void MapDialog::Show(const std::string& tag, const std::vector<MapDialogInfo>& l
     ActiveLeftChar = ActiveRightChar = nullptr;
     ActiveDialog = MapDialogInfo();
     running_ = true;
+    opening_ = true;
     linePending_ = false;
     lineNumber_ = 0;
     lineCount_ = static_cast<int>(lines.size());
@@ -97,6 +98,7 @@ Routine MapDialog::Opening(Engine& engine, ObjectId self, uint64_t show) {
     co_await Wait(kOpeningSeconds);
     MapDialog* d = Find(engine, self, show);
     if (!d) co_return;
+    d->opening_ = false;
     d->StartLine(true);
     if (Dialog* form = d->gameObject()->GetComponent<Dialog>())
         Dialogs::ShowDialog(form, 0.f, ShowDialogEffect::Fade, nullptr);
@@ -144,6 +146,7 @@ void MapDialog::NextDialog() {
 void MapDialog::SkipDialog() {
     if (!running_) return;  // a second tap while the form fades out
     running_ = false;
+    opening_ = false;
     linePending_ = false;
     ++show_;  // drops a wait still running for this conversation
     Main* m = Main::main();
@@ -163,7 +166,17 @@ void MapDialog::SkipDialog() {
     if (close) close();
 }
 
+void MapDialog::OnEnable() {
+    if (running_) ShowingDialog = true;
+}
+
 void MapDialog::OnDisable() {
+    // A conversation started from the previous one's close action is still on its way while the
+    // form fades out.
+    if (!opening_) ShowingDialog = false;
+}
+
+void MapDialog::OnDestroy() {
     ShowingDialog = false;
 }
 

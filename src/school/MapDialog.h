@@ -60,7 +60,9 @@ class MapDialog : public Component {
     const MapDialogInfo& ActiveDialogLine() const { return ActiveDialog; }
 
   protected:
+    void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update(float dt) override;
 
   private:
@@ -80,6 +82,7 @@ class MapDialog : public Component {
     uint64_t show_ = 0;  // which Show the routines belong to
     bool running_ = false;
     bool linePending_ = false;  // a line routine is on its way
+    bool opening_ = false;      // shown, the form not up yet
     bool boxLeft_ = true;
     int lineNumber_ = 0;
     int lineCount_ = 0;

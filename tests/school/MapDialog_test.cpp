@@ -297,6 +297,33 @@ TEST_F(MapDialogTest, AnEarlierConversationLeftOverIsReplaced) {
     EXPECT_EQ(dialog->LineNumber(), 1) << "the first conversation's wait showed a line";
 }
 
+TEST_F(MapDialogTest, AConversationStartedOnCloseKeepsTheFlagWhileThePreviousFormFades) {
+    Start("first", Lines({1}));
+    dialog->OnClose = [this] { Show("second", Lines({2})); };
+    dialog->NextDialog();
+    for (int frame = 0; frame < 120; ++frame) {
+        world.Frames(1);
+        ASSERT_TRUE(MapDialog::ShowingDialog) << "frame " << frame;
+    }
+    EXPECT_EQ(dialog->RunningTag(), "second");
+    EXPECT_EQ(dialog->LineNumber(), 1);
+    EXPECT_TRUE(FormOpen());
+    dialog->SkipDialog();
+    world.Seconds(1);
+    EXPECT_FALSE(MapDialog::ShowingDialog);
+    EXPECT_EQ(TimesSeen("first"), 1);
+    EXPECT_EQ(TimesSeen("second"), 1);
+}
+
+TEST_F(MapDialogTest, LeavingTheSceneMidwayClearsTheFlagAndRecordsNothing) {
+    Show("left", Lines({1, 1}));
+    world.Seconds(0.5);
+    world.GetEngine().Destroy(dialog->gameObject()->Id());
+    world.Seconds(2);
+    EXPECT_FALSE(MapDialog::ShowingDialog);
+    EXPECT_EQ(TimesSeen("left"), 0);
+}
+
 // The name is the player's own text: whatever it holds shows as typed, in black, in the line.
 class MapDialogNameTest : public MapDialogTest, public testing::WithParamInterface<const char*> {};
 
