@@ -42,14 +42,14 @@ void SetShown(Image* image, bool shown) {
     if (image && image->gameObject()->ActiveSelf() != shown) image->gameObject()->SetActive(shown);
 }
 
-// The box's offsets from the canvas centre while the guide (left) or another character (right) speaks.
-constexpr Vec2 kBoxLeft{-140, -214};
-constexpr Vec2 kBoxRight{150, -214};
+// The box's centre from the bottom centre of the canvas while the guide (left) or another character (right)
+// speaks. The canvas is never narrower than 1024 (a taller window grows its height), so the box always has
+// room beside the corners; it stays at the bottom of a tall canvas, with the characters.
+constexpr Vec2 kBoxLeft{-140, 170};
+constexpr Vec2 kBoxRight{150, 170};
 constexpr Vec2 kBox{600, 200};
-constexpr float kNarrow = 700;      // canvases narrower than this (portrait windows) get the tall layout
-constexpr float kNarrowBoxH = 270;  // the same lines wrap into more rows in a narrower box
-constexpr float kMargin = 8;
 constexpr Vec2 kPortrait{320, 440};
+constexpr float kPortraitFoot = 60;  // the characters' feet hide behind the box
 
 }  // namespace
 
@@ -204,12 +204,13 @@ void MapDialog::ShowChar(int character, const std::string& term) {
     PutOnStage(character);
 
     if (BoxDialog) {
+        fade_.Kill();  // a line shown before the last fade ended is shown whole
         BoxDialog->alpha = 1;
         if (NeedFadeDialog) {
             NeedFadeDialog = false;
             BoxDialog->alpha = 0;
             CanvasGroup* box = BoxDialog;
-            engine().Tweens().To(
+            fade_ = engine().Tweens().To(
                 box->gameObject()->Id(), [box] { return box->alpha; }, [box](float a) { box->alpha = a; },
                 1.f, kFadeSeconds);
         }
@@ -235,34 +236,8 @@ void MapDialog::PutOnStage(int character) {
 }
 
 void MapDialog::PlaceBox(bool left) {
-    boxLeft_ = left;
-    Layout();
-}
-
-void MapDialog::Update(float) {
-    Layout();
-}
-
-void MapDialog::Layout() {
-    const Vec2 canvas = engine().CanvasSize();
-    const bool narrow = canvas.x < kNarrow;
-    if (UIRect* box = BoxDialog ? BoxDialog->gameObject()->GetComponent<UIRect>() : nullptr) {
-        const float width = std::min(kBox.x, canvas.x - 2 * kMargin);
-        const float height = narrow ? kNarrowBoxH : kBox.y;
-        // The box keeps its offset toward the speaker as far as the canvas leaves room for it.
-        const float room = std::max(0.f, (canvas.x - width) / 2 - kMargin);
-        const Vec2 at = boxLeft_ ? kBoxLeft : kBoxRight;
-        box->sizeDelta = {width, height};
-        box->anchoredPosition = {std::clamp(at.x, -room, room), at.y + (height - kBox.y) / 2};
-    }
-    // In a portrait window the characters stand smaller and higher, their heads clear of the taller box.
-    const float scale = narrow ? 0.75f : 1.f;
-    const float foot = narrow ? 170.f : 60.f;
-    for (Image* character : Personagens) {
-        if (!character) continue;
-        character->gameObject()->localScale = {scale, scale, 1};
-        if (UIRect* r = character->gameObject()->GetComponent<UIRect>()) r->anchoredPosition.y = foot;
-    }
+    if (UIRect* box = BoxDialog ? BoxDialog->gameObject()->GetComponent<UIRect>() : nullptr)
+        box->anchoredPosition = left ? kBoxLeft : kBoxRight;
 }
 
 namespace {
@@ -304,7 +279,7 @@ MapDialog* BuildMapDialog(Engine& e, GameObject* canvas) {
         Image* picture = ui::MakeImage(e, root, "Char" + std::to_string(n), "dialog_char" + std::to_string(n),
                                        {}, kPortrait);
         picture->preserveAspect = true;
-        Pin(picture->gameObject(), n == 1 ? Vec2{0, 0} : Vec2{1, 0}, {0, 60});
+        Pin(picture->gameObject(), n == 1 ? Vec2{0, 0} : Vec2{1, 0}, {0, kPortraitFoot});
         picture->gameObject()->SetActive(false);
         dialog->Personagens.push_back(picture);
     }
@@ -312,6 +287,7 @@ MapDialog* BuildMapDialog(Engine& e, GameObject* canvas) {
     Button* next = ui::MakeButton(e, root, "NextDialog", "", "dialog_box", kBoxLeft, kBox,
                                   [dialog] { dialog->NextDialog(); });
     GameObject* box = next->gameObject();
+    Pin(box, {0.5f, 0}, kBoxLeft)->pivot = {0.5f, 0.5f};
     dialog->BoxDialog = box->AddComponent<CanvasGroup>();
     dialog->DialogNext = box->GetComponent<UIRect>();
 

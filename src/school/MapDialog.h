@@ -10,6 +10,7 @@
 #include "platform/Component.h"
 #include "platform/ObjectId.h"
 #include "platform/Routine.h"
+#include "platform/Tween.h"
 #include "school/MapDialogInfo.h"
 
 namespace mw {
@@ -63,7 +64,6 @@ class MapDialog : public Component {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void Update(float dt) override;
 
   private:
     // Both run on the controller's object so that the scene's own frames cannot stop them before the
@@ -76,21 +76,20 @@ class MapDialog : public Component {
     void PutOnStage(int character);
     void Hide(Image*& slot);
     void PlaceBox(bool left);
-    void Layout();
 
     MapDialogInfo ActiveDialog;
     uint64_t show_ = 0;  // which Show the routines belong to
     bool running_ = false;
     bool linePending_ = false;  // a line routine is on its way
     bool opening_ = false;      // shown, the form not up yet
-    bool boxLeft_ = true;
+    TweenHandle fade_;
     int lineNumber_ = 0;
     int lineCount_ = 0;
 };
 
 // Builds the full-screen modal form "MapDialog" (inactive) under `canvas`: the speech box (a button that
-// advances), the name plates, the skip button, the three characters standing at the screen's lower
-// corners, laid out for any canvas width from 9:16 to 16:9.
+// advances), the name plates, the skip button (top right), the three characters standing at the lower
+// corners; everything is anchored to the canvas's edges, so it holds from 9:16 to 16:9.
 MapDialog* BuildMapDialog(Engine& engine, GameObject* canvas);
 
 }  // namespace mw

@@ -217,6 +217,21 @@ TEST_F(MapDialogTest, FirstLineAppearsOneAndAHalfSecondsAfterShowAndLaterOnesAtO
     EXPECT_EQ(dialog->ActiveChar, 2);
 }
 
+TEST_F(MapDialogTest, ABoxAskedToFadeComesInOverTwoSecondsOnlyForThatLine) {
+    Start("fade", Lines({1, 2, 1}));
+    EXPECT_FLOAT_EQ(dialog->BoxDialog->alpha, 1.f);
+    dialog->NeedFadeDialog = true;
+    dialog->NextDialog();
+    EXPECT_FALSE(dialog->NeedFadeDialog);
+    EXPECT_FLOAT_EQ(dialog->BoxDialog->alpha, 0.f);
+    world.Seconds(1);
+    EXPECT_GT(dialog->BoxDialog->alpha, 0.2f);
+    EXPECT_LT(dialog->BoxDialog->alpha, 0.8f);
+    dialog->NextDialog();  // before the fade ends: this line shows whole
+    world.Frames(2);
+    EXPECT_FLOAT_EQ(dialog->BoxDialog->alpha, 1.f);
+}
+
 TEST_F(MapDialogTest, NextIsIgnoredWhileTheInterfaceIsBlocked) {
     Show("blocked", Lines({1, 1, 1}));
     world.Seconds(0.5);
@@ -380,6 +395,7 @@ TEST_P(MapDialogShapeTest, EverythingStaysOnTheCanvas) {
             world.Frames(1);
             const UIRect* box = dialog->BoxDialog->gameObject()->GetComponent<UIRect>();
             EXPECT_TRUE(inside(box)) << "line " << line;
+            EXPECT_LT(box->CanvasRect().y, 100.f) << "the box stays down with the characters";
             EXPECT_TRUE(inside(ButtonNamed("btSkipDialog")->gameObject()->GetComponent<UIRect>()));
             EXPECT_FALSE(
                 overlap(box->CanvasRect(),
@@ -400,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MapDialogShapeTest,
                          [](const auto& p) { return std::string(p.param.name); });
 
 // Every line the school plays, the names and the skip button fit their boxes in every language, with a
-// long name put in, on the standard canvas and in a portrait window.
+// long name put in.
 std::vector<std::string> LineTerms() {
     std::vector<std::string> terms;
     for (int n = 1; n <= 26; ++n)
@@ -418,11 +434,7 @@ std::string Misfit(const Label* label) {
            std::to_string(height) + " in " + std::to_string(box.x) + " x " + std::to_string(box.y);
 }
 
-class MapDialogFitTest : public MapDialogTest, public testing::WithParamInterface<ShapeCase> {};
-
-TEST_P(MapDialogFitTest, EveryLineFitsTheBoxInEveryLanguage) {
-    world.GetEngine().SetScreenSize(GetParam().width, GetParam().height);
-    world.GetEngine().SetCanvasFit(CanvasFit::Expand);
+TEST_F(MapDialogTest, EveryLineFitsTheBoxInEveryLanguage) {
     main->PlayerData()->Name = "Maximiliana";
     Localization& texts = world.GetPlatform().GetLocalization();
     const std::vector<std::string> languages = texts.Languages();
@@ -451,10 +463,6 @@ TEST_P(MapDialogFitTest, EveryLineFitsTheBoxInEveryLanguage) {
         }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Shapes, MapDialogFitTest,
-                         testing::Values(ShapeCase{"Standard", 1024, 768}, ShapeCase{"Portrait", 1080, 1920}),
-                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace mw::test
