@@ -132,6 +132,8 @@ RichText RichText::Parse(const std::string& markup) {
         } else if (tag == "/color") {
             flush();
             if (!colors.empty()) colors.pop_back();
+        } else if (tag == "lt") {
+            pending += '<';
         } else if (tag.rfind("sprite=", 0) == 0 && ParseIndex(tag.substr(7), index)) {
             flush();
             RichTextRun run;
@@ -147,6 +149,19 @@ RichText RichText::Parse(const std::string& markup) {
     }
     flush();
     return result;
+}
+
+std::string RichText::Escape(const std::string& text) {
+    // Only '<' opens a tag; a lone '>' is plain text already.
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '<')
+            out += "<lt>";
+        else
+            out += c;
+    }
+    return out;
 }
 
 int RichText::CharacterCount() const {

@@ -1,4 +1,4 @@
-// Rich text of labels: colour tags <color=#RRGGBB>…</color> and the inline icon <sprite=N>.
+// Rich text of labels: colour tags <color=#RRGGBB>…</color>, the inline icon <sprite=N> and <lt> for '<'.
 #pragma once
 
 #include <string>
@@ -20,7 +20,10 @@ class RichText {
   public:
     // Tags that are not colour or sprite tags, and unmatched closing tags' neighbours, stay literal
     // text, so a stray '<' in a translation still shows.
+    // "<lt>" stands for a literal '<'.
     static RichText Parse(const std::string& markup);
+    // Text from outside (a player's name) made safe to put into markup: it shows exactly as typed.
+    static std::string Escape(const std::string& text);
 
     const std::vector<RichTextRun>& Runs() const { return runs_; }
     int CharacterCount() const;

@@ -36,10 +36,28 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"UnknownTagStaysLiteral", "<b>x</b>", "<b>x</b>", 1, 8},
                     ParseCase{"BadColourStaysLiteral", "<color=#GG0000>x", "<color=#GG0000>x", 1, 16},
                     ParseCase{"UnclosedAngle", "3 < 4", "3 < 4", 1, 5},
+                    ParseCase{"LtStandsForAngle", "<lt>3", "<3", 1, 2},
                     ParseCase{"StrayCloseIsDropped", "a</color>b", "ab", 1, 2},
                     ParseCase{"SameColourRunsMerge", "<color=#00FF00>a</color><color=#00FF00>b</color>", "ab",
                               1, 2}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Outside text put into markup between colour tags shows as typed, in the colour around it.
+class RichTextEscapeTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(RichTextEscapeTest, EscapedTextShowsAsTypedInsideItsColour) {
+    const std::string name = GetParam();
+    RichText text = RichText::Parse("Hi <color=black>" + RichText::Escape(name) + "</color>!");
+    EXPECT_EQ(text.PlainText(), "Hi " + name + "!");
+    ASSERT_EQ(text.Runs().size(), 3u);
+    EXPECT_TRUE(text.Runs()[1].hasColor);
+    EXPECT_EQ(text.Runs()[1].text, name);
+    EXPECT_FALSE(text.Runs()[2].hasColor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RichTextEscapeTest,
+                         testing::Values("Ana", "</color>", "<color=red>x", "a<", "<sprite=0>", "<lt>", ">_<",
+                                         "<<>>"));
 
 TEST(RichTextTest, ColourTagsNestAndRestoreTheOuterColour) {
     RichText text = RichText::Parse("<color=#102030>a<color=#FFFFFF80>b</color>c</color>d");
