@@ -16,6 +16,7 @@
 #include "menus/SmallForms.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "school/SchoolScene.h"
 
 namespace mw {
 
@@ -43,13 +44,14 @@ void RegisterGameScenes(Engine& engine, const GameScenesOptions& options) {
         Main::Create(e);
         e.CreateObject("LoadingScreen")->AddComponent<LoadingScreen>();
     });
-    for (const char* name : {"mainmenu", "crosspromotion", "school", "editor", "credits"}) {
+    for (const char* name : {"mainmenu", "crosspromotion", "editor", "credits"}) {
         const std::string scene = name;
         scenes.Register(scene, [scene](Engine& e) {
             Main::Create(e);
             BuildPlaceholderScene(e, scene);
         });
     }
+    scenes.Register("school", with(BuildSchoolScene));
     LevelSource level;
     level.file = options.levelFile;
     scenes.Register("level", [level](Engine& e) {

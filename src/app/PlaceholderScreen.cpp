@@ -7,7 +7,6 @@
 #include "app/Dialogs.h"
 #include "app/LoadingScreen.h"
 #include "app/Main.h"
-#include "app/PlayerSaveData.h"
 #include "app/ReturnEscapeEvent.h"
 #include "app/UiBuild.h"
 #include "platform/Engine.h"
@@ -16,7 +15,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
-#include "store/AdsHelper.h"
 
 namespace mw {
 
@@ -54,26 +52,10 @@ std::vector<Way> WaysFrom(const std::string& scene, const Main* main) {
             ways.push_back({"Quit", "placeholder_quit", ShowForm(&Main::formQuitGame)});
         return ways;
     }
-    if (scene == "school")
-        return {{"PlayLevel", "placeholder_play", [] { Go("level"); }},
-                {"Back", "placeholder_back", [] { Go("mainmenu"); }},
-                {"Diamonds", "shop_open", [] {
-                     if (Main* m = Main::main()) m->ShowInAppPurchase();
-                 }}};
     return {{"Back", "placeholder_back", [] { Go("mainmenu"); }}};
 }
 
 }  // namespace
-
-void PlaceholderScreen::Start() {
-    // Every arrival at the school counts towards the next interstitial; the count is the profile's,
-    // so it is saved at once and a quit on the map does not reset the cadence.
-    if (Scene != "school") return;
-    Main* m = Main::main();
-    if (!m || !m->AdsHelper) return;
-    m->AdsHelper->SchoolMapEntered(m->EnsurePlayer());
-    m->Save();
-}
 
 void PlaceholderScreen::Back() {
     if (Scene == "credits" && !LoadingScreen::NeedBackTo.empty()) {

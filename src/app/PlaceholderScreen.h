@@ -17,12 +17,9 @@ class PlaceholderScreen : public Component {
     std::string BackTo = "mainmenu";
 
     void Back();
-
-  protected:
-    void Start() override;
 };
 
-// Builds the stand-in for `scene` ("mainmenu", "school", "editor", "credits", "crosspromotion").
+// Builds the stand-in for `scene` ("mainmenu", "editor", "credits", "crosspromotion").
 void BuildPlaceholderScene(Engine& engine, const std::string& scene);
 
 }  // namespace mw

@@ -9,6 +9,7 @@
 #include "app/Dialogs.h"
 #include "app/LoadingScreen.h"
 #include "app/Main.h"
+#include "app/PlayerSaveData.h"
 #include "board/Board.h"
 #include "headless/HeadlessLevelPlay.h"
 #include "level/BoosterBar.h"
@@ -17,6 +18,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "school/MapDialog.h"
+#include "school/SchoolScreen.h"
 
 namespace mw {
 
@@ -103,6 +106,34 @@ std::string FullDump(Engine& engine, const std::vector<std::string>& sounds) {
     return d.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+namespace {
+
+// The progress the school map shows and changes.
+nlohmann::ordered_json PlayerFields(const PlayerSaveData& p) {
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    for (const SchoolItemSave& item : p.SchoolItems)
+        items.push_back({{"item", item.Item}, {"locked", item.Locked}, {"bought", item.Bought}});
+    return {{"name", p.Name},
+            {"gold", p.Gold},
+            {"diamond", p.Diamond},
+            {"level", p.Level},
+            {"unlockedLevel", p.UnlockedLevel},
+            {"ending", p.Ending},
+            {"needShowAd", p.NeedShowAd},
+            {"dialogs", p.PlayerDialog.Dialogs},
+            {"items", items}};
+}
+
+// The conversation on screen, line by line.
+nlohmann::ordered_json StoryFields() {
+    const SchoolScreen* screen = SchoolScreen::instance;
+    const MapDialog* story = screen ? screen->MapDialog : nullptr;
+    if (!story || !MapDialog::ShowingDialog) return nullptr;
+    return {{"tag", story->RunningTag()}, {"line", story->LineNumber()}, {"of", story->LineCount()}};
+}
+
+}  // namespace
+
 void AddSceneFields(Engine& engine, nlohmann::ordered_json& dump) {
     dump["scene"] = SceneName(engine);
     const std::vector<Dialog*> forms = FormsOnScreen(engine);
@@ -120,6 +151,10 @@ void AddSceneFields(Engine& engine, nlohmann::ordered_json& dump) {
     const PlayerSaveData* profile = m ? m->PlayerData() : nullptr;
     dump["diamonds"] = profile ? nlohmann::ordered_json(profile->Diamond) : nlohmann::ordered_json();
     dump["coins"] = profile ? nlohmann::ordered_json(profile->Gold) : nlohmann::ordered_json();
+    if (dump["scene"] == "school") {
+        dump["player"] = profile ? PlayerFields(*profile) : nlohmann::ordered_json();
+        dump["story"] = StoryFields();
+    }
 }
 
 }  // namespace mw

@@ -32,6 +32,11 @@ LevelButtonState LevelButton::StateFor(const PlayerSaveData* profile, int level)
     return LevelButtonState::Open;
 }
 
+// Built in code, the button is enabled before its level is set: its first frame shows it.
+void LevelButton::Start() {
+    Refresh();
+}
+
 void LevelButton::OnEnable() {
     Refresh();
 }
@@ -86,13 +91,12 @@ LevelButton* MakeLevelButton(Engine& e, GameObject* parent, int level, float cen
     lb->SlotImage = o->AddComponent<Image>("level_button_open");
     lb->SlotImage->raycastTarget = true;
     auto* button = o->AddComponent<Button>();
-    button->operation = "PlayLevel";
+    button->operation = "level:" + number;  // what a script presses, one name per level
     button->AddListener([lb] { lb->PlayLevel(); });
     lb->labelLevel =
         ui::MakeLabel(e, o, "Level", "", {0, 2}, {size, size * 0.6f}, size * 0.42f, Color::Hex(0xFFF6DC));
     lb->labelLevel->SetText(number);
     lb->labelLevel->raycastTarget = false;
-    lb->Locked = ui::MakeImage(e, o, "Locked", "level_padlock", {0, 0}, {size * 0.5f, size * 0.5f});
     return lb;
 }
 

@@ -23,7 +23,7 @@ class LevelButton : public Component {
     int Level = 1;
     Label* labelLevel = nullptr;
     Image* SlotImage = nullptr;
-    Image* Locked = nullptr;   // the padlock over a locked level
+    Image* Locked = nullptr;   // a padlock over a locked level, where its picture has none
     Image* Current = nullptr;  // the glow around the level that is next to play
     bool IsLocked = true;
 
@@ -35,6 +35,7 @@ class LevelButton : public Component {
     void PlayLevel();
 
   protected:
+    void Start() override;
     void OnEnable() override;
 
   private:

@@ -242,7 +242,8 @@ void formBuy::Buy() {
     if (StoreButton->SchoolItem) StoreButton->SchoolItem->Buy(*record);
     StoreButton->FadeOutButton();
     m->SetBlockedUITickCount(5.f);
-    m->Save();
+    // On disk before the game goes on: a quit or a kill moments later keeps the coins paid and the reward.
+    if (!(m->Save() && m->Flush())) Log::Error("The purchase of " + record->Item + " could not be saved");
     const Vec2 from = CanvasCentre(chosen ? chosen->gameObject() : gameObject());
     if (RewardFlight) RewardFlight(reward, Vec3{from.x, from.y, 0.f});
 }

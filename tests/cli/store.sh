@@ -10,21 +10,23 @@ fail() { echo "FAIL: $*"; exit 1; }
 field() { printf '%s\n' "$1" | sed -n "${2}p" | python3 -c "import json,sys; print(json.dumps(json.load(sys.stdin)['$3']))"; }
 run() { "$bin" --headless --script "$1" --save-dir "$tmp/save"; }
 
-# The terms on the first start, the menu, the school map, the shop.
+# The terms on the first start, the menu, the school map (past the story of a new profile), the shop.
 cat > "$tmp/buy.txt" <<'SCRIPT'
 wait 12
 press Close
 wait 6
 press Play
 wait 7
-press Diamonds
+press SkipDialog
+wait 1
+press ShowStore
 wait 2
 dump
 buy ok
 press 130diamonds
 wait 8
 dump
-press Diamonds
+press ShowStore
 wait 2
 buy cancel
 press 50diamonds
@@ -53,7 +55,7 @@ cat > "$tmp/ad.txt" <<'SCRIPT'
 wait 16
 press Play
 wait 7
-press Diamonds
+press ShowStore
 wait 2
 ad skip
 press AdReward
@@ -67,7 +69,7 @@ ad watch
 press ShowAD
 wait 8
 dump
-press Diamonds
+press ShowStore
 wait 2
 press 50diamonds
 wait 1.2
@@ -89,9 +91,13 @@ out="$(run "$tmp/after.txt")" || fail "the start after the abort failed: $out"
 # Every fourth arrival at the school map shows an interstitial, counted on the profile across starts.
 # The panel ends by itself a second after it shows, so each arrival is watched half a second at a time.
 arrive() { printf 'press Play\n'; for _ in $(seq 16); do printf 'wait 0.5\ndump\n'; done; }
-rm -rf "$tmp/save"
-{ printf 'wait 12\npress Close\nwait 6\n'; arrive; printf 'press Back\nwait 6\n'; arrive;
-  printf 'press Back\nwait 6\n'; arrive; } > "$tmp/visits.txt"
+leave() { printf 'press Menu\nwait 1\npress MainMenu\nwait 6\n'; }
+rm -rf "$tmp/save" && mkdir -p "$tmp/save"
+# A profile that has heard the introduction, so that no story stands in the way.
+printf '%s' '{"playerList":[{"SaveData":{"Name":"Ada","PlayerDialog":{"Dialogs":["dialog1"]}}}],"ActivePlayerIndex":0}' \
+    > "$tmp/save/save.sav"
+echo '{"TermsPrivacyAccepted":1}' > "$tmp/save/prefs.json"
+{ printf 'wait 16\n'; arrive; leave; arrive; leave; arrive; } > "$tmp/visits.txt"
 out="$(run "$tmp/visits.txt")" || fail "the first three visits failed: $out"
 [ "$(field "$out" 48 scene)" = '"school"' ] || fail "the third visit is not on the school map: $out"
 ! printf '%s' "$out" | grep -q formLocalAd || fail "an ad shows before the fourth visit: $out"
