@@ -158,12 +158,13 @@ void Main::Load() {
     // Purchases confirmed by the store before a crash or a kill, not yet in the save just read.
     PurchaseLedger(PurchaseJournalPath(), [this] { return Save() && Flush(); }).Settle(SaveData);
     // A save from a build with more levels, or a hand-edited one, must not point past the shipped set.
+    // One past the last is where a player stands who has won every level: the ending's story needs it.
     const int levels = ShippedLevelCount();
     if (levels > 0) {
         for (mw::Player& player : SaveData.playerList) {
             PlayerSaveData& d = player.SaveData;
             const int level = std::clamp(d.Level, 1, levels);
-            const int unlocked = std::clamp(d.UnlockedLevel, 1, levels);
+            const int unlocked = std::clamp(d.UnlockedLevel, 1, levels + 1);
             if (level != d.Level || unlocked != d.UnlockedLevel)
                 Log::Warning("Profile \"" + d.Name + "\": level " + std::to_string(d.Level) +
                              " and unlocked " + std::to_string(d.UnlockedLevel) + " kept within the " +

@@ -18,7 +18,8 @@ class GameWorld {
   public:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    explicit GameWorld(const std::string& saveDir) : platform_(Settings(saveDir)) {
+    explicit GameWorld(const std::string& saveDir, const std::string& assetsDir = MOONWICK_SOURCE_ASSETS)
+        : platform_(Settings(saveDir, assetsDir)) {
         ResetStatics();
         RegisterGameScenes(platform_.GetEngine());
     }
@@ -32,12 +33,13 @@ class GameWorld {
         LoadingScreen::LevelToLoad = "mainmenu";
         LoadingScreen::NeedBackTo.clear();
     }
-    static PlatformSettings Settings(const std::string& saveDir) {
+    static PlatformSettings Settings(const std::string& saveDir,
+                                     const std::string& assetsDir = MOONWICK_SOURCE_ASSETS) {
         PlatformSettings s;
         s.headless = true;
         s.seed = 3;
         s.saveDir = saveDir;
-        s.assetsDir = MOONWICK_SOURCE_ASSETS;
+        s.assetsDir = assetsDir;
         return s;
     }
 

@@ -229,10 +229,10 @@ TEST_F(Controller, StartUpIsRecordedInTheBuildTextAndTheLocalAnalyticsLog) {
 
 TEST(ControllerLoad, ASavedLevelOutsideTheShippedOnesIsKeptWithinThem) {
     TempFolder folder;
-    ASSERT_TRUE(
-        Files::Write(Files::Join(folder.Path(), "save.sav"),
-                     R"({"ActivePlayerIndex":0,"playerList":[{"SaveData":{"Name":"Ana","Level":999,)"
-                     R"("UnlockedLevel":-4}},{"SaveData":{"Name":"Bo","Level":3,"UnlockedLevel":5}}]})"));
+    ASSERT_TRUE(Files::Write(Files::Join(folder.Path(), "save.sav"),
+                             R"({"ActivePlayerIndex":0,"playerList":[{"SaveData":{"Name":"Ana","Level":999,)"
+                             R"("UnlockedLevel":-4}},{"SaveData":{"Name":"Bo","Level":3,"UnlockedLevel":5}},)"
+                             R"({"SaveData":{"Name":"Cy","Level":999,"UnlockedLevel":999}}]})"));
     GameWorld world(folder.Path());
     LogCapture log;
     Main* main = Main::Create(world.GetEngine());
@@ -249,6 +249,10 @@ TEST(ControllerLoad, ASavedLevelOutsideTheShippedOnesIsKeptWithinThem) {
     const PlayerSaveData& bo = main->SaveData.playerList[1].SaveData;
     EXPECT_EQ(bo.Level, 3);
     EXPECT_EQ(bo.UnlockedLevel, 5);
+    // Past the last level stands one who has won them all (the ending needs it), and no further.
+    const PlayerSaveData& cy = main->SaveData.playerList[2].SaveData;
+    EXPECT_EQ(cy.Level, shipped);
+    EXPECT_EQ(cy.UnlockedLevel, shipped + 1);
     EXPECT_TRUE(log.Contains("Profile \"Ana\""));
 }
 
