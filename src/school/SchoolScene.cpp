@@ -149,12 +149,12 @@ GameObject* BuildMap(Engine& e, GameObject* canvas, SchoolScreen& screen, std::v
 
 Dialog* BuildLevelPicker(Engine& e, GameObject* canvas) {
     Dialog* d = ui::MakeForm(e, canvas, "formLevels", {900, 740}, "school_levels_title");
-    // Ten rows of ten, level 1 at the top left.
-    constexpr float kPitch = 62.f;
+    // Ten rows of ten, level 1 at the top left, between the title and the close button.
+    constexpr float kPitch = 56.f;
     for (int level = 1; level <= kLastLevel; ++level) {
         const int row = (level - 1) / 10, column = (level - 1) % 10;
         MakeLevelButton(e, d->gameObject(), level, (static_cast<float>(column) - 4.5f) * kPitch,
-                        200.f - static_cast<float>(row) * kPitch, 54.f);
+                        228.f - static_cast<float>(row) * kPitch, 50.f);
     }
     d->EscapeButton = ui::MakeButton(e, d->gameObject(), "Close", "close", "button_violet", {0, -320},
                                      {240, 60}, [d] { d->CloseDialog(); });
