@@ -317,6 +317,22 @@ async function main() {
             if (args.shots) await page.screenshot({path: path.join(args.shots, 'web-menu-1024x768.png')});
         });
 
+        await step('the school map tells a new player its story and sells its items', async () => {
+            await s.press('Play');
+            const story = await s.until((sc) => sc.scene === 'school' && sc.dialog === 'MapDialog' &&
+                                                sc.buttons.includes('SkipDialog'), 30, 'the story on the map');
+            assert.strictEqual(story.story && story.story.tag, 'dialog1', `the story: ${JSON.stringify(story.story)}`);
+            await s.press('SkipDialog');
+            const map = await s.until((sc) => sc.dialog === null && sc.buttons.includes('item:pumpkin'), 20, 'the map');
+            assert.ok(map.buttons.includes('level:1'), `the map's buttons: ${JSON.stringify(map.buttons)}`);
+            assert.deepStrictEqual(map.player.dialogs, ['dialog1'], 'the skipped story is not recorded');
+            await s.press('item:pumpkin');
+            await s.until((sc) => sc.dialog === 'formBuy' && sc.buttons.includes('Buy'), 20, 'the item form');
+            if (args.shots) await page.screenshot({path: path.join(args.shots, 'web-school-1024x768.png')});
+            await s.press('Close');
+            await s.until((sc) => sc.dialog === null && !sc.blocked, 20, 'the map again');
+        });
+
         if (args.shots) {
             await page.goto(pageUrl(url));
             await s.ready();

@@ -91,10 +91,19 @@ class SchoolMapFit : public Component {
         const Rect r = content->CanvasRect();
         actors->localPosition = content->gameObject()->InverseTransformPoint({r.x, r.y, 0.f});
     }
+    // A new window shape rescales the map about what the player was looking at.
     void Fit() {
+        const bool first = fitted_.x <= 0.f;
+        const Rect before = content->CanvasRect();
+        const Vec2 centre = view ? view->gameObject()->GetComponent<UIRect>()->CanvasRect().Center() : Vec2{};
+        const Vec2 looked{(centre.x - before.x) / std::max(before.w, 1.f),
+                          (centre.y - before.y) / std::max(before.h, 1.f)};
         fitted_ = engine().CanvasSize();
         const float scale = std::max(1.f, fitted_.x / kSchoolMapSize.x);
         content->gameObject()->localScale = {scale, scale, 1.f};
+        if (first || !view) return;
+        const Rect after = content->CanvasRect();
+        view->CenterOn({after.x + looked.x * after.w, after.y + looked.y * after.h});
     }
     Vec2 fitted_;
 };

@@ -13,8 +13,11 @@
 
 #include "app/GameWorld.h"
 #include "app/PlayerSaveData.h"
+#include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/TempFolder.h"
+#include "platform/ui/UIRect.h"
+#include "school/LevelButton.h"
 #include "school/MapDialog.h"
 #include "school/SchoolItems.h"
 #include "school/SchoolScreen.h"
@@ -235,6 +238,29 @@ TEST_F(SchoolMap, EveryFourthArrivalAsksForAnAdvertisement) {
         counts.push_back(Profile().NeedShowAd);
     }
     EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 0, 1}));
+}
+
+}  // namespace
+}  // namespace mw::test
+
+namespace mw::test {
+namespace {
+
+// The map opens on the next level, and keeps it in view when the window changes shape (a wide window
+// shows the map larger).
+TEST_F(SchoolMap, TheNextLevelStaysInViewWhateverTheWindowsShape) {
+    Visit({50, 50, kLevelStoriesSeen});
+    world->Frames(2);
+    auto nextLevelHeight = [] {
+        for (LevelButton* b : Engine::Current()->FindComponents<LevelButton>())
+            if (b->Level == 50 && b->gameObject()->Parent()->name == "MapContent")
+                return b->gameObject()->GetComponent<UIRect>()->CanvasRect().Center().y;
+        return -1.f;
+    };
+    EXPECT_NEAR(nextLevelHeight(), 384.f, 40.f);
+    world->GetEngine().SetScreenSize(1920, 1080);
+    world->Frames(2);
+    EXPECT_NEAR(nextLevelHeight(), 384.f, 60.f) << "the wider map slid the next level away";
 }
 
 }  // namespace
