@@ -319,9 +319,11 @@ async function main() {
 
         await step('the school map tells a new player its story and sells its items', async () => {
             await s.press('Play');
+            // The first line is up 1.5 s after the map; a tap is taken once the form has settled.
             const story = await s.until((sc) => sc.scene === 'school' && sc.dialog === 'MapDialog' &&
-                                                sc.buttons.includes('SkipDialog'), 30, 'the story on the map');
-            assert.strictEqual(story.story && story.story.tag, 'dialog1', `the story: ${JSON.stringify(story.story)}`);
+                                                sc.story && sc.story.line >= 1, 30, 'the story on the map');
+            assert.strictEqual(story.story.tag, 'dialog1', `the story: ${JSON.stringify(story.story)}`);
+            await s.run(30);
             await s.press('SkipDialog');
             const map = await s.until((sc) => sc.dialog === null && sc.buttons.includes('item:pumpkin'), 20, 'the map');
             assert.ok(map.buttons.includes('level:1'), `the map's buttons: ${JSON.stringify(map.buttons)}`);

@@ -137,6 +137,10 @@ void Owl::OnDisable() {
 }
 
 void Owl::OnPointerDown(const PointerEvent&) {
+    Press();
+}
+
+void Owl::Press() {
     if (Animating) return;
     Animating = true;
     PlaySound("owl");

@@ -63,6 +63,8 @@ class Owl : public Component {
     TweenHandle Tweener;
 
     bool HandlesPointer() const override { return true; }
+    // A press on it: a hoot and a squash, unless one is running.
+    void Press();
 
   protected:
     void OnEnable() override;

@@ -50,6 +50,19 @@ void Pin(GameObject* o, Vec2 anchor, Vec2 offset) {
     r->anchoredPosition = offset;
 }
 
+// The owl is a picture among pictures, which the interface's pointer does not reach: a clear patch of
+// the map over it takes its presses.
+class OwlTouch : public Component {
+  public:
+    Owl* owl = nullptr;
+    bool HandlesPointer() const override { return true; }
+
+  protected:
+    void OnPointerDown(const PointerEvent& /*e*/) override {
+        if (owl) owl->Press();
+    }
+};
+
 // Keeps the map as wide as the canvas (a wide window shows it larger, never with bars at its sides),
 // lights the path up to the next level, and brings the next level into view at the start.
 class SchoolMapFit : public Component {
@@ -142,6 +155,13 @@ GameObject* BuildMap(Engine& e, GameObject* canvas, SchoolScreen& screen, std::v
     fit->actors = e.CreateObject("MapActors", contentObject);
     fit->actors->layer = "UIGlobal";
     BuildSchoolActors(e, fit->actors);
+    if (Owl* owl = fit->actors->GetComponentInChildren<Owl>()) {
+        Image* touch =
+            ui::MakeImage(e, contentObject, "OwlTouch", "", {}, {90, 110}, Color{1.f, 1.f, 1.f, 0.f});
+        touch->raycastTarget = true;
+        OnMap(touch->gameObject(), OwlSpot());
+        touch->gameObject()->AddComponent<OwlTouch>()->owl = owl;
+    }
     for (const SchoolItemInfo& entry : SchoolItemCatalogue()) {
         School* item = MakeSchoolItem(e, contentObject, entry.Name, ItemSpot(entry.Name));
         OnMap(item->gameObject(), ItemSpot(entry.Name));

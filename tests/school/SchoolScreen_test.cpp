@@ -15,7 +15,9 @@
 #include "app/PlayerSaveData.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/Input.h"
 #include "platform/TempFolder.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/UIRect.h"
 #include "school/LevelButton.h"
 #include "school/MapDialog.h"
@@ -245,6 +247,52 @@ TEST_F(SchoolMap, EveryFourthArrivalAsksForAnAdvertisement) {
 
 namespace mw::test {
 namespace {
+
+// The map is taller than any window: the wheel and a drag scroll it towards the castle and back.
+TEST_F(SchoolMap, TheWheelAndADragScrollTheMap) {
+    Visit({1, 1, {"dialog1"}});
+    world->Frames(2);
+    Main::main()->BlockedUITickCount = 0.f;
+    UIRect* map = Screen()->Map->content;
+    const float start = map->CanvasRect().y;
+    Input& in = world->GetEngine().GetInput();
+    in.MouseMove({512, 400});
+    in.MouseWheel({0, 3});
+    world->Frames(2);
+    const float wheeled = map->CanvasRect().y;
+    EXPECT_LT(wheeled, start - 60.f) << "the wheel did not scroll towards the top";
+    // The map follows the finger: pulled down, it shows what lies further up.
+    in.MouseDown(0, {512, 540});
+    for (int i = 1; i <= 6; ++i) {
+        in.MouseMove({512, 540.f - 40.f * static_cast<float>(i)});
+        world->Frames(1);
+    }
+    in.MouseUp(0, {512, 300});
+    world->Frames(30);
+    EXPECT_LT(map->CanvasRect().y, wheeled - 150.f) << "a drag did not carry the map";
+}
+
+// The owl is a picture among the map's pictures; a press on it still reaches it.
+TEST_F(SchoolMap, APressOnTheOwlMakesItHoot) {
+    Visit({1, 1, {"dialog1"}});
+    world->Frames(2);
+    GameObject* touch = nullptr;
+    for (UIRect* r : world->GetEngine().FindComponents<UIRect>())
+        if (r->gameObject()->name == "OwlTouch") touch = r->gameObject();
+    ASSERT_NE(touch, nullptr);
+    Screen()->Map->CenterOn(touch->GetComponent<UIRect>()->CanvasRect().Center());
+    world->Frames(1);
+    Main::main()->BlockedUITickCount = 0.f;
+    const Vec2 at = touch->GetComponent<UIRect>()->CanvasRect().Center();
+    Heard("owl");
+    Input& in = world->GetEngine().GetInput();
+    in.MouseMove(at);
+    in.MouseDown(0, at);
+    world->Frames(1);
+    in.MouseUp(0, at);
+    world->Frames(1);
+    EXPECT_EQ(Heard("owl"), 1);
+}
 
 // The map opens on the next level, and keeps it in view when the window changes shape (a wide window
 // shows the map larger).
