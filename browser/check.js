@@ -330,6 +330,7 @@ async function main() {
             assert.deepStrictEqual(map.player.dialogs, ['dialog1'], 'the skipped story is not recorded');
             await s.press('item:pumpkin');
             await s.until((sc) => sc.dialog === 'formBuy' && sc.buttons.includes('Buy'), 20, 'the item form');
+            await s.run(60);  // a form takes taps once it has settled
             if (args.shots) await page.screenshot({path: path.join(args.shots, 'web-school-1024x768.png')});
             await s.press('Close');
             await s.until((sc) => sc.dialog === null && !sc.blocked, 20, 'the map again');
