@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include "platform/ui/UIRect.h"
 
 #include "Engine.h"
 #include "Graphic.h"
@@ -486,6 +487,19 @@ TweenHandle TweenManager::MoveLocal(GameObject* obj, Vec3 to, float duration) {
     return ObjectTween(
         *this, &engine_, obj, "MoveLocal", to, duration, [](GameObject& o) { return o.localPosition; },
         [](GameObject& o, Vec3 v) { o.localPosition = v; });
+}
+
+TweenHandle TweenManager::MoveAnchored(UIRect* rect, Vec2 to, float duration) {
+    if (!rect) return {};
+    return To(
+        rect->gameObject()->Id(),
+        [rect] {
+            return Vec3{rect->anchoredPosition.x, rect->anchoredPosition.y, 0.f};
+        },
+        [rect](Vec3 v) {
+            rect->anchoredPosition = {v.x, v.y};
+        },
+        Vec3{to.x, to.y, 0.f}, duration);
 }
 
 TweenHandle TweenManager::Scale(GameObject* obj, Vec3 to, float duration) {

@@ -12,6 +12,8 @@
 
 namespace mw {
 
+class UIRect;
+
 class Engine;
 class GameObject;
 class TweenManager;
@@ -125,6 +127,9 @@ class TweenManager {
                    float duration);
     TweenHandle To(ObjectId target, std::function<Color()> getter, std::function<void(Color)> setter,
                    Color to, float duration);
+
+    // An interface rectangle's anchoredPosition (the tween's target is the rectangle's object).
+    TweenHandle MoveAnchored(UIRect* rect, Vec2 to, float duration);
 
     // Through the points (world positions, or local ones when `local`), Catmull-Rom from the current
     // position; each segment gets time in proportion to its length.

@@ -247,15 +247,7 @@ void StoreButtons::ReorderButtons(float time, bool _Shake) {
             rect->anchoredPosition = {to.x, to.y};
             continue;
         }
-        TweenHandle t = engine().Tweens().To(
-            rect->gameObject()->Id(),
-            [rect] {
-                return Vec3{rect->anchoredPosition.x, rect->anchoredPosition.y, 0.f};
-            },
-            [rect](Vec3 v) {
-                rect->anchoredPosition = {v.x, v.y};
-            },
-            to, time);
+        TweenHandle t = engine().Tweens().MoveAnchored(rect, {to.x, to.y}, time);
         if (slot != kVisible - 1) t.SetEase(Ease::OutSine);
     }
 }

@@ -147,15 +147,7 @@ void formBuy::Show(mw::StoreButton& _button, Vec3 _position) {
                                       scale.y != 0.f ? delta.y / scale.y : 0.f};
             body->localScale = {0.f, 0.f, 1.f};
             engine().Tweens().Scale(body, Vec3{1.f, 1.f, 1.f}, 0.5f).SetEase(Ease::OutBack);
-            engine().Tweens().To(
-                body->Id(),
-                [rect] {
-                    return Vec3{rect->anchoredPosition.x, rect->anchoredPosition.y, 0.f};
-                },
-                [rect](Vec3 v) {
-                    rect->anchoredPosition = {v.x, v.y};
-                },
-                Vec3{}, 0.5f);
+            engine().Tweens().MoveAnchored(rect, {}, 0.5f);
         }
     }
     const ObjectId self = gameObject()->Id();
@@ -272,18 +264,7 @@ void formBuy::FlyIn(int variant) {
         shown->color = Color{1.f, 1.f, 1.f, 0.f};
         e.Tweens().Fade(shown->gameObject(), 1.f, 2.f);
     }
-    e.Tweens()
-        .To(
-            o->Id(),
-            [rect] {
-                return Vec3{rect->anchoredPosition.x, rect->anchoredPosition.y, 0.f};
-            },
-            [rect](Vec3 v) {
-                rect->anchoredPosition = {v.x, v.y};
-            },
-            Vec3{home.x, home.y, 0.f}, 3.f)
-        .SetDelay(2.f)
-        .SetEase(Ease::InOutSine);
+    e.Tweens().MoveAnchored(rect, home, 3.f).SetDelay(2.f).SetEase(Ease::InOutSine);
 }
 
 void formBuy::Change() {

@@ -173,18 +173,7 @@ Routine formInAppPurchase::Flight(int qtde, Vec2 position) {
         GameObject* o = bonus->gameObject();
         const Vec2 to = PositionOf(labelDiamonds ? static_cast<Component*>(labelDiamonds) : nullptr) +
                         PositionOf(CanvasGroupDiamond);
-        engine()
-            .Tweens()
-            .To(
-                o->Id(),
-                [rect] {
-                    return Vec3{rect->anchoredPosition.x, rect->anchoredPosition.y, 0.f};
-                },
-                [rect](Vec3 v) {
-                    rect->anchoredPosition = {v.x, v.y};
-                },
-                Vec3{to.x, to.y, 0.f}, 1.f)
-            .SetEase(Ease::InOutSine);
+        engine().Tweens().MoveAnchored(rect, to, 1.f).SetEase(Ease::InOutSine);
         engine().Tweens().Scale(o, Vec3{0.f, 0.f, 1.f}, 0.3f).SetDelay(1.f).SetEase(Ease::InBack);
     }
     co_await Wait(1.3f);
