@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UIRect.h"
 #include "ui/Motion.h"
 
 namespace mw::test {
@@ -168,6 +169,22 @@ TEST(LanguagePanel, MarksTheLanguageInUseAndHidesMissingOnes) {
     o.world.Frames(40);
     EXPECT_FALSE(o.Flag("Czech-Republic")->gameObject()->Children().front()->ActiveSelf());
     EXPECT_TRUE(o.Flag("Brazil")->gameObject()->Children().front()->ActiveSelf());
+}
+
+// A build with a forced language offers no language button, and OK and Cancel close up in the middle.
+TEST(OptionsLanguageButton, HiddenAndButtonsCentredWhenTheBuildFixesTheLanguage) {
+    for (const GameLanguage configured : {GameLanguage::AutoDetect, GameLanguage::German}) {
+        TempFolder folder;
+        OptionsWorld o(folder.Path());
+        o.main->Config.GameLanguage = configured;
+        Dialogs::CloseDialog(o.main->formOptions);
+        o.world.Frames(90);
+        o.Open();
+        const bool choosable = configured == GameLanguage::AutoDetect;
+        EXPECT_EQ(o.form->btFlag->gameObject()->Parent()->ActiveSelf(), choosable);
+        EXPECT_FLOAT_EQ(o.form->btOk->anchoredPosition.x, choosable ? -215.f : -105.f);
+        EXPECT_FLOAT_EQ(o.form->btCancel->anchoredPosition.x, choosable ? 215.f : 105.f);
+    }
 }
 
 // The hint switch reaches the board's hint rule; the help switch the profile the tutorial reads.
