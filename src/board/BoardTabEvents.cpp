@@ -13,6 +13,7 @@
 #include "tokens/ScoreEffect.h"
 #include "tokens/Token.h"
 #include "tokens/TokenServices.h"
+#include "ui/Motion.h"
 
 namespace mw {
 
@@ -29,7 +30,8 @@ bool Contains(const std::string& s, const char* part) {
 
 // The brief shake of a big-rock piece's picture; `then` runs when it ends.
 void ShakePiece(mw::Token* t, std::function<void()> then) {
-    GameObject* pic = PictureObject(t->Rock);
+    GameObject* pic = Motion::Shakes() ? PictureObject(t->Rock) : nullptr;
+    // Without a shake the piece still waits as long, so the break keeps its rhythm.
     if (!pic) {
         if (then) Engine::Current()->Tweens().DelayedCall(0.2f, std::move(then), t->gameObject()->Id());
         return;

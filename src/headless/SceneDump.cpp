@@ -15,6 +15,7 @@
 #include "level/BoosterBar.h"
 #include "level/LevelInterface.h"
 #include "platform/Engine.h"
+#include "platform/Platform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -148,6 +149,9 @@ void AddSceneFields(Engine& engine, nlohmann::ordered_json& dump) {
     dump["buttons"] = buttons;
     Main* m = Main::main();
     dump["blocked"] = m && m->IsUiBlocked();
+    Platform* platform = Platform::Get();
+    dump["language"] = platform ? nlohmann::ordered_json(platform->GetLocalization().CurrentLanguage())
+                                : nlohmann::ordered_json();
     const PlayerSaveData* profile = m ? m->PlayerData() : nullptr;
     dump["diamonds"] = profile ? nlohmann::ordered_json(profile->Diamond) : nlohmann::ordered_json();
     dump["coins"] = profile ? nlohmann::ordered_json(profile->Gold) : nlohmann::ordered_json();

@@ -140,6 +140,24 @@ bool ParseLine(const std::string& text, ScriptLine& line, std::string& why) {
             why = "buy needs ok, cancel or fail";
             return false;
         }
+    } else if (word == "set") {
+        line.kind = ScriptLine::Set;
+        std::string value;
+        if (!(in >> line.text) || !(in >> value) || (in >> rest)) {
+            why = "set needs a field name and a value (0 to 1 for a slider, on or off for a switch)";
+            return false;
+        }
+        if (value == "on" || value == "off") {
+            line.setSwitch = value == "on" ? 1 : 0;
+        } else {
+            std::istringstream number(value);
+            double v = 0;
+            if (!ParseNumber(number, v) || v < 0 || v > 1) {
+                why = "set " + line.text + ": \"" + value + "\" is neither 0 to 1 nor on or off";
+                return false;
+            }
+            line.x = static_cast<float>(v);
+        }
     } else if (word == "abort") {
         line.kind = ScriptLine::Abort;
         if (in >> rest) {
@@ -172,6 +190,7 @@ int64_t FramesOf(const ScriptLine& line) {
         case ScriptLine::Tap:
         case ScriptLine::Press:
         case ScriptLine::Click:
+        case ScriptLine::Set:
             return 2;
         case ScriptLine::Drag:
             return kDragFrames + 2;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Dialog.h"
 #include "board/Board.h"
 #include "headless/HeadlessLevelPlay.h"
 #include "headless/SceneDump.h"
@@ -17,6 +18,8 @@
 #include "platform/sdl/HeadlessScreen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UIRect.h"
 
 namespace mw {
@@ -33,6 +36,15 @@ void RevealInScrollViews(const GameObject& button) {
         if (viewRect && !viewRect->Contains(rect->CanvasRect().Center()))
             view->CenterOn(rect->CanvasRect().Center());
     }
+}
+
+// The active object named `name` under `o` (itself included), or nullptr.
+GameObject* FindActive(GameObject* o, const std::string& name) {
+    if (!o->ActiveInHierarchy()) return nullptr;
+    if (o->name == name) return o;
+    for (GameObject* child : o->Children())
+        if (GameObject* found = FindActive(child, name)) return found;
+    return nullptr;
 }
 
 }  // namespace
@@ -228,6 +240,36 @@ int ScriptPlayer::Run(const std::vector<ScriptLine>& script) {
                 out_.flush();
                 err_.flush();
                 std::_Exit(kLevelPlayOk);
+            case ScriptLine::Set: {
+                // Pressed where a player would press: the point of the track for a slider, the box of
+                // a switch when it must change; so the tape replays it like any other press.
+                const std::vector<Dialog*> forms = FormsOnScreen(engine);
+                if (forms.empty()) return Fail(line, "set " + line.text + ": no form is open");
+                GameObject* o = FindActive(forms.back()->gameObject(), line.text);
+                Slider* slider = o ? o->GetComponent<Slider>() : nullptr;
+                Toggle* toggle = o ? o->GetComponent<Toggle>() : nullptr;
+                const UIRect* rect = o ? o->GetComponent<UIRect>() : nullptr;
+                if (!rect || (!slider && !toggle))
+                    return Fail(line, "no slider or switch \"" + line.text + "\" on the form \"" +
+                                          forms.back()->Name() + "\"");
+                if (slider && line.setSwitch >= 0)
+                    return Fail(line, line.text + " is a slider: it takes 0 to 1, not on or off");
+                if (toggle && line.setSwitch < 0)
+                    return Fail(line, line.text + " is a switch: it takes on or off, not a number");
+                const Rect r = rect->CanvasRect();
+                if (slider) {
+                    press({r.x + line.x * r.w, r.Center().y});
+                    if (std::fabs(slider->NormalizedValue() - line.x) > 0.01f)
+                        return Fail(line, line.text + " cannot be moved now");
+                } else if (toggle->IsOn() != (line.setSwitch == 1)) {
+                    press(r.Center());
+                    if (toggle->IsOn() != (line.setSwitch == 1))
+                        return Fail(line, line.text + " cannot be switched now");
+                } else {
+                    Step(2);  // already so: the line takes its time all the same
+                }
+                break;
+            }
             case ScriptLine::Booster: {
                 const int used = PlayBooster(line);
                 if (used < 0) return kLevelPlayScriptError;

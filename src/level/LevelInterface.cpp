@@ -22,6 +22,7 @@
 #include "platform/ui/UIRect.h"
 #include "tokens/Token.h"
 #include "ui/AnimatedValue.h"
+#include "ui/Motion.h"
 
 namespace mw {
 
@@ -90,8 +91,10 @@ void LevelInterface::PlayStartBanner() {
     }
     tw.Rotate(image, 180, 2.5f).SetRelative().SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
     tw.Fade(image, 0.4f, 0.3f).SetDelay(0.5f);
-    tw.Fade(image, 0.2f, 1).SetDelay(0.8f).SetLoops(-1, LoopType::Yoyo);
-    tw.Scale(image, Vec3{0.9f, 0.9f, 0.9f}, 0.5f).SetLoops(-1, LoopType::Yoyo);
+    if (Motion::Pulses()) {
+        tw.Fade(image, 0.2f, 1).SetDelay(0.8f).SetLoops(-1, LoopType::Yoyo);
+        tw.Scale(image, Vec3{0.9f, 0.9f, 0.9f}, 0.5f).SetLoops(-1, LoopType::Yoyo);
+    }
     tw.Fade(image, 0, 1).SetDelay(2.5f).OnComplete([this, image] {
         engine().Tweens().Kill(image);
         image->SetActive(false);
@@ -228,7 +231,7 @@ Vec3 LevelInterface::MovesPosition() const {
 }
 
 void LevelInterface::PulseCoinCounter() {
-    if (!labelCoin) return;
+    if (!labelCoin || !Motion::Pulses()) return;
     GameObject* o = labelCoin->gameObject();
     auto& tw = engine().Tweens();
     tw.Kill(o, true);

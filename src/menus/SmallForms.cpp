@@ -8,6 +8,7 @@
 #include "app/Prefabs.h"
 #include "app/UiBuild.h"
 #include "menus/formTermsPrivacy.h"
+#include "menus/interfaceOptions.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/Platform.h"
@@ -61,16 +62,6 @@ GameObject* BuildExtras(Engine& e, GameObject* parent) {
     return d->gameObject();
 }
 
-GameObject* BuildOptions(Engine& e, GameObject* parent) {
-    Dialog* d = ui::MakeForm(e, parent, "formOptions", {600, 400}, "options");
-    Label* note = ui::MakeLabel(e, d->gameObject(), "Note", "options_note", {0, 20}, {480, 100}, 22);
-    note->wordWrap = true;
-    d->EscapeButton =
-        Column(e, d->gameObject(), -110, {{"Close", "close", [d] { d->CloseDialog(); }}}).back();
-    d->OkButton = d->EscapeButton;
-    return d->gameObject();
-}
-
 }  // namespace
 
 void formQuitGame::QuitGame() {
@@ -112,7 +103,7 @@ void formMenu::Options() {
 void RegisterSmallFormTemplates() {
     Prefabs::Register("Prefabs/formQuitGame", BuildQuit);
     Prefabs::Register("Prefabs/formExtrasComplete", BuildExtras);
-    Prefabs::Register("Prefabs/formOptions", BuildOptions);
+    interfaceOptions::RegisterTemplate();
 }
 
 Dialog* BuildFormMenu(Engine& e, GameObject* parent, const std::vector<FormButton>& extra) {

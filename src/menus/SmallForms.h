@@ -1,5 +1,5 @@
-// The small shared forms: the quit confirmation, the extras, the in-level menu, and the options form
-// until its settings arrive. Each registers its template, so the controller makes it at start-up.
+// The small shared forms: the quit confirmation, the extras, the in-level menu. Each registers its
+// template (with the options form's), so the controller makes it at start-up.
 #pragma once
 
 #include <functional>

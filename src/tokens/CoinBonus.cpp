@@ -13,6 +13,7 @@
 #include "tokens/ActiveProfile.h"
 #include "tokens/ScoreEffect.h"
 #include "tokens/TokenServices.h"
+#include "ui/Motion.h"
 
 namespace mw {
 
@@ -70,7 +71,7 @@ void CoinBonus::Animate(float coins, float delay, GameObject* getPositionFrom) {
 void CoinBonus::MoveToInterface() {
     GameObject* o = gameObject();
     auto& tw = engine().Tweens();
-    const float d = LooksRandomRange(1.0f, 1.5f);
+    const float d = Motion::FlightSeconds(LooksRandomRange(1.0f, 1.5f));
     if (label) tw.Fade(label->gameObject(), 1, 0.3f);
     tw.MoveLocalY(o, 20 + 50 * d, d).SetRelative();
     // With a level screen the coins fly to its counter; without one they rise and shrink in place.

@@ -13,6 +13,7 @@
 #include "tokens/Token.h"
 #include "tokens/TokenSelecionadoEffect.h"
 #include "tokens/TokenServices.h"
+#include "ui/Motion.h"
 
 namespace mw {
 
@@ -432,7 +433,7 @@ void Token::TrocaPosicaoCom(Token* _token) {
 }
 
 void Token::Treme(float _speed) {
-    if (_speed <= 0) return;
+    if (_speed <= 0 || !Motion::Shakes()) return;
     const int loops = static_cast<int>(_speed * 3);
     engine()
         .Tweens()

@@ -16,6 +16,7 @@
 #include "tokens/PowerUp3.h"
 #include "tokens/Token.h"
 #include "tokens/TokenServices.h"
+#include "ui/Motion.h"
 
 namespace mw {
 
@@ -53,6 +54,7 @@ Token* Target(const Board& b, int c, int r) {
 }
 
 void ShakeCameras(Board& b) {
+    if (!Motion::Shakes()) return;
     auto& tw = b.engine().Tweens();
     for (Camera* cam : {b.BoardCamera, b.InterfaceCamera})
         if (cam) tw.ShakePosition(cam->gameObject(), 0.4f, Vec3{12, 12, 0}, 20, 90, true);

@@ -6,6 +6,7 @@
 #include "tokens/Pictures.h"
 #include "tokens/TipoToken.h"
 #include "tokens/Token.h"
+#include "ui/Motion.h"
 
 namespace mw {
 
@@ -29,6 +30,7 @@ void TokenSelecionadoEffect::SetActive(bool value) {
     _active = value;
     if (!ObjectToScale) return;
     auto& tw = engine().Tweens();
+    if (value && !Motion::Pulses()) return;
     if (value) {
         SelectedEffect = tw.Scale(ObjectToScale, {0.95f, 0.85f, 1}, 0.5f)
                              .SetEase(Ease::InOutSine)

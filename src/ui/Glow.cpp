@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/Sprite.h"
 #include "platform/ui/Image.h"
+#include "ui/Motion.h"
 
 namespace mw {
 
@@ -35,7 +36,10 @@ void Glow::Update(float dt) {
     if (Duration > 0.f) Duration = std::max(0.f, Duration - dt);
 
     const bool up = Status == GlowStatus::Indo;
-    if (GlowTime > 0.f) {
+    if (!Motion::Pulses()) {
+        // Steady at its brightest: still seen, never throbbing.
+        Value = Max;
+    } else if (GlowTime > 0.f) {
         Value += (up ? 1.f : -1.f) * 255.f / GlowTime * dt;
     } else {
         // No time to sweep in: straight to the end it is heading for.

@@ -2,6 +2,7 @@
 #include "ui/ScaleUpDown.h"
 
 #include "platform/GameObject.h"
+#include "ui/Motion.h"
 
 namespace mw {
 
@@ -20,7 +21,7 @@ void ScaleUpDown::Apply() {
 }
 
 void ScaleUpDown::Update(float dt) {
-    if (!Active) {
+    if (!Active || !Motion::Pulses()) {
         // Resting: moving on from the rest scale every frame would only make it tremble.
         ResetScale();
         return;

@@ -52,6 +52,9 @@ TEST_P(ScreenTextFit, EveryLabelFitsItsBoxInEveryLanguage) {
     Engine& engine = world.GetEngine();
     for (GameObject* root : engine.Roots())
         OpenEveryForm(root);
+    // The options form's language panel opens over the form.
+    if (Main* m = Main::main(); m && m->formOptions)
+        if (GameObject* panel = m->formOptions->gameObject()->Find("LanguagePanel")) panel->SetActive(true);
     world.Frames(1);
     Localization& texts = world.GetPlatform().GetLocalization();
     const std::vector<std::string> languages = texts.Languages();
