@@ -17,6 +17,7 @@
 #include "platform/sdl/HeadlessScreen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/UIRect.h"
 
 namespace mw {
@@ -211,6 +212,12 @@ int ScriptPlayer::Run(const std::vector<ScriptLine>& script) {
             }
             case ScriptLine::Click:
                 press({line.x, line.y});
+                break;
+            case ScriptLine::Type:
+                if (!TextInput::Focused())
+                    return Fail(line, "no text field has the focus on \"" + SceneName(engine) + "\"");
+                input_.TextTyped(line.text);
+                Step(1);
                 break;
             case ScriptLine::Ad:
                 platform_.GetAds().SetNextResult(line.text == "watch"  ? AdResult::Finished

@@ -22,6 +22,9 @@ cat > "$tmp/first.txt" <<'SCRIPT'
 wait 12
 press Close
 wait 6
+type Ana
+press NewPlayerOk
+wait 1
 press Play
 wait 8
 dump

@@ -15,6 +15,9 @@ cat > "$tmp/buy.txt" <<'SCRIPT'
 wait 12
 press Close
 wait 6
+type Ana
+press NewPlayerOk
+wait 1
 press Play
 wait 7
 press SkipDialog
