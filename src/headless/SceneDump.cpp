@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/TextInput.h"
 #include "school/MapDialog.h"
 #include "school/SchoolScreen.h"
 
@@ -138,6 +139,14 @@ nlohmann::ordered_json StoryFields() {
 void CollectTexts(const GameObject* o, const GameObject* top, nlohmann::ordered_json& out) {
     if (!Visible(o)) return;
     if (o != top && o->GetComponent<Dialog>()) return;
+    // A text field reads as what was typed (without its caret), or as its hint while empty.
+    if (const TextInput* field = o->GetComponent<TextInput>()) {
+        if (!field->text().empty())
+            out.push_back(field->text());
+        else if (field->placeholder && Visible(field->placeholder->gameObject()))
+            out.push_back(field->placeholder->VisibleText().PlainText());
+        return;
+    }
     for (const Label* label : o->GetComponents<Label>()) {
         if (!label->IsActiveAndEnabled() || label->Alpha() <= 0.01f) continue;
         const std::string text = label->VisibleText().PlainText();

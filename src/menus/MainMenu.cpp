@@ -100,7 +100,7 @@ void MainMenu::Start() {
             .SetEase(Ease::OutSine);
     }
     if (Platform* p = Platform::Get()) p->GetAudio().Play("sfx_menu_in", 1.f, 1.f, kEntranceDelay);
-    if (m && m->BlockedUITickCount < 2.f) m->SetBlockedUITickCount(2.f);
+    if (m && m->BlockedUITickCount < kEntranceBlock) m->SetBlockedUITickCount(kEntranceBlock);
     if (btLevelEditor) btLevelEditor->gameObject()->SetActive(m && m->Config.LevelEditor);
     const bool mobile = m && m->IsMobile();
     if (btQuit) btQuit->gameObject()->SetActive(!mobile);
@@ -196,8 +196,9 @@ void BuildMainMenuScene(Engine& e) {
     bg->gameObject()->GetComponent<UIRect>()->Stretch();
 
     // The greeting on its dark band at the top.
-    Image* back = ui::MakeImage(e, canvas, "edWelcomeBack", "", {0, 318}, {760, 78}, Color{0, 0, 0, 0.4f});
-    Label* welcome = ui::MakeLabel(e, canvas, "edWelcome", "", {0, 318}, {720, 64}, 36, Color::Hex(0xFFF2C4));
+    // Room for the widest sixteen-letter name after the longest greeting.
+    Image* back = ui::MakeImage(e, canvas, "edWelcomeBack", "", {0, 318}, {920, 78}, Color{0, 0, 0, 0.4f});
+    Label* welcome = ui::MakeLabel(e, canvas, "edWelcome", "", {0, 318}, {880, 64}, 30, Color::Hex(0xFFF2C4));
 
     GameObject* column = ui::MakeRect(e, canvas, "Buttons", {0, -20}, {340, 260});
     Label* version = ui::MakeLabel(e, canvas, "BuildVersion", "", {-300, -360}, {400, 30}, 16);

@@ -39,6 +39,7 @@ class MainMenu : public Component {
 
     static constexpr float kBottomBarHeight = 75.f;  // where the bar stands once it slid in
     static constexpr float kEntranceDelay = 1.5f;
+    static constexpr float kEntranceBlock = 2.f;  // input held at least this long while the menu comes in
 
     // The work of its creation, once its pieces are in place: the version text, the bar below.
     void Setup();

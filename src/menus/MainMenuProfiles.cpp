@@ -247,15 +247,15 @@ Dialog* BuildPlayersForm(Engine& e, GameObject* canvas) {
     Dialog* d = ui::MakeForm(e, canvas, "formPlayers", {620, 660}, "players_title");
     GameObject* root = d->gameObject();
     auto* list = root->AddComponent<MainMenu_Players>();
-    list->Background = ui::MakeRect(e, root, "Background", {0, 10}, {440, 380});
+    list->Background = ui::MakeRect(e, root, "Background", {0, 10}, {520, 380});
     for (int n = 1; n <= kMaxProfiles; ++n) {
         const int index = n - 1;
         Button* slot = ui::MakeButton(e, list->Background, "SetSelectedIndex", "", "button_violet",
-                                      {0, 160.f - 76.f * static_cast<float>(index)}, {420, 64},
+                                      {0, 160.f - 76.f * static_cast<float>(index)}, {500, 64},
                                       [list, index] { list->SetSelectedIndex(index); });
         slot->gameObject()->name = "Player" + std::to_string(n);
         Label* label =
-            ui::MakeLabel(e, slot->gameObject(), "ButtonLabel", "", {0, 2}, {396, 52}, 26, kCandle);
+            ui::MakeLabel(e, slot->gameObject(), "ButtonLabel", "", {0, 2}, {476, 52}, 24, kCandle);
         label->raycastTarget = false;
     }
     list->btNew = Small(e, root, "New", "player_new", false, {-200, -250}, 180, [list] { list->New(); });
@@ -291,14 +291,14 @@ Dialog* BuildCreatePlayerForm(Engine& e, GameObject* canvas) {
     GameObject* root = d->gameObject();
     auto* form = root->AddComponent<interfaceCreatePlayer>();
 
-    Image* field = ui::MakeImage(e, root, "edName", "", {0, 10}, {460, 72}, Color::Hex(0x0D1030));
+    Image* field = ui::MakeImage(e, root, "edName", "", {0, 10}, {520, 72}, Color::Hex(0x0D1030));
     field->raycastTarget = true;
     auto* input = field->gameObject()->AddComponent<TextInput>();
     input->characterLimit = interfaceCreatePlayer::kNameLimit;
-    input->textComponent = ui::MakeLabel(e, field->gameObject(), "Text", "", {0, 0}, {430, 60}, 30, kCandle);
+    input->textComponent = ui::MakeLabel(e, field->gameObject(), "Text", "", {0, 0}, {490, 60}, 28, kCandle);
     input->textComponent->alignment = TextAlign::Left;
     input->placeholder = ui::MakeLabel(e, field->gameObject(), "Placeholder", "createplayer_hint", {6, 0},
-                                       {418, 60}, 26, Color::Hex(0x7B80A6));
+                                       {478, 60}, 26, Color::Hex(0x7B80A6));
     input->placeholder->alignment = TextAlign::Left;
     form->edName = input;
 

@@ -15,7 +15,7 @@ cat > "$tmp/first.txt" <<'SCRIPT'
 wait 12
 dump
 press Close
-wait 6
+wait 9
 dump
 SCRIPT
 out="$("$bin" --headless --script "$tmp/first.txt" --save-dir "$tmp/save")" || fail "the first start failed: $out"

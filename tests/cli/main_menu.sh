@@ -23,7 +23,7 @@ run() { "$bin" --headless --script "$1" --save-dir "$tmp/save"; }
 cat > "$tmp/first.txt" <<'SCRIPT'
 wait 12
 press Close
-wait 6
+wait 9
 dump
 press NewPlayerOk
 wait 1
@@ -39,10 +39,12 @@ out="$(run "$tmp/first.txt")" || fail "the first start failed: $out"
 [ "$(field "$out" 1 scene)" = '"mainmenu"' ] || fail "the first start does not reach the menu: $out"
 [ "$(field "$out" 1 dialog)" = '"interfaceCreatePlayer"' ] || fail "the first start does not ask for a name: $out"
 [ "$(field "$out" 1 buttons)" = '["NewPlayerOk"]' ] || fail "the name form can be cancelled on a first start: $out"
+shows "$out" 1 "$(text createplayer_hint)" || fail "the empty name field does not show its hint: $out"
 [ "$(field "$out" 1 profiles)" = '[]' ] || fail "an empty save has profiles: $out"
 [ "$(field "$out" 1 active)" = 'null' ] || fail "an empty save has an active profile: $out"
 [ "$(field "$out" 2 dialog)" = '"formError"' ] || fail "a blank name is not refused: $out"
 shows "$out" 2 "$(text playernameblank)" || fail "a blank name does not say why: $out"
+shows "$out" 2 "$(text createplayer_hint)" && fail "the error form's texts include the form under it: $out"
 [ "$(field "$out" 3 dialog)" = 'null' ] || fail "a name does not close the form: $out"
 [ "$(field "$out" 3 profiles)" = '["Ana"]' ] || fail "Ana is not made: $out"
 [ "$(field "$out" 3 active)" = '0' ] || fail "Ana is not the active profile: $out"

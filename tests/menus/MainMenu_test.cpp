@@ -14,6 +14,7 @@
 #include "platform/TempFolder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextInput.h"
+#include "platform/ui/UIRect.h"
 
 namespace mw::test {
 namespace {
@@ -221,6 +222,45 @@ TEST_F(MainMenuTest, ANameWithMarkupShowsAsTyped) {
     Click("ChangePlayer");
     const Label* slot = MainMenu_Players::instance->Slot(1)->Children().front()->GetComponent<Label>();
     EXPECT_EQ(slot->Parsed().PlainText(), " " + name + " ");
+}
+
+}  // namespace
+}  // namespace mw::test
+
+namespace mw::test {
+namespace {
+
+// The texts a name goes into fit their boxes in every language with the longest, widest name.
+TEST_F(MainMenuTest, TheLongestNameFitsEveryTextItIsShownInEveryLanguage) {
+    const std::string name(interfaceCreatePlayer::kNameLimit, 'W');
+    Open({name, "Bo"});
+    Click("ChangePlayer");
+    Click("Delete");
+    MainMenu* menu = MainMenu::instance;
+    menu->errorMessage->SetText(FormatName(Text("alreadyexists"), name));
+    TextInput* field = CreateForm()->edName;
+    field->SetText(name);
+    field->ActivateInputField();
+    Localization& texts = world->GetPlatform().GetLocalization();
+    for (const std::string& language : texts.Languages()) {
+        ASSERT_TRUE(texts.SetCurrentLanguage(language));
+        texts.Refresh();
+        MainMenu_Players::instance->Delete();
+        menu->errorMessage->SetText(FormatName(Text("alreadyexists"), name));
+        world->Frames(2);
+        const Label* slot = MainMenu_Players::instance->Slot(1)->Children().front()->GetComponent<Label>();
+        for (const Label* label : std::vector<const Label*>{menu->edWelcome, menu->errorMessage,
+                                                            MainMenu_Players::instance->deleteplayertext,
+                                                            slot, field->textComponent}) {
+            const Vec2 box = label->gameObject()->GetComponent<UIRect>()->Size();
+            const float height =
+                static_cast<float>(label->LineCount()) * label->fontSize * label->lineSpacing;
+            EXPECT_LE(label->WidestLine(), box.x) << language << ": " << label->Text();
+            EXPECT_LE(label->wordWrap ? height : static_cast<float>(label->LineCount()),
+                      label->wordWrap ? box.y : 1.f)
+                << language << ": " << label->Text();
+        }
+    }
 }
 
 }  // namespace
