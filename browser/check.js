@@ -312,7 +312,13 @@ async function main() {
                 await page.screenshot({path: path.join(args.shots, 'web-terms-1024x768.png')});
             }
             await s.press('Close');
-            const menu = await s.until((sc) => sc.scene === 'mainmenu' && !sc.blocked, 20, 'the menu');
+            // A first start asks for a name before anything else on the menu.
+            await s.until((sc) => sc.scene === 'mainmenu' && sc.dialog === 'interfaceCreatePlayer' && !sc.blocked &&
+                                  sc.buttons.includes('NewPlayerOk'), 20, 'the name form');
+            await page.keyboard.type('Ana');
+            await s.run(2);
+            await s.press('NewPlayerOk');
+            const menu = await s.until((sc) => sc.scene === 'mainmenu' && sc.dialog === null && !sc.blocked, 20, 'the menu');
             assert.ok(menu.buttons.includes('Play'), `the menu's buttons: ${JSON.stringify(menu.buttons)}`);
             if (args.shots) await page.screenshot({path: path.join(args.shots, 'web-menu-1024x768.png')});
         });

@@ -13,6 +13,7 @@
 #include "app/demo/DemoScene.h"
 #include "board/LevelScene.h"
 #include "level/LevelScreen.h"
+#include "menus/MainMenu.h"
 #include "menus/SmallForms.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -44,7 +45,8 @@ void RegisterGameScenes(Engine& engine, const GameScenesOptions& options) {
         Main::Create(e);
         e.CreateObject("LoadingScreen")->AddComponent<LoadingScreen>();
     });
-    for (const char* name : {"mainmenu", "crosspromotion", "editor", "credits"}) {
+    scenes.Register("mainmenu", with(BuildMainMenuScene));
+    for (const char* name : {"crosspromotion", "editor", "credits"}) {
         const std::string scene = name;
         scenes.Register(scene, [scene](Engine& e) {
             Main::Create(e);

@@ -1,6 +1,9 @@
 // A recorded play: its seed, frame length and every input event with the frame it was fed before.
 #include "headless/InputTape.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -28,11 +31,18 @@ std::string InputTape::Write() const {
     o << "seed " << seed << "\n";
     o << "fps " << framesPerSecond << "\n";
     if (!scene.empty()) o << "scene " << scene << "\n";
-    static const char* names[] = {"down", "up", "move", "keydown", "keyup"};
+    static const char* names[] = {"down", "up", "move", "keydown", "keyup", "text"};
     for (const Event& e : events) {
         o << "e " << e.frame << " " << names[e.kind] << " ";
         if (e.kind == Event::KeyDown || e.kind == Event::KeyUp) {
             o << KeyName(e.key) << "\n";
+            continue;
+        }
+        if (e.kind == Event::Text) {
+            static const char* digits = "0123456789abcdef";
+            for (unsigned char c : e.text)
+                o << digits[c >> 4] << digits[c & 15];
+            o << "\n";
             continue;
         }
         o << e.button << " " << Num(e.position.x) << " " << Num(e.position.y) << "\n";
@@ -90,6 +100,23 @@ std::optional<InputTape> InputTape::Read(const std::string& text, std::string* w
                 if (!(in >> name) || (e.key = KeyFromName(name)) == Key::None)
                     return fail("a key event needs a key name (Escape, Return, F11, A …)");
                 e.kind = kind == "keydown" ? Event::KeyDown : Event::KeyUp;
+                if (e.frame < lastFrame) return fail("events must come in frame order");
+                if (t.events.size() == kMaxEvents)
+                    return fail("more than " + std::to_string(kMaxEvents) + " events");
+                lastFrame = e.frame;
+                noteFrame(e.frame);
+                t.events.push_back(e);
+                continue;
+            }
+            if (kind == "text") {
+                std::string hex;
+                if (!(in >> hex) || hex.size() % 2 != 0 || hex.size() > 4096 ||
+                    !std::all_of(hex.begin(), hex.end(),
+                                 [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+                    return fail("a text event needs its bytes in hexadecimal");
+                for (size_t i = 0; i < hex.size(); i += 2)
+                    e.text += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+                e.kind = Event::Text;
                 if (e.frame < lastFrame) return fail("events must come in frame order");
                 if (t.events.size() == kMaxEvents)
                     return fail("more than " + std::to_string(kMaxEvents) + " events");
@@ -170,17 +197,31 @@ void TapeInput::MouseUp(int button, Vec2 p) {
 }
 
 void TapeInput::KeyDown(Key key) {
-    if (tape_) tape_->events.push_back({InputTape::Event::KeyDown, frame_, 0, {}, key});
+    if (tape_) tape_->events.push_back({InputTape::Event::KeyDown, frame_, 0, {}, key, {}});
     input_.KeyDown(key);
 }
 
 void TapeInput::KeyUp(Key key) {
-    if (tape_) tape_->events.push_back({InputTape::Event::KeyUp, frame_, 0, {}, key});
+    if (tape_) tape_->events.push_back({InputTape::Event::KeyUp, frame_, 0, {}, key, {}});
     input_.KeyUp(key);
+}
+
+void TapeInput::TextTyped(const std::string& utf8) {
+    if (tape_) {
+        InputTape::Event e;
+        e.kind = InputTape::Event::Text;
+        e.frame = frame_;
+        e.text = utf8;
+        tape_->events.push_back(e);
+    }
+    input_.TextTyped(utf8);
 }
 
 void TapeInput::Feed(Input& input, const InputTape::Event& e) {
     switch (e.kind) {
+        case InputTape::Event::Text:
+            input.TextTyped(e.text);
+            break;
         case InputTape::Event::KeyDown:
             input.KeyDown(e.key);
             break;

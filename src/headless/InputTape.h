@@ -23,11 +23,12 @@ struct InputTape {
     static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
     struct Event {
-        enum Kind { Down, Up, Move, KeyDown, KeyUp } kind = Move;
+        enum Kind { Down, Up, Move, KeyDown, KeyUp, Text } kind = Move;
         int64_t frame = 0;  // fed before this frame's step (frames counted from 0)
         int button = 0;
         Vec2 position{};
         Key key = Key::None;  // KeyDown, KeyUp
+        std::string text;     // Text: UTF-8, written as hexadecimal bytes
     };
 
     // The scene the recorded run started in; empty: a level play of one level file.
@@ -54,6 +55,7 @@ class TapeInput {
     void MouseUp(int button, Vec2 p);
     void KeyDown(Key key);
     void KeyUp(Key key);
+    void TextTyped(const std::string& utf8);
     // Replays one recorded event.
     static void Feed(Input& input, const InputTape::Event& e);
 

@@ -16,9 +16,11 @@
 #include "level/LevelInterface.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"
+#include "platform/Label.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/TextInput.h"
 #include "school/MapDialog.h"
 #include "school/SchoolScreen.h"
 
@@ -133,6 +135,46 @@ nlohmann::ordered_json StoryFields() {
     return {{"tag", story->RunningTag()}, {"line", story->LineNumber()}, {"of", story->LineCount()}};
 }
 
+// The visible labels' texts under `o`, depth first as they are drawn; forms other than `top` are left
+// out (with `top` null, every form is).
+void CollectTexts(const GameObject* o, const GameObject* top, nlohmann::ordered_json& out) {
+    if (!Visible(o)) return;
+    if (o != top && o->GetComponent<Dialog>()) return;
+    // A text field reads as what was typed (without its caret), or as its hint while empty.
+    if (const TextInput* field = o->GetComponent<TextInput>()) {
+        if (!field->text().empty())
+            out.push_back(field->text());
+        else if (field->placeholder && Visible(field->placeholder->gameObject()))
+            out.push_back(field->placeholder->VisibleText().PlainText());
+        return;
+    }
+    for (const Label* label : o->GetComponents<Label>()) {
+        if (!label->IsActiveAndEnabled() || label->Alpha() <= 0.01f) continue;
+        const std::string text = label->VisibleText().PlainText();
+        if (!text.empty()) out.push_back(text);
+    }
+    for (const GameObject* child : o->Children())
+        CollectTexts(child, top, out);
+}
+
+nlohmann::ordered_json Texts(Engine& engine, const std::vector<Dialog*>& forms) {
+    nlohmann::ordered_json texts = nlohmann::ordered_json::array();
+    if (!forms.empty()) {
+        const GameObject* top = forms.back()->gameObject();
+        CollectTexts(top, top, texts);
+        return texts;
+    }
+    std::vector<const GameObject*> canvases;
+    for (const GameObject* root : engine.Roots())
+        if (root->GetComponent<Canvas>()) canvases.push_back(root);
+    std::stable_sort(canvases.begin(), canvases.end(), [](const GameObject* a, const GameObject* b) {
+        return CanvasOrder(a) < CanvasOrder(b);
+    });
+    for (const GameObject* c : canvases)
+        CollectTexts(c, nullptr, texts);
+    return texts;
+}
+
 }  // namespace
 
 void AddSceneFields(Engine& engine, nlohmann::ordered_json& dump) {
@@ -148,6 +190,7 @@ void AddSceneFields(Engine& engine, nlohmann::ordered_json& dump) {
         buttons.push_back(p.name);
     dump["buttons"] = buttons;
     Main* m = Main::main();
+    dump["texts"] = Texts(engine, forms);
     dump["blocked"] = m && m->IsUiBlocked();
     Platform* platform = Platform::Get();
     dump["language"] = platform ? nlohmann::ordered_json(platform->GetLocalization().CurrentLanguage())
@@ -155,6 +198,15 @@ void AddSceneFields(Engine& engine, nlohmann::ordered_json& dump) {
     const PlayerSaveData* profile = m ? m->PlayerData() : nullptr;
     dump["diamonds"] = profile ? nlohmann::ordered_json(profile->Diamond) : nlohmann::ordered_json();
     dump["coins"] = profile ? nlohmann::ordered_json(profile->Gold) : nlohmann::ordered_json();
+    if (dump["scene"] == "mainmenu" && m) {
+        nlohmann::ordered_json profiles = nlohmann::ordered_json::array();
+        for (const Player& p : m->SaveData.playerList)
+            profiles.push_back(p.SaveData.Name);
+        dump["profiles"] = profiles;
+        dump["active"] = m->SaveData.ValidActivePlayerIndex()
+                             ? nlohmann::ordered_json(m->SaveData.ActivePlayerIndex)
+                             : nlohmann::ordered_json();
+    }
     if (dump["scene"] == "school") {
         dump["player"] = profile ? PlayerFields(*profile) : nlohmann::ordered_json();
         dump["story"] = StoryFields();

@@ -1,6 +1,7 @@
 // Reading the headless driver's script.
 #include "headless/Script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <sstream>
@@ -158,6 +159,14 @@ bool ParseLine(const std::string& text, ScriptLine& line, std::string& why) {
             }
             line.x = static_cast<float>(v);
         }
+    } else if (word == "type") {
+        // The rest of the line after one space, spaces and all, as the keyboard would type it.
+        line.kind = ScriptLine::Type;
+        std::string typed = text.substr(std::min(text.size(), text.find("type") + 4));
+        if (!typed.empty() && typed.front() == ' ') typed.erase(0, 1);
+        while (!typed.empty() && typed.back() == '\r')
+            typed.pop_back();
+        line.text = typed;
     } else if (word == "abort") {
         line.kind = ScriptLine::Abort;
         if (in >> rest) {
@@ -195,6 +204,7 @@ int64_t FramesOf(const ScriptLine& line) {
         case ScriptLine::Drag:
             return kDragFrames + 2;
         case ScriptLine::KeyPress:
+        case ScriptLine::Type:
             return 1;
         case ScriptLine::Booster:
             return line.text == "whirlwind" ? 2 : kBoosterDragFrames + 2;

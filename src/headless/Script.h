@@ -22,14 +22,15 @@ struct ScriptLine {
         Buy,
         Abort,
         Booster,
-        Set
+        Set,
+        Type
     } kind = Dump;
     int number = 0;  // line number in the file, for messages
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
     double seconds = 0;
     float x = 0, y = 0;
-    // press: the button; key: the key's name; screenshot: the file; ad, buy: the outcome; booster: its
-    // name; set: the control's field name
+    // press: the button; key: the key's name; type: the text; screenshot: the file; ad, buy: the outcome;
+    // booster: its name; set: the control's field name
     std::string text;
     int setSwitch = -1;  // set: 1 on, 0 off; -1 a slider value, in x
 };

@@ -20,6 +20,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/UIRect.h"
 
 namespace mw {
@@ -223,6 +224,12 @@ int ScriptPlayer::Run(const std::vector<ScriptLine>& script) {
             }
             case ScriptLine::Click:
                 press({line.x, line.y});
+                break;
+            case ScriptLine::Type:
+                if (!TextInput::Focused())
+                    return Fail(line, "no text field has the focus on \"" + SceneName(engine) + "\"");
+                input_.TextTyped(line.text);
+                Step(1);
                 break;
             case ScriptLine::Ad:
                 platform_.GetAds().SetNextResult(line.text == "watch"  ? AdResult::Finished

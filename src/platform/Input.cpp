@@ -38,35 +38,40 @@ enum Which { kDown, kUp, kEnter, kExit, kClick, kDrag, kBeginDrag, kDragMove, kE
 Input::Input(Engine& engine) : engine_(engine) {}
 
 void Input::MouseDown(int button, Vec2 screen) {
-    queue_.push_back({EventType::MouseDown, button, screen});
+    queue_.push_back({EventType::MouseDown, button, screen, {}});
 }
 void Input::MouseMove(Vec2 screen) {
-    queue_.push_back({EventType::MouseMove, 0, screen});
+    queue_.push_back({EventType::MouseMove, 0, screen, {}});
 }
 void Input::MouseUp(int button, Vec2 screen) {
-    queue_.push_back({EventType::MouseUp, button, screen});
+    queue_.push_back({EventType::MouseUp, button, screen, {}});
 }
 void Input::MouseWheel(Vec2 delta) {
-    queue_.push_back({EventType::Wheel, 0, delta});
+    queue_.push_back({EventType::Wheel, 0, delta, {}});
 }
 void Input::TouchBegin(int finger, Vec2 screen) {
-    queue_.push_back({EventType::TouchBegin, finger, screen});
+    queue_.push_back({EventType::TouchBegin, finger, screen, {}});
 }
 void Input::TouchMove(int finger, Vec2 screen) {
-    queue_.push_back({EventType::TouchMove, finger, screen});
+    queue_.push_back({EventType::TouchMove, finger, screen, {}});
 }
 void Input::TouchEnd(int finger, Vec2 screen) {
-    queue_.push_back({EventType::TouchEnd, finger, screen});
+    queue_.push_back({EventType::TouchEnd, finger, screen, {}});
 }
 void Input::KeyDown(Key key) {
-    queue_.push_back({EventType::KeyDown, static_cast<int>(key), {}});
+    queue_.push_back({EventType::KeyDown, static_cast<int>(key), {}, {}});
 }
 void Input::KeyUp(Key key) {
-    queue_.push_back({EventType::KeyUp, static_cast<int>(key), {}});
+    queue_.push_back({EventType::KeyUp, static_cast<int>(key), {}, {}});
+}
+
+void Input::TextTyped(const std::string& utf8) {
+    if (!utf8.empty()) queue_.push_back({EventType::Text, 0, {}, utf8});
 }
 
 void Input::Reset() {
     queue_.clear();
+    typed_.clear();
     touches_.clear();
     buttons_ = buttonsDown_ = buttonsUp_ = {};
     keys_ = keysDown_ = keysUp_ = {};
@@ -128,6 +133,7 @@ void Input::BeginFrame() {
     buttonsDown_ = buttonsUp_ = {};
     keysDown_ = keysUp_ = {};
     scroll_ = {};
+    typed_.clear();
     const Vec2 lastMouse = mouse_;
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     for (Touch& t : touches_) {
@@ -163,6 +169,7 @@ void Input::BeginFrame() {
                 break;
             case EventType::MouseMove:
             case EventType::Wheel:
+            case EventType::Text:
                 break;
         }
         if (ch.first >= 0 && blocked.count(ch)) {
@@ -243,6 +250,9 @@ void Input::Apply(const Event& e) {
                 keys_[static_cast<size_t>(e.code)] = false;
                 keysUp_[static_cast<size_t>(e.code)] = true;
             }
+            break;
+        case EventType::Text:
+            typed_ += e.text;
             break;
     }
 }

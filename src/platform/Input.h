@@ -133,6 +133,8 @@ class Input {
     void TouchEnd(int finger, Vec2 screen);
     void KeyDown(Key key);
     void KeyUp(Key key);
+    // Text the keyboard or an input method produced (UTF-8), as the window's text input events bring it.
+    void TextTyped(const std::string& utf8);
     // Drops every queued event and held state (focus lost).
     void Reset();
     // Ends every press and hover the routing remembers: their objects hear Up and Exit (never Click),
@@ -154,6 +156,8 @@ class Input {
     bool GetKeyDown(Key key) const;
     bool GetKeyUp(Key key) const;
     bool AnyKeyDown() const;
+    // The text typed this frame, in order (UTF-8).
+    const std::string& TypedText() const { return typed_; }
     // Whether the mouse or a touch is over an element found by an interface raycaster this frame.
     bool PointerOverUI() const { return overUI_; }
 
@@ -183,12 +187,14 @@ class Input {
         TouchMove,
         TouchEnd,
         KeyDown,
-        KeyUp
+        KeyUp,
+        Text
     };
     struct Event {
         EventType type;
         int code;  // button, finger or key
         Vec2 pos;
+        std::string text;  // Text
     };
     struct RaycasterEntry {
         int handle;
@@ -224,6 +230,7 @@ class Input {
     Vec2 mouse_;
     Vec2 mouseDelta_;
     Vec2 scroll_;
+    std::string typed_;
     bool mouseSeen_ = false;
     std::array<bool, kMouseButtons> buttons_{};
     std::array<bool, kMouseButtons> buttonsDown_{};

@@ -85,6 +85,14 @@ class Platform {
     Ads& GetAds() { return ads_; }
     Purchases& GetPurchases() { return *purchases_; }
 
+    // Whether the game wants typed text (a text field has the focus): the window turns its text input
+    // on, which opens the on-screen keyboard where there is one. The window tells whether that keyboard
+    // shows.
+    void SetTextInputWanted(bool wanted) { textInput_ = wanted; }
+    bool TextInputWanted() const { return textInput_; }
+    void SetScreenKeyboardShown(bool shown) { screenKeyboard_ = shown; }
+    bool ScreenKeyboardShown() const { return screenKeyboard_; }
+
     // Whether the system's own mouse cursor shows (off while the game draws its own); the window applies it.
     void SetSystemCursorVisible(bool visible) { systemCursor_ = visible; }
     bool SystemCursorVisible() const { return systemCursor_; }
@@ -105,6 +113,8 @@ class Platform {
     bool fullScreen_ = false;
     bool focused_ = true;
     bool systemCursor_ = true;
+    bool textInput_ = false;
+    bool screenKeyboard_ = false;
     Vec2 screen_{1024.f, 768.f};
     Vec2 windowedSize_;
     std::map<int, std::function<void(bool)>> focusListeners_;

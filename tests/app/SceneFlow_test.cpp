@@ -11,6 +11,7 @@
 #include "board/Board.h"
 #include "board/HintArrow.h"
 #include "level/LevelScreenLayout.h"
+#include "menus/MainMenu.h"
 #include "menus/formTermsPrivacy.h"
 #include "platform/Camera.h"
 #include "platform/Files.h"
@@ -53,6 +54,9 @@ TEST(SceneFlow, TheBarFillsInStepsOfAHundredthAndTheNewSceneIsRevealedWithInputF
     EXPECT_GE(top, 0.999f);
     world.Frames(1);
     EXPECT_EQ(world.Scene(), "mainmenu");
+    // The menu holds the input for its own entrance; the change leaves nothing longer behind.
+    EXPECT_LE(main->BlockedUITickCount, MainMenu::kEntranceBlock);
+    world.Seconds(MainMenu::kEntranceBlock + 0.05);
     EXPECT_FALSE(main->IsUiBlocked());
     EXPECT_TRUE(Dialogs::Modals.empty());
 }
@@ -67,6 +71,8 @@ TEST(SceneFlow, ASceneThatCannotLoadEndsOnTheMenuWithInputFree) {
     ASSERT_TRUE(world.RunUntilScene("mainmenu", 20));
     EXPECT_TRUE(log.Contains("\"no-such-scene\" cannot be loaded"));
     world.Frames(1);
+    EXPECT_LE(Main::main()->BlockedUITickCount, MainMenu::kEntranceBlock);
+    world.Seconds(MainMenu::kEntranceBlock + 0.05);
     EXPECT_FALSE(Main::main()->IsUiBlocked());
     EXPECT_FALSE(LoadingScreen::LoadingNow);
 }
@@ -93,6 +99,9 @@ TEST(SceneFlow, ALevelThatCannotBePlayedEndsOnTheMenu) {
     EXPECT_TRUE(menu);
     EXPECT_TRUE(log.Contains("The level scene has no board"));
     platform.Step(1.0 / 60.0);
+    EXPECT_LE(Main::main()->BlockedUITickCount, MainMenu::kEntranceBlock);
+    for (int i = 0; i < static_cast<int>(MainMenu::kEntranceBlock * 60) + 3; ++i)
+        platform.Step(1.0 / 60.0);
     EXPECT_FALSE(Main::main()->IsUiBlocked());
     GameWorld::ResetStatics();
 }

@@ -15,7 +15,7 @@ cat > "$tmp/first.txt" <<'SCRIPT'
 wait 12
 dump
 press Close
-wait 6
+wait 9
 dump
 SCRIPT
 out="$("$bin" --headless --script "$tmp/first.txt" --save-dir "$tmp/save")" || fail "the first start failed: $out"
@@ -83,10 +83,11 @@ out="$("$bin" --headless --scene level --assets "$tmp/assets" --script "$tmp/wai
 grep -q "001" "$tmp/err" || fail "the broken level is not named: $(cat "$tmp/err")"
 
 # A press naming no button on screen exits 2 naming the line and the buttons there are.
-printf 'wait 1\npress Nothing\n' > "$tmp/bad.txt"
+# (An empty save: the menu asks for a name first.)
+printf 'wait 3\ntype Ana\npress NewPlayerOk\nwait 1\npress Nothing\n' > "$tmp/bad.txt"
 "$bin" --headless --scene mainmenu --script "$tmp/bad.txt" > /dev/null 2>"$tmp/err"
 [ $? = 2 ] || fail "a press of no button does not exit 2"
-grep -q 'line 2: no button "Nothing"' "$tmp/err" || fail "the bad press is not named: $(cat "$tmp/err")"
+grep -q 'line 5: no button "Nothing"' "$tmp/err" || fail "the bad press is not named: $(cat "$tmp/err")"
 grep -q 'Play' "$tmp/err" || fail "the buttons on screen are not listed: $(cat "$tmp/err")"
 printf 'key Hyper\n' > "$tmp/bad.txt"
 "$bin" --headless --scene mainmenu --script "$tmp/bad.txt" > /dev/null 2>"$tmp/err"
@@ -95,7 +96,7 @@ grep -q 'line 1' "$tmp/err" || fail "the bad key line is not named: $(cat "$tmp/
 
 # Without --save-dir a headless run touches none of the player's folders, and leaves no folder behind.
 mkdir -p "$tmp/home" "$tmp/runs"
-printf 'wait 1\npress Extras\nwait 1\ndump\nscreenshot %s\n' "$tmp/extras.png" > "$tmp/extras.txt"
+printf 'wait 3\ntype Ana\npress NewPlayerOk\nwait 1\npress Extras\nwait 1\ndump\nscreenshot %s\n' "$tmp/extras.png" > "$tmp/extras.txt"
 out="$(HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/data" TMPDIR="$tmp/runs" \
     "$bin" --headless --scene mainmenu --script "$tmp/extras.txt")" || fail "the run without a save folder failed"
 [ "$(field "$out" dialog)" = '"formExtras"' ] || fail "the extras form did not open: $out"

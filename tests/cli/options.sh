@@ -12,14 +12,15 @@ run() { "$bin" --headless --script "$1" --save-dir "$tmp/save"; }
 # A value of the save file, by a Python expression over it (s).
 saved() { python3 -c "import json; s=json.load(open('$tmp/save/save.sav', encoding='utf-8')); print($1)"; }
 
-# The first start: the terms, then the school map makes a profile, so OK has something to save.
+# The first start: the terms, then the menu asks for a name, so OK has a profile to save.
 cat > "$tmp/first.txt" <<'SCRIPT'
 wait 12
 press Close
-wait 6
+wait 9
+type Ana
+press NewPlayerOk
+wait 3
 dump
-press Play
-wait 7
 SCRIPT
 out="$(run "$tmp/first.txt")" || fail "the first start failed: $out"
 [ "$(field "$out" 1 language)" = '"English"' ] || fail "the first start is not in English: $out"

@@ -21,7 +21,10 @@ run() { "$bin" --headless --script "$1" --save-dir "$2" ${3:+--assets "$3"}; }
 cat > "$tmp/first.txt" <<'SCRIPT'
 wait 12
 press Close
-wait 6
+wait 9
+type Ana
+press NewPlayerOk
+wait 1
 press Play
 wait 8
 dump

@@ -14,7 +14,10 @@ run() { "$bin" --headless --script "$1" --save-dir "$tmp/save"; }
 cat > "$tmp/buy.txt" <<'SCRIPT'
 wait 12
 press Close
-wait 6
+wait 9
+type Ana
+press NewPlayerOk
+wait 1
 press Play
 wait 7
 press SkipDialog
@@ -91,7 +94,7 @@ out="$(run "$tmp/after.txt")" || fail "the start after the abort failed: $out"
 # Every fourth arrival at the school map shows an interstitial, counted on the profile across starts.
 # The panel ends by itself a second after it shows, so each arrival is watched half a second at a time.
 arrive() { printf 'press Play\n'; for _ in $(seq 16); do printf 'wait 0.5\ndump\n'; done; }
-leave() { printf 'press Menu\nwait 1\npress MainMenu\nwait 6\n'; }
+leave() { printf 'press Menu\nwait 1\npress MainMenu\nwait 8\n'; }
 rm -rf "$tmp/save" && mkdir -p "$tmp/save"
 # A profile that has heard the introduction, so that no story stands in the way.
 printf '%s' '{"playerList":[{"SaveData":{"Name":"Ada","PlayerDialog":{"Dialogs":["dialog1"]}}}],"ActivePlayerIndex":0}' \

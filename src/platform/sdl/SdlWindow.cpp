@@ -87,6 +87,8 @@ SdlWindow::SdlWindow(Platform& platform, const std::string& title, int width, in
     if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &display) == 0)
         platform_.SetScreenResolution({static_cast<float>(display.w), static_cast<float>(display.h)});
     windowedSize_ = platform_.WindowedSize();
+    // Desktops start with text input on; it waits until a text field takes the focus.
+    SDL_StopTextInput();
     SetIcon();
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -221,6 +223,9 @@ void SdlWindow::Handle(const SDL_Event& e) {
             }
             break;
         }
+        case SDL_TEXTINPUT:
+            input.TextTyped(e.text.text);
+            break;
         default:
             break;
     }
@@ -240,6 +245,15 @@ bool SdlWindow::Frame(double dt) {
         systemCursor_ = platform_.SystemCursorVisible();
         SDL_ShowCursor(systemCursor_ ? SDL_ENABLE : SDL_DISABLE);
     }
+    // Text input only while a field has the focus: it opens the on-screen keyboard where there is one.
+    if (platform_.TextInputWanted() != textInput_) {
+        textInput_ = platform_.TextInputWanted();
+        if (textInput_)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+    platform_.SetScreenKeyboardShown(textInput_ && SDL_IsScreenKeyboardShown(window_) == SDL_TRUE);
     drawing_->Draw(platform_.GetEngine());
     if (!saveFrameTo_.empty()) {
         if (!SaveFrame(saveFrameTo_)) saveFailed_ = true;

@@ -61,6 +61,7 @@ class SdlWindow {
     std::string saveFrameTo_;  // the next frame drawn is written here
     bool saveFailed_ = false;
     bool systemCursor_ = true;
+    bool textInput_ = false;
     bool hasIcon_ = false;
 };
 
