@@ -191,9 +191,12 @@ Dialog* BuildDeletePlayerForm(Engine& e, GameObject* canvas);
 Dialog* BuildCreatePlayerForm(Engine& e, GameObject* canvas);
 
 void BuildMainMenuScene(Engine& e) {
+    // The night fills any window; the menu itself stays in the middle.
+    e.SetCanvasFit(CanvasFit::Expand);
     GameObject* canvas = ui::MakeCanvas(e, "MainMenuCanvas", 0);
     Image* bg = ui::MakeImage(e, canvas, "Background", "menu_bg", {}, {1024, 768});
     bg->gameObject()->GetComponent<UIRect>()->Stretch();
+    bg->coverAspect = true;
 
     // The greeting on its dark band at the top.
     // Room for the widest sixteen-letter name after the longest greeting.
