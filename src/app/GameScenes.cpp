@@ -13,6 +13,7 @@
 #include "app/demo/DemoScene.h"
 #include "board/LevelScene.h"
 #include "level/LevelScreen.h"
+#include "menus/Credits.h"
 #include "menus/SmallForms.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -44,7 +45,7 @@ void RegisterGameScenes(Engine& engine, const GameScenesOptions& options) {
         Main::Create(e);
         e.CreateObject("LoadingScreen")->AddComponent<LoadingScreen>();
     });
-    for (const char* name : {"mainmenu", "crosspromotion", "editor", "credits"}) {
+    for (const char* name : {"mainmenu", "crosspromotion", "editor"}) {
         const std::string scene = name;
         scenes.Register(scene, [scene](Engine& e) {
             Main::Create(e);
@@ -52,6 +53,7 @@ void RegisterGameScenes(Engine& engine, const GameScenesOptions& options) {
         });
     }
     scenes.Register("school", with(BuildSchoolScene));
+    scenes.Register("credits", with(BuildCreditsScene));
     LevelSource level;
     level.file = options.levelFile;
     scenes.Register("level", [level](Engine& e) {
