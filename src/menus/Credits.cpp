@@ -140,8 +140,8 @@ void Credits::Start() {
                 static_cast<float>(MaxY), static_cast<float>(CreditsTime))
             .SetDelay(2.f)
             .SetEase(Ease::Linear);
+    // The loading screen has already lifted the black over this scene.
     StartRoutine(EndTimer());
-    if (Main* m = Main::main()) m->FadeOutBlack({});
 }
 
 Routine Credits::EndTimer() {
