@@ -1,8 +1,6 @@
 // The rating prompt.
 #include "menus/RateControl.h"
 
-#include <SDL.h>
-
 #include "app/Dialog.h"
 #include "app/Dialogs.h"
 #include "app/GameLinks.h"
@@ -15,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/Prefs.h"
 #include "platform/Scenes.h"
+#include "platform/SystemInfo.h"
 #include "platform/Tween.h"
 #include "platform/ui/Button.h"
 #include "tokens/TokenServices.h"
@@ -149,7 +148,7 @@ void RateControl::ShowMoreGames() {
 }
 
 float RateControl::iOSVersion() {
-    return ParseOsMajorVersion(SDL_GetPlatform());
+    return ParseOsMajorVersion(OperatingSystemName());
 }
 
 // The form.
