@@ -312,14 +312,32 @@ async function main() {
                 await page.screenshot({path: path.join(args.shots, 'web-terms-1024x768.png')});
             }
             await s.press('Close');
-            // A first start asks for a name before anything else on the menu.
-            await s.until((sc) => sc.scene === 'mainmenu' && sc.dialog === 'interfaceCreatePlayer' && !sc.blocked &&
-                                  sc.buttons.includes('NewPlayerOk'), 20, 'the name form');
-            await page.keyboard.type('Ana');
-            await s.run(2);
-            await s.press('NewPlayerOk');
+            // Without a profile the menu asks for a name before anything else (the level pages before
+            // this one played as the default profile, which a player keeps).
+            const first = await s.until((sc) => sc.scene === 'mainmenu' && !sc.blocked &&
+                                                (sc.buttons.includes('NewPlayerOk') || sc.buttons.includes('Play')),
+                                        20, 'the name form or the menu');
+            if (first.dialog === 'interfaceCreatePlayer') {
+                await page.keyboard.type('Ana');
+                await s.run(2);
+                await s.press('NewPlayerOk');
+            } else {
+                // The default profile's player adds a profile of their own, typing its name.
+                assert.deepStrictEqual(first.profiles, ['Player'], `the profiles: ${JSON.stringify(first.profiles)}`);
+                await s.press('ChangePlayer');
+                await s.until((sc) => sc.dialog === 'formPlayers' && sc.buttons.includes('New'), 20, 'the profiles form');
+                await s.run(60);
+                await s.press('New');
+                await s.until((sc) => sc.dialog === 'interfaceCreatePlayer' && sc.buttons.includes('NewPlayerOk'),
+                              20, 'the name form');
+                await s.run(60);
+                await page.keyboard.type('Ana');
+                await s.run(2);
+                await s.press('NewPlayerOk');
+            }
             const menu = await s.until((sc) => sc.scene === 'mainmenu' && sc.dialog === null && !sc.blocked, 20, 'the menu');
             assert.ok(menu.buttons.includes('Play'), `the menu's buttons: ${JSON.stringify(menu.buttons)}`);
+            assert.ok(menu.texts.includes('Welcome, Ana!'), `the greeting: ${JSON.stringify(menu.texts)}`);
             if (args.shots) await page.screenshot({path: path.join(args.shots, 'web-menu-1024x768.png')});
         });
 

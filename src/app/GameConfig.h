@@ -43,6 +43,11 @@ struct GameConfig {
     std::string PrivacyUrl, TermsUrl;
     // The maker's social-network page; empty: the extras form leaves its button out.
     std::string SocialUrl;
+    // The store pages ("{0}": the app id on the App Store, else DefaultBundleIdentifier) and the maker's
+    // catalogues, by channel; an empty one is a page this build does not have.
+    std::string iOSProductPageUrl, iOSReviewPageUrl, GooglePlayPageUrl, AmazonPageUrl;
+    std::string MacAppStoreMakerUrl, WindowsStoreSearchUrl, GooglePlaySearchUrl, iOSArtistUrl, AmazonMakerUrl;
+    std::string MakerUrl;
     // The local stand-in ad service; off: no ad is ever ready.
     bool LocalAds = true;
 
@@ -76,6 +81,16 @@ struct GameConfig {
         v("PrivacyUrl", PrivacyUrl);
         v("TermsUrl", TermsUrl);
         v("SocialUrl", SocialUrl);
+        v("iOSProductPageUrl", iOSProductPageUrl);
+        v("iOSReviewPageUrl", iOSReviewPageUrl);
+        v("GooglePlayPageUrl", GooglePlayPageUrl);
+        v("AmazonPageUrl", AmazonPageUrl);
+        v("MacAppStoreMakerUrl", MacAppStoreMakerUrl);
+        v("WindowsStoreSearchUrl", WindowsStoreSearchUrl);
+        v("GooglePlaySearchUrl", GooglePlaySearchUrl);
+        v("iOSArtistUrl", iOSArtistUrl);
+        v("AmazonMakerUrl", AmazonMakerUrl);
+        v("MakerUrl", MakerUrl);
         v("LocalAds", LocalAds);
     }
 

@@ -13,6 +13,7 @@
 #include "app/demo/DemoScene.h"
 #include "board/LevelScene.h"
 #include "level/LevelScreen.h"
+#include "menus/Credits.h"
 #include "menus/MainMenu.h"
 #include "menus/SmallForms.h"
 #include "platform/Engine.h"
@@ -46,7 +47,7 @@ void RegisterGameScenes(Engine& engine, const GameScenesOptions& options) {
         e.CreateObject("LoadingScreen")->AddComponent<LoadingScreen>();
     });
     scenes.Register("mainmenu", with(BuildMainMenuScene));
-    for (const char* name : {"crosspromotion", "editor", "credits"}) {
+    for (const char* name : {"crosspromotion", "editor"}) {
         const std::string scene = name;
         scenes.Register(scene, [scene](Engine& e) {
             Main::Create(e);
@@ -54,6 +55,7 @@ void RegisterGameScenes(Engine& engine, const GameScenesOptions& options) {
         });
     }
     scenes.Register("school", with(BuildSchoolScene));
+    scenes.Register("credits", with(BuildCreditsScene));
     LevelSource level;
     level.file = options.levelFile;
     scenes.Register("level", [level](Engine& e) {

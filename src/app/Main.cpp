@@ -9,6 +9,7 @@
 #include "app/Prefabs.h"
 #include "board/BoardSaveLoad.h"
 #include "board/LevelScene.h"
+#include "menus/RateControl.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Label.h"
@@ -200,6 +201,10 @@ void Main::LoadPrefabs() {
     Log::Info("Starting Form Extras");
     formExtras =
         Prefabs::InstantiateDialog("Prefabs/formExtrasComplete", Canvas ? Canvas->gameObject() : nullptr);
+    Log::Info("Starting Form Error");
+    Prefabs::InstantiateDialog("Prefabs/formError", Canvas ? Canvas->gameObject() : nullptr);
+    Log::Info("Starting Rate Control");
+    RateControl::Create(engine(), gameObject(), Canvas ? Canvas->gameObject() : nullptr);
     Log::Info("Starting Form In App Purchase");
     // Prices as the local store shows them, in the language just set up: nothing is ever charged.
     if (Platform* p = Platform::Get())

@@ -58,12 +58,6 @@ std::vector<Way> WaysFrom(const std::string& scene, const Main* main) {
 }  // namespace
 
 void PlaceholderScreen::Back() {
-    if (Scene == "credits" && !LoadingScreen::NeedBackTo.empty()) {
-        const std::string to = LoadingScreen::NeedBackTo;
-        LoadingScreen::NeedBackTo.clear();
-        Go(to);
-        return;
-    }
     if (BackTo.empty()) {
         // The menu's way out is the quit confirmation (phones leave through the system instead).
         Main* m = Main::main();

@@ -19,7 +19,7 @@ class PlaceholderScreen : public Component {
     void Back();
 };
 
-// Builds the stand-in for `scene` ("mainmenu", "editor", "credits", "crosspromotion").
+// Builds the stand-in for `scene` ("mainmenu", "editor", "crosspromotion").
 void BuildPlaceholderScene(Engine& engine, const std::string& scene);
 
 }  // namespace mw

@@ -7,6 +7,7 @@
 #include "app/Main.h"
 #include "app/ReturnEscapeEvent.h"
 #include "app/UiBuild.h"
+#include "menus/formError.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Label.h"
@@ -156,13 +157,17 @@ void MainMenu::MoreGames() {
     LoadingScreen::LoadLevel("crosspromotion", true);
 }
 
+// The controller's message form, shared with every screen.
 void MainMenu::ShowError(const std::string& text) {
-    if (errorMessage) errorMessage->SetText(text);
-    ShowForm(formError);
+    if (mw::formError* shared = mw::formError::instance) shared->Show(text);
 }
 
 void MainMenu::CloseError() {
-    if (formError) formError->CloseDialog();
+    if (mw::formError* shared = mw::formError::instance) shared->CloseError();
+}
+
+Label* MainMenu::ErrorMessage() const {
+    return mw::formError::instance ? mw::formError::instance->message : nullptr;
 }
 
 namespace {
@@ -171,17 +176,6 @@ Button* Wide(Engine& e, GameObject* parent, const char* operation, const char* t
              std::function<void()> action) {
     return ui::MakeButton(e, parent, operation, term, primary ? "button_gold" : "button_violet", at,
                           {320, 72}, std::move(action));
-}
-
-Dialog* BuildError(Engine& e, GameObject* canvas, MainMenu* menu) {
-    Dialog* d = ui::MakeForm(e, canvas, "formError", {600, 360}, "error_title");
-    Label* message = ui::MakeLabel(e, d->gameObject(), "message", "", {0, 0}, {500, 120}, 26);
-    message->wordWrap = true;
-    menu->errorMessage = message;
-    Button* close = ui::MakeButton(e, d->gameObject(), "CloseError", "players_ok", "button_gold", {0, -110},
-                                   {260, 68}, [menu] { menu->CloseError(); });
-    d->OkButton = d->EscapeButton = close;
-    return d;
 }
 
 }  // namespace
@@ -235,7 +229,6 @@ void BuildMainMenuScene(Engine& e) {
     menu->formPlayers = BuildPlayersForm(e, canvas);
     BuildDeletePlayerForm(e, canvas);
     menu->formCreatePlayer = BuildCreatePlayerForm(e, canvas);
-    menu->formError = BuildError(e, canvas, menu);
     menu->Setup();
 
     // Escape on the menu asks to quit (phones leave through the system instead).

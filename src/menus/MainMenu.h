@@ -28,8 +28,6 @@ class MainMenu : public Component {
     Label* edWelcome = nullptr;
     Label* BuildVersion = nullptr;
     Dialog* formCreatePlayer = nullptr;
-    Dialog* formError = nullptr;
-    Label* errorMessage = nullptr;
     Dialog* formPlayers = nullptr;
     Button* btExtras = nullptr;
     Button* btLevelEditor = nullptr;
@@ -54,6 +52,8 @@ class MainMenu : public Component {
     // The menu's error form with this text (rich text: callers escape what came from the player).
     void ShowError(const std::string& text);
     void CloseError();
+    // The text of the message form (the controller's, shared with every screen).
+    Label* ErrorMessage() const;
     // The greeting's text now: "welcome" with the active name, or "player" without a profile.
     std::string Greeting() const;
 

@@ -3,10 +3,13 @@
 
 #include "app/Dialog.h"
 #include "app/Dialogs.h"
+#include "app/GameLinks.h"
 #include "app/LoadingScreen.h"
 #include "app/Main.h"
 #include "app/Prefabs.h"
 #include "app/UiBuild.h"
+#include "menus/RateControl.h"
+#include "menus/formError.h"
 #include "menus/formTermsPrivacy.h"
 #include "menus/interfaceOptions.h"
 #include "platform/Engine.h"
@@ -49,17 +52,41 @@ GameObject* BuildQuit(Engine& e, GameObject* parent) {
 }
 
 GameObject* BuildExtras(Engine& e, GameObject* parent) {
-    Dialog* d = ui::MakeForm(e, parent, "formExtras", {560, 520}, "extras");
+    Main* m = Main::main();
+    std::vector<Row> rows;
+    // The rows first, so the panel is as tall as this build's buttons need.
+    rows.push_back({"Privacy", "terms_privacy", {}});
+    rows.push_back({"Terms", "terms_terms", {}});
+    // The social page and the store's pages are there only in builds that name them.
+    const bool social = m && !m->Config.SocialUrl.empty();
+    const bool rate = m && !RatePageUrl(m->Config, RateControl::iOSVersion()).empty();
+    const bool more = m && !MoreGamesUrl(m->Config).empty();
+    if (social) rows.push_back({"Facebook", "social_page", {}});
+    if (more) rows.push_back({"MoreGames", "more_games", {}});
+    if (rate) rows.push_back({"Rate", "rate_now", {}});
+    rows.push_back({"Credits", "scene_credits", {}});
+    rows.push_back({"Close", "close", {}});
+    const float height = 200.f + 80.f * static_cast<float>(rows.size());
+    Dialog* d = ui::MakeForm(e, parent, "formExtras", {560, height}, "extras");
     auto* form = d->gameObject()->AddComponent<formExtras>();
-    std::vector<Row> rows{{"Privacy", "terms_privacy", [form] { form->Privacy(); }},
-                          {"Terms", "terms_terms", [form] { form->Terms(); }}};
-    // The social page is there only in builds that name one.
-    if (Main* m = Main::main(); m && !m->Config.SocialUrl.empty())
-        rows.push_back({"Facebook", "social_page", [form] { form->Facebook(); }});
-    rows.push_back({"Credits", "scene_credits", [form] { form->Credits(); }});
-    rows.push_back({"Close", "close", [d] { d->CloseDialog(); }});
-    d->EscapeButton = Column(e, d->gameObject(), 100, rows).back();
+    form->privacyReader = BuildPageReader(e, parent, "privacy");
+    form->termsReader = BuildPageReader(e, parent, "terms");
+    for (Row& r : rows) {
+        const std::string op = r.operation;
+        if (op == "Privacy") r.action = [form] { form->Privacy(); };
+        if (op == "Terms") r.action = [form] { form->Terms(); };
+        if (op == "Facebook") r.action = [form] { form->Facebook(); };
+        if (op == "MoreGames") r.action = [form] { form->MoreGames(); };
+        if (op == "Rate") r.action = [form] { form->Rate(); };
+        if (op == "Credits") r.action = [form] { form->Credits(); };
+        if (op == "Close") r.action = [d] { d->CloseDialog(); };
+    }
+    d->EscapeButton = Column(e, d->gameObject(), height / 2 - 160.f, rows).back();
     return d->gameObject();
+}
+
+GameObject* BuildError(Engine& e, GameObject* parent) {
+    return formError::Build(e, parent)->gameObject();
 }
 
 }  // namespace
@@ -77,17 +104,23 @@ void formQuitGame::CloseQuitGame() {
 }
 
 void formExtras::Privacy() {
-    if (Platform* p = Platform::Get()) p->OpenUrl(GamePageUrl("privacy"));
+    OpenGamePage("privacy", privacyReader);
 }
 
 void formExtras::Terms() {
-    if (Platform* p = Platform::Get()) p->OpenUrl(GamePageUrl("terms"));
+    OpenGamePage("terms", termsReader);
 }
 
 void formExtras::Facebook() {
-    Main* m = Main::main();
-    if (Platform* p = Platform::Get(); p && m && !m->Config.SocialUrl.empty())
-        p->OpenUrl(m->Config.SocialUrl);
+    if (Main* m = Main::main(); m && !m->Config.SocialUrl.empty()) OpenGameLink(m->Config.SocialUrl);
+}
+
+void formExtras::MoreGames() {
+    RateControl::ShowMoreGames();
+}
+
+void formExtras::Rate() {
+    RateControl::RateNow();
 }
 
 void formExtras::Credits() {
@@ -104,6 +137,7 @@ void RegisterSmallFormTemplates() {
     Prefabs::Register("Prefabs/formQuitGame", BuildQuit);
     Prefabs::Register("Prefabs/formExtrasComplete", BuildExtras);
     interfaceOptions::RegisterTemplate();
+    Prefabs::Register("Prefabs/formError", BuildError);
 }
 
 Dialog* BuildFormMenu(Engine& e, GameObject* parent, const std::vector<FormButton>& extra) {

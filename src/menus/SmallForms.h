@@ -1,5 +1,5 @@
-// The small shared forms: the quit confirmation, the extras, the in-level menu. Each registers its
-// template (with the options form's), so the controller makes it at start-up.
+// The small shared forms: the quit confirmation, the extras, the in-level menu, the error message.
+// Each registers its template (with the options form's), so the controller makes it at start-up.
 #pragma once
 
 #include <functional>
@@ -23,7 +23,13 @@ class formExtras : public Component {
     void Privacy();
     void Terms();
     void Facebook();
+    void MoreGames();
     void Credits();
+    void Rate();
+
+    // The readers of the game's two texts, for builds that name no page of their own.
+    Dialog* privacyReader = nullptr;
+    Dialog* termsReader = nullptr;
 };
 
 class formMenu : public Component {
@@ -31,7 +37,7 @@ class formMenu : public Component {
     void Options();
 };
 
-// "Prefabs/formQuitGame", "Prefabs/formExtrasComplete", "Prefabs/formOptions".
+// "Prefabs/formQuitGame", "Prefabs/formExtrasComplete", "Prefabs/formOptions", "Prefabs/formError".
 void RegisterSmallFormTemplates();
 // A button of a form built in code: its operation (the object's name), its term, what it does.
 struct FormButton {

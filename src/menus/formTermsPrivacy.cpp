@@ -3,6 +3,7 @@
 
 #include "app/Dialog.h"
 #include "app/Dialogs.h"
+#include "app/GameLinks.h"
 #include "app/Main.h"
 #include "app/UiBuild.h"
 #include "platform/Engine.h"
@@ -17,18 +18,40 @@ namespace mw {
 
 std::string GamePageUrl(const std::string& page) {
     Main* m = Main::main();
-    if (m) {
-        const std::string& set = page == "privacy" ? m->Config.PrivacyUrl : m->Config.TermsUrl;
-        if (!set.empty()) return set;
+    if (!m) return {};
+    return page == "privacy" ? m->Config.PrivacyUrl : m->Config.TermsUrl;
+}
+
+Dialog* BuildPageReader(Engine& e, GameObject* parent, const std::string& page) {
+    const bool privacy = page == "privacy";
+    Dialog* d = ui::MakeForm(e, parent, privacy ? "formPrivacy" : "formTermsOfUse", {800, 620},
+                             privacy ? "terms_privacy" : "terms_terms");
+    Label* text = ui::MakeLabel(e, d->gameObject(), "Text", privacy ? "privacy_body" : "terms_body", {0, 20},
+                                {700, 420}, 20);
+    text->wordWrap = true;
+    text->lineSpacing = 1.2f;
+    text->alignment = TextAlign::Left;
+    d->OkButton = d->EscapeButton = ui::MakeButton(e, d->gameObject(), "Close", "close", "button_gold",
+                                                   {0, -245}, {280, 68}, [d] { d->CloseDialog(); });
+    return d;
+}
+
+void OpenGamePage(const std::string& page, Dialog* reader) {
+    const std::string url = GamePageUrl(page);
+    if (!url.empty()) {
+        OpenGameLink(url);
+        return;
     }
-    Platform* p = Platform::Get();
-    return p ? "file://" + p->GetFiles().AssetPath("docs/" + page + ".html") : std::string();
+    Dialogs::ShowDialog(reader, 0.f, ShowDialogEffect::Fade);
 }
 
 GameObject* formTermsPrivacy::Build(Engine& e, GameObject* parent) {
     Dialog* dialog = ui::MakeForm(e, parent, "formTermsPrivacy", {760, 560}, "terms_title");
     GameObject* root = dialog->gameObject();
     auto* form = root->AddComponent<formTermsPrivacy>();
+    // Beside the form, not in it: a reader over the form keeps its own alpha.
+    form->privacyReader = BuildPageReader(e, parent, "privacy");
+    form->termsReader = BuildPageReader(e, parent, "terms");
     Label* text = ui::MakeLabel(e, root, "Text", "terms_text", {0, 70}, {660, 200}, 22);
     text->lineSpacing = 1.25f;
     text->wordWrap = true;
@@ -42,11 +65,11 @@ GameObject* formTermsPrivacy::Build(Engine& e, GameObject* parent) {
 }
 
 void formTermsPrivacy::Privacy() {
-    if (Platform* p = Platform::Get()) p->OpenUrl(GamePageUrl("privacy"));
+    OpenGamePage("privacy", privacyReader);
 }
 
 void formTermsPrivacy::Terms() {
-    if (Platform* p = Platform::Get()) p->OpenUrl(GamePageUrl("terms"));
+    OpenGamePage("terms", termsReader);
 }
 
 void formTermsPrivacy::Close() {

@@ -7,6 +7,7 @@
 
 namespace mw {
 
+class Dialog;
 class Engine;
 
 class formTermsPrivacy : public Component {
@@ -21,12 +22,20 @@ class formTermsPrivacy : public Component {
     // The accept button: the preference first, then the save, then the form closes.
     void Close();
 
+    // The readers of the two texts, shown when the build names no page of its own.
+    Dialog* privacyReader = nullptr;
+    Dialog* termsReader = nullptr;
+
   protected:
     void OnDisable() override;
 };
 
-// The address of one of the game's own pages ("privacy", "terms"): the build's setting when it has
-// one, else the page shipped in the assets.
+// The build's address of one of the game's own pages ("privacy", "terms"); "" when it names none.
 std::string GamePageUrl(const std::string& page);
+// The two readers ("formPrivacy", "formTermsOfUse") under `parent`, inactive: a title, the text of the
+// game's policy in the current language, a close button.
+Dialog* BuildPageReader(Engine& engine, GameObject* parent, const std::string& page);
+// The page in the browser when the build names one; else its reader.
+void OpenGamePage(const std::string& page, Dialog* reader);
 
 }  // namespace mw

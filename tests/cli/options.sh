@@ -23,6 +23,13 @@ wait 3
 dump
 SCRIPT
 out="$(run "$tmp/first.txt")" || fail "the first start failed: $out"
+# As if the rating prompt had been answered once: it stays away for the starts of this check.
+python3 - "$tmp/save/prefs.json" <<'PY'
+import json, sys
+prefs = json.load(open(sys.argv[1]))
+prefs.update({"ShowCount": 1, "StartCount": 0})
+json.dump(prefs, open(sys.argv[1], "w"))
+PY
 [ "$(field "$out" 1 language)" = '"English"' ] || fail "the first start is not in English: $out"
 
 cat > "$tmp/set.txt" <<'SCRIPT'

@@ -85,8 +85,9 @@ out="$(run "$tmp/ad.txt")" || fail "the ad run failed: $out"
 [ "$(field "$out" 1 dialog)" = '"formInAppPurchase"' ] || fail "a skipped video closes the shop: $out"
 [ "$(field "$out" 2 diamonds)" = '140' ] || fail "a watched video does not pay 10 once: $out"
 
-# The purchase before the abort was saved when the store confirmed it.
-printf 'wait 16\npress Play\nwait 7\ndump\n' > "$tmp/after.txt"
+# The purchase before the abort was saved when the store confirmed it: the next start's profile has it
+# (whatever the menu shows first: a third start may ask for a rating).
+printf 'wait 16\ndump\n' > "$tmp/after.txt"
 out="$(run "$tmp/after.txt")" || fail "the start after the abort failed: $out"
 [ "$(field "$out" 1 diamonds)" = '190' ] || fail "the purchase before the abort is lost or doubled: $out"
 [ ! -e "$tmp/save/purchases.journal" ] || fail "the purchase journal is left behind"

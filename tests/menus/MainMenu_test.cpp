@@ -96,7 +96,7 @@ TEST_F(MainMenuTest, AFirstStartAsksForANameThatCannotBeSkipped) {
     EXPECT_EQ(MainMenu::instance->Greeting(), Text("player"));
     Click("NewPlayerOk");
     EXPECT_EQ(TopForm(), "formError");
-    EXPECT_EQ(MainMenu::instance->errorMessage->Text(), Text("playernameblank"));
+    EXPECT_EQ(MainMenu::instance->ErrorMessage()->Text(), Text("playernameblank"));
     Click("CloseError");
     Type("Ana");
     Click("NewPlayerOk");
@@ -134,7 +134,7 @@ TEST_P(MainMenuNames, ANewNameIsCheckedAndKeptAsTyped) {
     Click("NewPlayerOk");
     if (!c.error.empty()) {
         EXPECT_EQ(TopForm(), "formError");
-        EXPECT_EQ(MainMenu::instance->errorMessage->Text(), FormatName(Text(c.error), c.typed));
+        EXPECT_EQ(MainMenu::instance->ErrorMessage()->Text(), FormatName(Text(c.error), c.typed));
         EXPECT_EQ(Names(), c.existing);
         EXPECT_EQ(CheckNewPlayerName(Save(), c.typed), c.error);
         return;
@@ -237,7 +237,7 @@ TEST_F(MainMenuTest, TheLongestNameFitsEveryTextItIsShownInEveryLanguage) {
     Click("ChangePlayer");
     Click("Delete");
     MainMenu* menu = MainMenu::instance;
-    menu->errorMessage->SetText(FormatName(Text("alreadyexists"), name));
+    menu->ErrorMessage()->SetText(FormatName(Text("alreadyexists"), name));
     TextInput* field = CreateForm()->edName;
     field->SetText(name);
     field->ActivateInputField();
@@ -246,10 +246,10 @@ TEST_F(MainMenuTest, TheLongestNameFitsEveryTextItIsShownInEveryLanguage) {
         ASSERT_TRUE(texts.SetCurrentLanguage(language));
         texts.Refresh();
         MainMenu_Players::instance->Delete();
-        menu->errorMessage->SetText(FormatName(Text("alreadyexists"), name));
+        menu->ErrorMessage()->SetText(FormatName(Text("alreadyexists"), name));
         world->Frames(2);
         const Label* slot = MainMenu_Players::instance->Slot(1)->Children().front()->GetComponent<Label>();
-        for (const Label* label : std::vector<const Label*>{menu->edWelcome, menu->errorMessage,
+        for (const Label* label : std::vector<const Label*>{menu->edWelcome, menu->ErrorMessage(),
                                                             MainMenu_Players::instance->deleteplayertext,
                                                             slot, field->textComponent}) {
             const Vec2 box = label->gameObject()->GetComponent<UIRect>()->Size();

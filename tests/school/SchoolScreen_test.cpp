@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameWorld.h"
@@ -32,11 +33,19 @@ using testing_support::TempFolder;
 
 // A profile as the save holds it.
 struct Progress {
-    int unlocked = 1;
-    int level = 1;
+    Progress(int unlockedLevel = 1, int selectedLevel = 1, std::vector<std::string> storiesSeen = {},
+             bool gameEnded = false, bool allBought = false, std::vector<std::string> itemsBought = {})
+        : unlocked(unlockedLevel),
+          level(selectedLevel),
+          seen(std::move(storiesSeen)),
+          ending(gameEnded),
+          everythingBought(allBought),
+          bought(std::move(itemsBought)) {}
+    int unlocked;
+    int level;
     std::vector<std::string> seen;
-    bool ending = false;
-    bool everythingBought = false;
+    bool ending;
+    bool everythingBought;
     std::vector<std::string> bought;  // items bought (variant 1), the others open and not bought
 };
 
@@ -148,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoryCase{"APurchaseAlreadyTalkedAbout",
                   {3, 3, {"dialog1", "dialog2", "pumpkin"}, false, false, {"pumpkin"}},
                   ""}),
-    [](const testing::TestParamInfo<StoryCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StoryCase>& p) { return std::string(p.param.name); });
 
 // The catch-up: the groups whose level the selected level has passed open at once, each padlock once,
 // though the record stays locked for the four seconds of its animation.
@@ -183,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CatchUp,
                                          CatchUpCase{"AtLevel19", 19, 1}, CatchUpCase{"PastLevel19", 20, 2},
                                          CatchUpCase{"PastLevel36", 37, 3}, CatchUpCase{"PastLevel50", 51, 4},
                                          CatchUpCase{"PastLevel65", 66, 5}),
-                         [](const testing::TestParamInfo<CatchUpCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<CatchUpCase>& p) {
+                             return std::string(p.param.name);
                          });
 
 TEST_F(SchoolMap, TheIntroductionPlaysOnceAndPointsAtPlay) {
