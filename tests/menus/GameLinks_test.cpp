@@ -1,6 +1,8 @@
 // The pages the game may open, the store pages by channel, and the system version read for them.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "app/GameLinks.h"
@@ -23,6 +25,9 @@ struct LinkCase {
     std::string url;
     bool allowed;
 };
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Links : public testing::TestWithParam<LinkCase> {};
 
@@ -56,6 +61,9 @@ struct VersionCase {
     const char* description;
     float major;
 };
+void PrintTo(const VersionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OsVersion : public testing::TestWithParam<VersionCase> {};
 
@@ -79,6 +87,9 @@ struct StoreCase {
     std::string rate;
     std::string more;
 };
+void PrintTo(const StoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StorePages : public testing::TestWithParam<StoreCase> {};
 

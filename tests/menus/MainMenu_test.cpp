@@ -2,6 +2,8 @@
 // their checks, the five and one profile limits, the delete and its confirmation.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -120,6 +122,9 @@ struct NameCase {
     std::string typed;
     std::string error;  // the term shown, "" when the profile is made
 };
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MainMenuNames : public MainMenuTest, public testing::WithParamInterface<NameCase> {};
 

@@ -2,6 +2,8 @@
 // the credits' way back.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 
@@ -61,6 +63,9 @@ struct PageCase {
     std::string opened;      // what the browser is given ("" nothing)
     bool readerShown;
 };
+void PrintTo(const PageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrivacyPage : public OnTheMenu, public testing::WithParamInterface<PageCase> {};
 
@@ -101,6 +106,9 @@ struct CreditsCase {
     Leave leave;
     std::string arrives;
 };
+void PrintTo(const CreditsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CreditsWayBack : public testing::TestWithParam<CreditsCase> {};
 

@@ -2,6 +2,8 @@
 // focus on press and the platform's text input with it, the caret's blink on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -81,6 +83,9 @@ struct TypingCase {
     std::vector<std::string> steps;
     std::string expected;
 };
+void PrintTo(const TypingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TextInputTyping : public TextInputTest, public testing::WithParamInterface<TypingCase> {};
 

@@ -1,6 +1,8 @@
 // The school map's layout (buttons on the path, items off it) and its ambient actors, on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -120,6 +122,9 @@ struct PathCase {
     const char* name;
     int from, to;
 };
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SchoolMapPath : public testing::TestWithParam<PathCase> {};
 
@@ -216,6 +221,9 @@ struct RestoreCase {
     bool hat;   // else the gift
     Vec2 home;  // where it rests on the map
 };
+void PrintTo(const RestoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ActorsRestore : public Actors, public testing::WithParamInterface<RestoreCase> {};
 
@@ -303,6 +311,9 @@ struct CloudCase {
     float speed;
     float expectedX;  // after one 1/60 s frame
 };
+void PrintTo(const CloudCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Clouds : public testing::TestWithParam<CloudCase> {};
 
@@ -347,6 +358,9 @@ struct ThreadCase {
     float rotation;
     float scaleY;
 };
+void PrintTo(const ThreadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Threads : public testing::TestWithParam<ThreadCase> {};
 
