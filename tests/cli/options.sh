@@ -76,6 +76,9 @@ SCRIPT
 out="$(run "$tmp/again.txt")" || fail "the restart failed: $out"
 [ "$(field "$out" 1 scene)" = '"mainmenu"' ] || fail "the restart is not on the menu: $out"
 [ "$(field "$out" 1 language)" = '"Japanese"' ] || fail "the language is not kept over a restart: $out"
+# The menu's own texts are the Japanese ones: its play button reads "プレイ".
+field "$out" 1 texts | python3 -c "import json,sys; sys.exit(0 if 'プレイ' in json.loads(sys.stdin.read()) else 1)" ||
+    fail "the menu does not show Japanese texts after a restart: $out"
 [ "$(field "$out" 2 dialog)" = 'null' ] || fail "Cancel leaves the form open: $out"
 [ "$(saved "round(s['MusicVolume'], 2)")" = "0.3" ] || fail "Cancel kept the moved slider: $(cat "$tmp/save/save.sav")"
 
