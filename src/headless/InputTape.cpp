@@ -78,6 +78,15 @@ std::optional<InputTape> InputTape::Read(const std::string& text, std::string* w
             latestLine = n;
         }
     };
+    // Every event, whatever its kind: in frame order and within the cap. Empty when it is taken.
+    auto take = [&](const Event& e) -> std::optional<std::string> {
+        if (e.frame < lastFrame) return std::string("events must come in frame order");
+        if (t.events.size() == kMaxEvents) return "more than " + std::to_string(kMaxEvents) + " events";
+        lastFrame = e.frame;
+        noteFrame(e.frame);
+        t.events.push_back(e);
+        return std::nullopt;
+    };
     while (std::getline(lines, line)) {
         ++n;
         if (line.empty()) continue;
@@ -100,12 +109,7 @@ std::optional<InputTape> InputTape::Read(const std::string& text, std::string* w
                 if (!(in >> name) || (e.key = KeyFromName(name)) == Key::None)
                     return fail("a key event needs a key name (Escape, Return, F11, A …)");
                 e.kind = kind == "keydown" ? Event::KeyDown : Event::KeyUp;
-                if (e.frame < lastFrame) return fail("events must come in frame order");
-                if (t.events.size() == kMaxEvents)
-                    return fail("more than " + std::to_string(kMaxEvents) + " events");
-                lastFrame = e.frame;
-                noteFrame(e.frame);
-                t.events.push_back(e);
+                if (const auto refused = take(e)) return fail(*refused);
                 continue;
             }
             if (kind == "text") {
@@ -117,12 +121,7 @@ std::optional<InputTape> InputTape::Read(const std::string& text, std::string* w
                 for (size_t i = 0; i < hex.size(); i += 2)
                     e.text += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
                 e.kind = Event::Text;
-                if (e.frame < lastFrame) return fail("events must come in frame order");
-                if (t.events.size() == kMaxEvents)
-                    return fail("more than " + std::to_string(kMaxEvents) + " events");
-                lastFrame = e.frame;
-                noteFrame(e.frame);
-                t.events.push_back(e);
+                if (const auto refused = take(e)) return fail(*refused);
                 continue;
             }
             if (!(in >> e.button >> e.position.x >> e.position.y))
@@ -141,11 +140,7 @@ std::optional<InputTape> InputTape::Read(const std::string& text, std::string* w
                             std::to_string(Input::kMouseButtons - 1));
             if (!(std::fabs(e.position.x) <= kMaxPosition && std::fabs(e.position.y) <= kMaxPosition))
                 return fail("a position must lie within 1000000 pixels of the corner");
-            if (t.events.size() == kMaxEvents)
-                return fail("more than " + std::to_string(kMaxEvents) + " events");
-            lastFrame = e.frame;
-            noteFrame(e.frame);
-            t.events.push_back(e);
+            if (const auto refused = take(e)) return fail(*refused);
         } else if (word == "dump") {
             int64_t f = 0;
             if (!(in >> f) || f < 0) return fail("dump needs a frame");
