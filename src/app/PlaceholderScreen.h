@@ -13,13 +13,13 @@ class Engine;
 class PlaceholderScreen : public Component {
   public:
     std::string Scene;
-    // Escape's way out of this screen ("" quits, as on the menu).
+    // Escape's way out of this screen.
     std::string BackTo = "mainmenu";
 
     void Back();
 };
 
-// Builds the stand-in for `scene` ("mainmenu", "editor", "crosspromotion").
+// Builds the stand-in for `scene` ("editor", "crosspromotion").
 void BuildPlaceholderScene(Engine& engine, const std::string& scene);
 
 }  // namespace mw
