@@ -12,6 +12,7 @@
 #include "app/Splash.h"
 #include "app/demo/DemoScene.h"
 #include "board/LevelScene.h"
+#include "editor/BoardEditor.h"
 #include "level/LevelScreen.h"
 #include "menus/Credits.h"
 #include "menus/MainMenu.h"
@@ -47,13 +48,14 @@ void RegisterGameScenes(Engine& engine, const GameScenesOptions& options) {
         e.CreateObject("LoadingScreen")->AddComponent<LoadingScreen>();
     });
     scenes.Register("mainmenu", with(BuildMainMenuScene));
-    for (const char* name : {"crosspromotion", "editor"}) {
+    for (const char* name : {"crosspromotion"}) {
         const std::string scene = name;
         scenes.Register(scene, [scene](Engine& e) {
             Main::Create(e);
             BuildPlaceholderScene(e, scene);
         });
     }
+    scenes.Register("editor", with(BuildEditorScene));
     scenes.Register("school", with(BuildSchoolScene));
     scenes.Register("credits", with(BuildCreditsScene));
     LevelSource level;
