@@ -158,6 +158,12 @@ bool EditorOperationFromButton(const std::string& button, EditorOperation& op) {
     return false;
 }
 
+std::string EditorToolButton(EditorOperation op) {
+    for (const ToolRow& t : kTools)
+        if (t.op == op) return t.button;
+    return "";
+}
+
 const std::vector<std::string>& EditorToolButtons() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v;

@@ -51,6 +51,8 @@ const char* EditorOperationName(EditorOperation op);
 bool EditorOperationFromButton(const std::string& button, EditorOperation& op);
 // The object names of every tool button, in the order they sit on the tool bar.
 const std::vector<std::string>& EditorToolButtons();
+// The tool's button object name ("btRock"); the ingredient tool's is "btLevelItem".
+std::string EditorToolButton(EditorOperation op);
 
 // The picture of a save-dialog button.
 enum class SaveSlot { Editing, Taken, Free };  // base_yellow, base_blue, base_black
