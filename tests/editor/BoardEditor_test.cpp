@@ -12,8 +12,10 @@
 #include "board/BoardTab.h"
 #include "editor/BoardEditor.h"
 #include "platform/Files.h"
+#include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/TempFolder.h"
+#include "platform/ui/Button.h"
 #include "tokens/Token.h"
 
 namespace mw::test {
@@ -43,6 +45,7 @@ class EditorWorld : public ::testing::Test {
         world.reset();
         GameConfig::LevelEditorFromCommandLine = false;
         BoardSaveLoad::EditorFolderFirst = false;
+        BoardEditor::Running = false;
     }
     Board& board() { return *editor->Board; }
     BoardTab& Cell(int c, int r) { return *board().Tabs(c, r); }
@@ -291,6 +294,28 @@ TEST_F(EditorWorld, SteppingWhenNoLevelCanBeReadStartsANewOne) {
     EXPECT_EQ(board().Info.Level, -1);
     EXPECT_TRUE(board().Tabs.Exists());
     EXPECT_TRUE(Cell(3, 3).Visible());
+}
+
+TEST_F(EditorWorld, PlayOpensTheSavedFileAndItsButtonLeadsBack) {
+    Tool("btRock");
+    Paint({{2, 2}});
+    editor->Play();
+    world->Frames(2);
+    EXPECT_EQ(world->Scene(), "editor") << "a level never saved goes to the save dialog first";
+    Dialogs::CloseDialog(editor->formSave);
+    world->Seconds(1);
+    editor->SaveAsNumber(140);
+    editor->Play();
+    ASSERT_TRUE(world->RunUntilScene("level"));
+    ASSERT_NE(Board::board, nullptr);
+    EXPECT_EQ(Board::board->Info.Level, 140);
+    ASSERT_NE(Board::board->Tabs(2, 2)->Token(), nullptr);
+    EXPECT_EQ(Board::board->Tabs(2, 2)->Token()->Info.TipoToken, TipoToken::Rock);
+    GameObject* back = world->GetEngine().Find("btBackToEditor");
+    ASSERT_NE(back, nullptr);
+    back->GetComponent<Button>()->Click();
+    ASSERT_TRUE(world->RunUntilScene("editor"));
+    ASSERT_NE(BoardEditor::instance, nullptr);
 }
 
 TEST_F(EditorWorld, TheDialogsOfferTheFilesAndTheNumbers) {
