@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/GameConfig.h"
 #include "app/GameScenes.h"
 #include "app/RunOptions.h"
 #include "headless/HeadlessBot.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     mw::Log::SetVerbose(o.verbose);
+    mw::GameConfig::LevelEditorFromCommandLine = o.editor;
     // After main's objects are gone: SDL_Quit also closes what SDL opened on its own (D-Bus, drivers).
     std::atexit(SDL_Quit);
     if (o.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");

@@ -28,6 +28,8 @@ struct GameConfig {
     bool NoCustomCursor = false;
     bool LogLevelsInfo = true;
     bool LevelEditor = false;
+    // Set by the program's --editor option before any controller exists: LevelEditor on for the run.
+    static inline bool LevelEditorFromCommandLine = false;
     bool ExternalTranslation = false;
     mw::GameVersion GameVersion;
     GameDate VersionDate;

@@ -11,7 +11,9 @@
 #include "app/PublisherSplash.h"
 #include "app/Splash.h"
 #include "app/demo/DemoScene.h"
+#include "board/BoardSaveLoad.h"
 #include "board/LevelScene.h"
+#include "editor/BoardEditor.h"
 #include "level/LevelScreen.h"
 #include "menus/Credits.h"
 #include "menus/MainMenu.h"
@@ -47,13 +49,14 @@ void RegisterGameScenes(Engine& engine, const GameScenesOptions& options) {
         e.CreateObject("LoadingScreen")->AddComponent<LoadingScreen>();
     });
     scenes.Register("mainmenu", with(BuildMainMenuScene));
-    for (const char* name : {"crosspromotion", "editor"}) {
+    for (const char* name : {"crosspromotion"}) {
         const std::string scene = name;
         scenes.Register(scene, [scene](Engine& e) {
             Main::Create(e);
             BuildPlaceholderScene(e, scene);
         });
     }
+    scenes.Register("editor", with(BuildEditorScene));
     scenes.Register("school", with(BuildSchoolScene));
     scenes.Register("credits", with(BuildCreditsScene));
     LevelSource level;
@@ -63,7 +66,9 @@ void RegisterGameScenes(Engine& engine, const GameScenesOptions& options) {
         LevelSource source = level;
         // Without a file of its own the level is the one the active profile plays next.
         if (source.file.empty() && source.text.empty())
-            source.level = std::clamp(main->EnsurePlayer().Level, 1, kLastLevel);
+            // The editor's own files go up to its last save slot, past the shipped levels.
+            source.level = std::clamp(main->EnsurePlayer().Level, 1,
+                                      BoardSaveLoad::EditorFolderFirst ? kEditorSaveSlots : kLastLevel);
         std::string error;
         Board* board = BuildLevelScene(e, source, &error);
         if (!board) {

@@ -77,6 +77,7 @@ bool Main::Create() {
     Platform* p = Platform::Get();
     // The build configuration is authored with the game and never changes while it runs.
     if (p) Config = GameConfig::LoadFile(p->GetFiles().AssetPath(GameConfig::kBuildFile));
+    if (GameConfig::LevelEditorFromCommandLine) Config.LevelEditor = true;
     if (p) p->SetFullScreen(true);
     if (!MainBase::Create()) return false;
     Loading = Loading::Build(engine(), gameObject());

@@ -72,11 +72,9 @@ RunOptionsResult ParseRunOptions(const std::vector<std::string>& args) {
              return end == v.c_str() + v.size() && o.watchdogSeconds > 0 && o.watchdogSeconds <= 86400;
          }},
     };
-    const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
-                                                {"--soak", &o.soak},
-                                                {"--verbose", &o.verbose},
-                                                {"--help", &o.help},
-                                                {"-h", &o.help}};
+    const std::map<std::string, bool*> flags = {{"--headless", &o.headless}, {"--soak", &o.soak},
+                                                {"--verbose", &o.verbose},   {"--editor", &o.editor},
+                                                {"--help", &o.help},         {"-h", &o.help}};
 
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
@@ -128,6 +126,7 @@ std::string RunOptionsUsage() {
            "                      splash, publishersplash, preloading, loading, mainmenu, crosspromotion,\n"
            "                      school, level, editor, credits, demo\n"
            "  --window-size WxH   the window's size, or a headless screenshot's (default 1024x768)\n"
+           "  --editor            the level editor is on (the \"editor\" scene, levels/ of the save folder)\n"
            "  --level-file PATH   play this level file (headless: run --script and print dumps)\n"
            "  --script PATH       headless: tap C R, drag C1 R1 C2 R2, press NAME, key NAME, click X Y,\n"
            "                      wait S, dump, screenshot FILE (docs/headless-play.md)\n"

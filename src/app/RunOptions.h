@@ -28,6 +28,7 @@ struct RunOptions {
     std::string replay;           // headless: play a recorded file back and print the final dump
     bool soak = false;            // headless: random player swaps, the board checked after every frame
     double watchdogSeconds = 30;  // soak: wall seconds one frame may take before the run is hung
+    bool editor = false;          // the level editor is on whatever the build configuration says
     bool verbose = false;         // info lines of the log go to stderr too
     bool help = false;
 };

@@ -468,7 +468,11 @@ bool BoardSaveLoad::Load(int level) {
     Platform* p = Platform::Get();
     if (!p) return false;
     // Packaged levels: the resource "Levels/007" is the assets file "levels/007.txt".
-    const std::string path = p->GetFiles().AssetPath(FileName("levels/", level));
+    std::string path = p->GetFiles().AssetPath(FileName("levels/", level));
+    if (EditorFolderFirst) {
+        const std::string own = FileName(p->GetFiles().SavePath("levels") + "/", level);
+        if (Files::Exists(own)) path = own;
+    }
     if (!Files::Exists(path)) {
         Log::Error("Level " + std::to_string(level) + ": no level file " + path);
         return false;

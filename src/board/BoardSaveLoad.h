@@ -46,6 +46,8 @@ struct BoardSaveLoad {
     // Packaged resource path "Levels/{00|0|}{n}" (no extension).
     static std::string ResourceName(int level);
 
+    // With the editor on, the save folder's "levels/" is read before the packaged levels.
+    static inline bool EditorFolderFirst = false;
     // Reads level `level` from the packaged levels (or the editor's folder) into the live board.
     static bool Load(int level);
     // Reads the given text into the live board; false (board untouched) when it cannot be used, with

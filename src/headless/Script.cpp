@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
 #include <sstream>
 
+#include "editor/BoardEditor.h"
 #include "headless/InputTape.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
@@ -167,6 +169,39 @@ bool ParseLine(const std::string& text, ScriptLine& line, std::string& why) {
         while (!typed.empty() && typed.back() == '\r')
             typed.pop_back();
         line.text = typed;
+    } else if (word == "tool") {
+        line.kind = ScriptLine::Tool;
+        EditorOperation op;
+        if (!(in >> line.text) || (in >> rest) || !EditorOperationFromName(line.text, op)) {
+            why = "tool needs an editor tool name (CreateTab, Rock, Key, Gold, PowerUpWand ...)";
+            return false;
+        }
+    } else if (word == "paint") {
+        line.kind = ScriptLine::Paint;
+        if (!ParseInt(in, line.c1) || !ParseInt(in, line.r1) || !ParseInt(in, line.c2) ||
+            !ParseInt(in, line.r2)) {
+            why = "paint needs two columns and rows, then right or nothing";
+            return false;
+        }
+        if (in >> rest) {
+            if (rest != "right" || (in >> rest)) {
+                why = "paint takes only \"right\" after its cells";
+                return false;
+            }
+            line.right = true;
+        }
+    } else if (word == "button") {
+        line.kind = ScriptLine::EditorButton;
+        if (!(in >> line.text) || (in >> rest)) {
+            why = "button needs one editor operation (Save, NextLevel, Play ...)";
+            return false;
+        }
+    } else if (word == "save-as") {
+        line.kind = ScriptLine::SaveAs;
+        if (!ParseInt(in, line.c1) || (in >> rest) || line.c1 < 1 || line.c1 > kEditorSaveSlots) {
+            why = "save-as needs a level number from 1 to " + std::to_string(kEditorSaveSlots);
+            return false;
+        }
     } else if (word == "abort") {
         line.kind = ScriptLine::Abort;
         if (in >> rest) {
@@ -177,7 +212,8 @@ bool ParseLine(const std::string& text, ScriptLine& line, std::string& why) {
         why = "unknown command \"" + word + "\"";
         return false;
     }
-    if ((line.kind == ScriptLine::Tap || line.kind == ScriptLine::Drag || line.kind == ScriptLine::Booster) &&
+    if ((line.kind == ScriptLine::Tap || line.kind == ScriptLine::Drag || line.kind == ScriptLine::Booster ||
+         line.kind == ScriptLine::Paint) &&
         (line.c1 < 0 || line.c1 > 13 || line.r1 < 0 || line.r1 > 10 || line.c2 < 0 || line.c2 > 13 ||
          line.r2 < 0 || line.r2 > 10)) {
         why = "cell outside the 14 x 11 grid";
@@ -185,6 +221,14 @@ bool ParseLine(const std::string& text, ScriptLine& line, std::string& why) {
     }
     return true;
 }
+
+}  // namespace
+
+int PaintCells(const ScriptLine& line) {
+    return std::max(std::abs(line.c2 - line.c1), std::abs(line.r2 - line.r1)) + 1;
+}
+
+namespace {
 
 bool Blank(const std::string& s) {
     for (char ch : s)
@@ -198,6 +242,8 @@ int64_t FramesOf(const ScriptLine& line) {
     switch (line.kind) {
         case ScriptLine::Tap:
         case ScriptLine::Press:
+        case ScriptLine::Tool:
+        case ScriptLine::EditorButton:
         case ScriptLine::Click:
         case ScriptLine::Set:
             return 2;
@@ -206,6 +252,10 @@ int64_t FramesOf(const ScriptLine& line) {
         case ScriptLine::KeyPress:
         case ScriptLine::Type:
             return 1;
+        case ScriptLine::SaveAs:
+            return 2 + kSaveAsWaitFrames + 2 + kSaveAsWaitFrames;
+        case ScriptLine::Paint:
+            return PaintCells(line) + 1;
         case ScriptLine::Booster:
             return line.text == "whirlwind" ? 2 : kBoosterDragFrames + 2;
         case ScriptLine::Wait:

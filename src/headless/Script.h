@@ -23,7 +23,12 @@ struct ScriptLine {
         Abort,
         Booster,
         Set,
-        Type
+        Type,
+        // the level editor
+        Tool,
+        Paint,
+        EditorButton,
+        SaveAs
     } kind = Dump;
     int number = 0;  // line number in the file, for messages
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
@@ -33,7 +38,15 @@ struct ScriptLine {
     // booster: its name; set: the control's field name
     std::string text;
     int setSwitch = -1;  // set: 1 on, 0 off; -1 a slider value, in x
+    bool right = false;  // paint: with the right button (removes)
 };
+
+// A save-as line waits this long after opening the save dialog and after its press: a form takes
+// the input 0.7 s when it opens and when it closes.
+constexpr int kSaveAsWaitFrames = 48;
+
+// The cells a paint line crosses: one a frame, from the first cell to the second.
+int PaintCells(const ScriptLine& line);
 
 // Frames a line advances the clock by when played.
 int64_t FramesOf(const ScriptLine& line);

@@ -9,6 +9,7 @@
 
 #include "app/Dialog.h"
 #include "board/Board.h"
+#include "editor/BoardEditor.h"
 #include "headless/HeadlessLevelPlay.h"
 #include "headless/SceneDump.h"
 #include "level/BoosterBar.h"
@@ -19,8 +20,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
-#include "platform/ui/Toggle.h"
 #include "platform/ui/TextInput.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UIRect.h"
 
 namespace mw {
@@ -159,6 +160,23 @@ int ScriptPlayer::Run(const std::vector<ScriptLine>& script) {
         input_.MouseUp(0, p);
         Step(1);
     };
+    // Presses the button of that name on the topmost form (or the screen); the error code after a failure.
+    auto pressNamed = [&](const ScriptLine& line, const std::string& name) {
+        const std::vector<Pressable> buttons = PressableButtons(engine);
+        const Button* target = nullptr;
+        std::string names;
+        for (const Pressable& p : buttons) {
+            if (p.name == name) target = p.button;
+            names += (names.empty() ? "" : ", ") + p.name;
+        }
+        if (!target) {
+            return Fail(line, "no button \"" + name + "\" can be pressed on \"" + SceneName(engine) +
+                                  "\" now (" + (names.empty() ? "none can" : "buttons: " + names) + ")");
+        }
+        RevealInScrollViews(*target->gameObject());
+        press(target->gameObject()->GetComponent<UIRect>()->CanvasRect().Center());
+        return 0;
+    };
     for (const ScriptLine& line : script) {
         if (platform_.QuitRequested()) break;
         switch (line.kind) {
@@ -196,20 +214,47 @@ int ScriptPlayer::Run(const std::vector<ScriptLine>& script) {
                 out_ << dump << "\n";
                 break;
             }
-            case ScriptLine::Press: {
-                const std::vector<Pressable> buttons = PressableButtons(engine);
-                const Button* target = nullptr;
-                std::string names;
-                for (const Pressable& p : buttons) {
-                    if (p.name == line.text) target = p.button;
-                    names += (names.empty() ? "" : ", ") + p.name;
+            case ScriptLine::Press:
+                if (int rc = pressNamed(line, line.text)) return rc;
+                break;
+            case ScriptLine::Tool:
+            case ScriptLine::EditorButton:
+            case ScriptLine::SaveAs: {
+                if (!BoardEditor::instance)
+                    return Fail(line, "there is no level editor on the scene \"" + SceneName(engine) + "\"");
+                EditorOperation op;
+                std::string name = line.text;
+                // A tool is chosen with its button, whose operation is the object name without "bt".
+                if (line.kind == ScriptLine::Tool && EditorOperationFromName(line.text, op))
+                    name = EditorToolButton(op).substr(2);
+                if (line.kind == ScriptLine::SaveAs) {
+                    if (int rc = pressNamed(line, "SaveAs")) return rc;
+                    Step(kSaveAsWaitFrames);
+                    name = "SaveLevel" + std::to_string(line.c1);
                 }
-                if (!target)
-                    return Fail(line, "no button \"" + line.text + "\" can be pressed on \"" +
-                                          SceneName(engine) + "\" now (" +
-                                          (names.empty() ? "none can" : "buttons: " + names) + ")");
-                RevealInScrollViews(*target->gameObject());
-                press(target->gameObject()->GetComponent<UIRect>()->CanvasRect().Center());
+                if (int rc = pressNamed(line, name)) return rc;
+                if (line.kind == ScriptLine::SaveAs) Step(kSaveAsWaitFrames);
+                break;
+            }
+            case ScriptLine::Paint: {
+                Board* board = Board::board;
+                if (!board || !BoardEditor::instance)
+                    return Fail(line, "there is no level editor on the scene \"" + SceneName(engine) + "\"");
+                const int cells = PaintCells(line);
+                const int button = line.right ? 1 : 0;
+                for (int i = 0; i < cells; ++i) {
+                    const double t = cells > 1 ? static_cast<double>(i) / (cells - 1) : 0.0;
+                    const int c =
+                        static_cast<int>(std::lround(line.c1 + static_cast<double>(line.c2 - line.c1) * t));
+                    const int r =
+                        static_cast<int>(std::lround(line.r1 + static_cast<double>(line.r2 - line.r1) * t));
+                    const Vec2 p = board->CellScreenCentre(c, r);
+                    input_.MouseMove(p);
+                    if (i == 0) input_.MouseDown(button, p);
+                    Step(1);
+                }
+                input_.MouseUp(button, board->CellScreenCentre(line.c2, line.r2));
+                Step(1);
                 break;
             }
             case ScriptLine::KeyPress: {

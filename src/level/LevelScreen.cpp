@@ -5,12 +5,14 @@
 #include <string>
 
 #include "app/Dialog.h"
+#include "app/LoadingScreen.h"
 #include "app/Main.h"
 #include "app/ReturnEscapeEvent.h"
 #include "app/UiBuild.h"
 #include "board/Board.h"
 #include "board/BoardCameraFit.h"
 #include "board/BoardKeyboard.h"
+#include "editor/BoardEditor.h"
 #include "level/BoosterBar.h"
 #include "level/LevelInterface.h"
 #include "level/LevelObjectives.h"
@@ -180,6 +182,15 @@ LevelInterface* BuildLevelScreen(Engine& e, Board& board) {
     Button* pause =
         ui::MakeButton(e, canvas, "Menu", "", "button_pause", {}, {72, 72}, [screen] { screen->Menu(); });
     fit->pause = pause->gameObject()->GetComponent<UIRect>();
+    // A level opened from the editor's Play leads back to it; the editor is a tool of the team, in English.
+    if (BoardEditor::Running) {
+        Button* back =
+            ui::MakeButton(e, canvas, "BackToEditor", "", "button_violet", {-430, -330}, {140, 52}, [] {
+                if (Main* m = Main::main()) m->Save();
+                LoadingScreen::LoadLevel("editor", true);
+            });
+        ui::MakeLabel(e, back->gameObject(), "Text", "", {0, 2}, {128, 40}, 20)->SetText("Editor");
+    }
 
     // The goal panel's entries are drawn in the world's interface layer, so their plate is there too.
     GameObject* goalsPlate = e.CreateObject("GoalsPlate");
