@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/Board.h"
 #include "board/BoardCameraFit.h"
 #include "platform/Camera.h"
 #include "platform/Ease.h"
@@ -118,7 +119,11 @@ void BoardCamera::ReadGestures() {
 }
 
 void BoardCamera::Update(float dt) {
-    if (UseGestures) ReadGestures();
+    // Fingers on a form over the board are the form's.
+    const Board* board = Board::board;
+    const bool formOpen = board && board->ModalOpen && board->ModalOpen();
+    if (UseGestures && !formOpen) ReadGestures();
+    if (formOpen) twoFingers_ = false;
     Step(dt, engine().GetInput().TouchCount() > 0);
     if (auto* fit = gameObject()->GetComponent<BoardCameraFit>()) fit->Fit();
 }

@@ -247,6 +247,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TwoFingers(w, 100, 100, {-60, 0});
                   },
                   0.5f, true},
+        InputCase{"FingersOnAForm",
+                  [](test::TestWorld& w) {
+                      w.board()->ModalOpen = [] { return true; };
+                      TwoFingers(w, 100, 300, {-60, 0});
+                  },
+                  1.f, false},
         InputCase{"FingersHeldStill", [](test::TestWorld& w) { TwoFingers(w, 200, 200, {}); }, 1.f, false},
         InputCase{"WheelUpTwoNotches",
                   [](test::TestWorld& w) {
