@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "board/BoardCamera.h"
 #include "board/BoardTab.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -434,8 +435,12 @@ void Board::Tick(float dt) {
     if (Status == BoardStatus::bsCompletedWaitFinish) {
         // The bonus routine keeps the board busy; once it is quiet the power-ups left go off, and a
         // second of stillness after the last of them ends the level.
-        if (LastMovementTickCount >= 0.5f && !explodingFinais_ && !generatingBonus_)
+        if (LastMovementTickCount >= 0.5f && !explodingFinais_ && !generatingBonus_) {
+            // The end of play shows the whole board again.
+            if (mw::BoardCamera* zoom = mw::BoardCamera::instance; zoom && !zoom->AtRest() && !zoom->Ending())
+                zoom->AcabaZoom();
             StartRoutine(ExplodePowerUpsFinais());
+        }
         if (LastMovementTickCount >= 1 && !generatingBonus_ && !explodingFinais_ &&
             !(ModalOpen && ModalOpen()))
             LevelCompleted();
@@ -631,6 +636,14 @@ void Board::CheckFingersNow() {
     Input& in = engine().GetInput();
     const Vec3 offset = PointerOffset ? PointerOffset() : Vec3();
     const Vec2 off = offset.XY();
+    // Two fingers pinch or swipe the board camera: they pick no token, and a pick the first finger
+    // made is let go rather than swapped by the gesture.
+    const mw::BoardCamera* zoom = mw::BoardCamera::instance;
+    if (in.TouchCount() >= 2 && zoom && zoom->UseGestures) {
+        TokenTouch1 = TokenTouch2 = nullptr;
+        TouchedToken = nullptr;
+        return;
+    }
     if (in.TouchCount() >= 1) CheckTouch(0, TokenTouch1);
     if (in.TouchCount() >= 2) CheckTouch(1, TokenTouch2);
     if (in.TouchCount() == 0) {

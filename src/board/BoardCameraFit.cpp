@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "board/BoardCamera.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -27,8 +28,12 @@ void BoardCameraFit::Fit() {
             board->orthographicSize = canvas.y / 2.f / s;
             const Vec2 c = into.Center();
             const float z = gameObject()->localPosition.z;
-            gameObject()->localPosition = {playableCentre.x + (canvas.x / 2 - c.x) / s,
-                                           playableCentre.y + (canvas.y / 2 - c.y) / s, z};
+            const Vec3 rest{playableCentre.x + (canvas.x / 2 - c.x) / s,
+                            playableCentre.y + (canvas.y / 2 - c.y) / s, z};
+            if (const BoardCamera* zoom = gameObject()->GetComponent<BoardCamera>())
+                zoom->Apply(*board, board->orthographicSize, rest);
+            else
+                gameObject()->localPosition = rest;
         }
         if (GameObject* o = engine().Resolve(interfaceCamera_)) {
             if (Camera* ui = o->GetComponent<Camera>()) ui->orthographicSize = canvas.y / 2.f;
@@ -36,8 +41,16 @@ void BoardCameraFit::Fit() {
         }
         return;
     }
-    if (Camera* board = gameObject()->GetComponent<Camera>())
+    if (Camera* board = gameObject()->GetComponent<Camera>()) {
+        // Without a frame the camera rests where the scene put it.
+        if (!restKnown_) {
+            rest_ = gameObject()->localPosition;
+            restKnown_ = true;
+        }
         board->orthographicSize = SizeFor(size_, canvas);
+        if (const BoardCamera* zoom = gameObject()->GetComponent<BoardCamera>())
+            zoom->Apply(*board, board->orthographicSize, rest_);
+    }
     if (const GameObject* o = engine().Resolve(interfaceCamera_))
         if (Camera* ui = o->GetComponent<Camera>()) ui->orthographicSize = canvas.y / 2.f;
 }

@@ -40,6 +40,8 @@ class BoardCameraFit : public Component {
   private:
     float size_;
     ObjectId interfaceCamera_;
+    Vec3 rest_{};
+    bool restKnown_ = false;
 };
 
 }  // namespace mw

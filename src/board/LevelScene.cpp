@@ -5,6 +5,7 @@
 #include "app/Main.h"
 #include "board/BackgroundCover.h"
 #include "board/Board.h"
+#include "board/BoardCamera.h"
 #include "board/BoardCameraFit.h"
 #include "board/BoardKeyboard.h"
 #include "board/BoardSaveLoad.h"
@@ -109,6 +110,7 @@ Board* BuildLevelScene(Engine& engine, const LevelSource& source, std::string* e
     uiCamera->clearBackground = false;
     uiCamera->layers = {"UIGlobal"};
     camObj->AddComponent<BoardCameraFit>(kBoardCameraSize, uiObj->Id());
+    camObj->AddComponent<BoardCamera>();
     camObj->AddComponent<BackgroundCover>(boardCamera);
 
     GameObject* boardObj = engine.CreateObject("Board");

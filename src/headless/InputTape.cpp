@@ -31,7 +31,8 @@ std::string InputTape::Write() const {
     o << "seed " << seed << "\n";
     o << "fps " << framesPerSecond << "\n";
     if (!scene.empty()) o << "scene " << scene << "\n";
-    static const char* names[] = {"down", "up", "move", "keydown", "keyup", "text"};
+    static const char* names[] = {"down", "up",     "move",  "keydown", "keyup",
+                                  "text", "tbegin", "tmove", "tend"};
     for (const Event& e : events) {
         o << "e " << e.frame << " " << names[e.kind] << " ";
         if (e.kind == Event::KeyDown || e.kind == Event::KeyUp) {
@@ -132,10 +133,20 @@ std::optional<InputTape> InputTape::Read(const std::string& text, std::string* w
                 e.kind = Event::Up;
             else if (kind == "move")
                 e.kind = Event::Move;
+            else if (kind == "tbegin")
+                e.kind = Event::TouchBegin;
+            else if (kind == "tmove")
+                e.kind = Event::TouchMove;
+            else if (kind == "tend")
+                e.kind = Event::TouchEnd;
             else
                 return fail("unknown event kind \"" + kind + "\"");
-            if (e.frame < lastFrame) return fail("events must come in frame order");
-            if (e.button < 0 || e.button >= Input::kMouseButtons)
+            const bool touch =
+                e.kind == Event::TouchBegin || e.kind == Event::TouchMove || e.kind == Event::TouchEnd;
+            if (touch && (e.button < 0 || e.button >= kMaxFingers))
+                return fail("finger " + std::to_string(e.button) + " is not 0-" +
+                            std::to_string(kMaxFingers - 1));
+            if (!touch && (e.button < 0 || e.button >= Input::kMouseButtons))
                 return fail("button " + std::to_string(e.button) + " is not 0-" +
                             std::to_string(Input::kMouseButtons - 1));
             if (!(std::fabs(e.position.x) <= kMaxPosition && std::fabs(e.position.y) <= kMaxPosition))
@@ -191,6 +202,21 @@ void TapeInput::MouseUp(int button, Vec2 p) {
     input_.MouseUp(button, p);
 }
 
+void TapeInput::TouchBegin(int finger, Vec2 p) {
+    Note(InputTape::Event::TouchBegin, finger, p);
+    input_.TouchBegin(finger, p);
+}
+
+void TapeInput::TouchMove(int finger, Vec2 p) {
+    Note(InputTape::Event::TouchMove, finger, p);
+    input_.TouchMove(finger, p);
+}
+
+void TapeInput::TouchEnd(int finger, Vec2 p) {
+    Note(InputTape::Event::TouchEnd, finger, p);
+    input_.TouchEnd(finger, p);
+}
+
 void TapeInput::KeyDown(Key key) {
     if (tape_) tape_->events.push_back({InputTape::Event::KeyDown, frame_, 0, {}, key, {}});
     input_.KeyDown(key);
@@ -231,6 +257,15 @@ void TapeInput::Feed(Input& input, const InputTape::Event& e) {
             break;
         case InputTape::Event::Move:
             input.MouseMove(e.position);
+            break;
+        case InputTape::Event::TouchBegin:
+            input.TouchBegin(e.button, e.position);
+            break;
+        case InputTape::Event::TouchMove:
+            input.TouchMove(e.button, e.position);
+            break;
+        case InputTape::Event::TouchEnd:
+            input.TouchEnd(e.button, e.position);
             break;
     }
 }

@@ -19,13 +19,14 @@ struct InputTape {
     static constexpr int64_t kMaxSeconds = 86400;
     static constexpr std::size_t kMaxEvents = 1000000;
     static constexpr std::size_t kMaxDumps = 100000;
+    static constexpr int kMaxFingers = 10;
     static constexpr float kMaxPosition = 1e6f;  // screen pixels; the window is a few thousand wide
     static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
     struct Event {
-        enum Kind { Down, Up, Move, KeyDown, KeyUp, Text } kind = Move;
+        enum Kind { Down, Up, Move, KeyDown, KeyUp, Text, TouchBegin, TouchMove, TouchEnd } kind = Move;
         int64_t frame = 0;  // fed before this frame's step (frames counted from 0)
-        int button = 0;
+        int button = 0;     // the mouse button; the finger for touches
         Vec2 position{};
         Key key = Key::None;  // KeyDown, KeyUp
         std::string text;     // Text: UTF-8, written as hexadecimal bytes
@@ -56,6 +57,9 @@ class TapeInput {
     void KeyDown(Key key);
     void KeyUp(Key key);
     void TextTyped(const std::string& utf8);
+    void TouchBegin(int finger, Vec2 p);
+    void TouchMove(int finger, Vec2 p);
+    void TouchEnd(int finger, Vec2 p);
     // Replays one recorded event.
     static void Feed(Input& input, const InputTape::Event& e);
 

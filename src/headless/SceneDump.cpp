@@ -14,8 +14,10 @@
 #include "headless/HeadlessLevelPlay.h"
 #include "level/BoosterBar.h"
 #include "level/LevelInterface.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"
+#include "platform/GameObject.h"
 #include "platform/Label.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -103,6 +105,12 @@ std::string FullDump(Engine& engine, const std::vector<std::string>& sounds) {
             for (const LevelPowerUp* slot : bar->LevelPowerUpList)
                 boosters.push_back({{"name", BoosterName(slot->PowerUp)}, {"stock", slot->Stock()}});
             d["boosters"] = boosters;
+        }
+        if (const Camera* camera = b->BoardCamera) {
+            // The view's half height and centre in world units; at rest the size is the fit's.
+            const Vec3 at = camera->gameObject()->Position();
+            auto round = [](float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; };
+            d["camera"] = {{"size", round(camera->orthographicSize)}, {"x", round(at.x)}, {"y", round(at.y)}};
         }
     }
     AddSceneFields(engine, d);

@@ -202,6 +202,25 @@ bool ParseLine(const std::string& text, ScriptLine& line, std::string& why) {
             why = "save-as needs a level number from 1 to " + std::to_string(kEditorSaveSlots);
             return false;
         }
+    } else if (word == "pinch") {
+        // The fingers start 300 pixels apart: they may close to 20 or spread to the canvas's width.
+        line.kind = ScriptLine::Pinch;
+        double d = 0;
+        if (!ParseNumber(in, d) || (in >> rest) || d < -280 || d > 700) {
+            why = "pinch needs the change of the fingers' distance, -280 to 700 pixels";
+            return false;
+        }
+        line.x = static_cast<float>(d);
+    } else if (word == "swipe") {
+        line.kind = ScriptLine::Swipe;
+        double dx = 0, dy = 0;
+        if (!ParseNumber(in, dx) || !ParseNumber(in, dy) || (in >> rest) || std::fabs(dx) > 500 ||
+            std::fabs(dy) > 500) {
+            why = "swipe needs DX and DY, each -500 to 500 pixels";
+            return false;
+        }
+        line.x = static_cast<float>(dx);
+        line.y = static_cast<float>(dy);
     } else if (word == "abort") {
         line.kind = ScriptLine::Abort;
         if (in >> rest) {
@@ -256,6 +275,9 @@ int64_t FramesOf(const ScriptLine& line) {
             return 2 + kSaveAsWaitFrames + 2 + kSaveAsWaitFrames;
         case ScriptLine::Paint:
             return PaintCells(line) + 1;
+        case ScriptLine::Pinch:
+        case ScriptLine::Swipe:
+            return kGestureMoveFrames + 2;
         case ScriptLine::Booster:
             return line.text == "whirlwind" ? 2 : kBoosterDragFrames + 2;
         case ScriptLine::Wait:

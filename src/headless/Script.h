@@ -28,12 +28,14 @@ struct ScriptLine {
         Tool,
         Paint,
         EditorButton,
-        SaveAs
+        SaveAs,
+        Pinch,
+        Swipe
     } kind = Dump;
     int number = 0;  // line number in the file, for messages
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
     double seconds = 0;
-    float x = 0, y = 0;
+    float x = 0, y = 0;  // click: the point; set: a slider's value; pinch: D in x; swipe: DX, DY
     // press: the button; key: the key's name; type: the text; screenshot: the file; ad, buy: the outcome;
     // booster: its name; set: the control's field name
     std::string text;
@@ -50,6 +52,9 @@ int PaintCells(const ScriptLine& line);
 
 // Frames a line advances the clock by when played.
 int64_t FramesOf(const ScriptLine& line);
+
+// Frames the two fingers of `pinch` and `swipe` move over.
+constexpr int kGestureMoveFrames = 6;
 
 // Reads a script file whole: 0, or 2 with the reason (naming the file and the line) on `err`.
 int ReadScript(const std::string& path, std::vector<ScriptLine>& lines, std::ostream& err);

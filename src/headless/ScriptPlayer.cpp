@@ -322,6 +322,36 @@ int ScriptPlayer::Run(const std::vector<ScriptLine>& script) {
                 }
                 break;
             }
+            case ScriptLine::Pinch:
+            case ScriptLine::Swipe: {
+                // Two fingers about the middle of the board's view, down in one frame, moving over the next
+                // frames, lifted in the last.
+                Board* board = Board::board;
+                if (!board) return Fail(line, "there is no board on the scene \"" + SceneName(engine) + "\"");
+                if (!board->BoardCamera) return Fail(line, "the board has no camera");
+                const Vec2 middle =
+                    board->BoardCamera->WorldToScreen(board->BoardCamera->gameObject()->Position()).XY();
+                const bool pinch = line.kind == ScriptLine::Pinch;
+                const float half = pinch ? 150.f : 50.f;
+                auto finger = [&](int i, float t) {
+                    const float side = i == 0 ? -1.f : 1.f;
+                    if (pinch) return middle + Vec2{side * (half + line.x / 2 * t), 0.f};
+                    return middle + Vec2{side * half, 0.f} + Vec2{line.x, line.y} * t;
+                };
+                for (int i = 0; i < 2; ++i)
+                    input_.TouchBegin(i, finger(i, 0.f));
+                Step(1);
+                for (int f = 1; f <= kGestureMoveFrames; ++f) {
+                    const float t = static_cast<float>(f) / kGestureMoveFrames;
+                    for (int i = 0; i < 2; ++i)
+                        input_.TouchMove(i, finger(i, t));
+                    Step(1);
+                }
+                for (int i = 0; i < 2; ++i)
+                    input_.TouchEnd(i, finger(i, 1.f));
+                Step(1);
+                break;
+            }
             case ScriptLine::Booster: {
                 const int used = PlayBooster(line);
                 if (used < 0) return kLevelPlayScriptError;

@@ -10,6 +10,7 @@
 #include "app/LoadingScreen.h"
 #include "app/Main.h"
 #include "board/Board.h"
+#include "board/BoardCamera.h"
 #include "level/LevelItemFound.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -132,7 +133,7 @@ void LevelInterface::Step(float dt) {
                 std::find(p->Help.begin(), p->Help.end(), kBonusPowerUpHelp) == p->Help.end()) {
                 p->Help.push_back(kBonusPowerUpHelp);
                 if (Main* m = Main::main()) m->RequestSave();
-                ShowForm(formHelpBonusPowerUpCasual);
+                ShowHelpForm(formHelpBonusPowerUpCasual);
             }
         }
     }
@@ -171,6 +172,11 @@ int LevelInterface::ShownSecondsLeft(const Board& board) {
 
 void LevelInterface::ShowForm(Dialog* form) {
     if (form) Dialogs::ShowDialog(form, 0, ShowDialogEffect::Fade);
+}
+
+void LevelInterface::ShowHelpForm(Dialog* form) {
+    if (form && BoardCamera::instance) BoardCamera::instance->AcabaZoom();
+    ShowForm(form);
 }
 
 void LevelInterface::Show() {

@@ -86,6 +86,8 @@ class LevelInterface : public Component {
     void Options();
     void QuitGame();
     void ShowInAppStore();
+    // A help explains what is on the board: the camera shows the whole of it first.
+    void ShowHelpForm(Dialog* form);
 
     // Where flying coins land: the coin counter's centre on the interface layer.
     Vec3 CoinCounterPosition() const;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "TestWorld.h"
+#include "board/BoardCamera.h"
 
 namespace mw {
 namespace {
@@ -113,17 +114,27 @@ TEST_F(BoardInput, SwapWithoutALineGoesBackWithTheWrongMoveSoundAndCostsNoMove) 
     EXPECT_EQ(w.board()->Statistics.Movements, 0);
 }
 
-TEST_F(BoardInput, TwoFingersSelectIndependently) {
+// Two fingers belong to the board camera's pinch and swipe; with its gestures off each finger picks.
+class TwoFingers : public BoardInput, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TwoFingers, PickOnlyWhenTheCameraTakesNoGestures) {
+    const bool gestures = GetParam();
+    ASSERT_NE(BoardCamera::instance, nullptr);
+    BoardCamera::instance->UseGestures = gestures;
     Input& in = w.GetEngine().GetInput();
     in.TouchBegin(0, w.Centre(1, 1));
+    w.Frames(1);
     in.TouchBegin(1, w.Centre(4, 4));
     w.Frames(2);
-    EXPECT_EQ(w.board()->TokenTouch1, At(1, 1));
-    EXPECT_EQ(w.board()->TokenTouch2, At(4, 4));
+    EXPECT_EQ(w.board()->TokenTouch1, gestures ? nullptr : At(1, 1));
+    EXPECT_EQ(w.board()->TokenTouch2, gestures ? nullptr : At(4, 4));
     in.TouchEnd(0, w.Centre(1, 1));
     in.TouchEnd(1, w.Centre(4, 4));
     w.Frames(1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TwoFingers, ::testing::Values(true, false),
+                         [](const auto& p) { return p.param ? "CameraGestures" : "NoGestures"; });
 
 TEST_F(BoardInput, ActiveBoosterOffsetPicksTheCellUnderItsPicture) {
     const Vec2 oneRight = w.Centre(3, 2) - w.Centre(2, 2);

@@ -9,17 +9,20 @@ namespace {
 TEST(InputTape, WritesAndReadsBackEveryEntry) {
     InputTape t;
     t.seed = 18446744073709551615ull;
-    t.events = {{InputTape::Event::Move, 0, 0, {12.345678f, 700.5f}},
-                {InputTape::Event::Down, 3, 0, {1.0f / 3.0f, 2}},
-                {InputTape::Event::Up, 4, 1, {5, 6}}};
+    t.events = {{InputTape::Event::Move, 0, 0, {12.345678f, 700.5f}, Key::None, {}},
+                {InputTape::Event::Down, 3, 0, {1.0f / 3.0f, 2}, Key::None, {}},
+                {InputTape::Event::Up, 4, 1, {5, 6}, Key::None, {}},
+                {InputTape::Event::TouchBegin, 5, 0, {100, 200}, Key::None, {}},
+                {InputTape::Event::TouchMove, 6, 9, {101.5f, 200}, Key::None, {}},
+                {InputTape::Event::TouchEnd, 7, 9, {102, 199}, Key::None, {}}};
     t.dumps = {10, 20};
     t.finalDump = R"({"time":1.5})";
     std::string why;
     const std::optional<InputTape> back = InputTape::Read(t.Write(), &why);
     ASSERT_TRUE(back) << why;
     EXPECT_EQ(back->seed, t.seed);
-    ASSERT_EQ(back->events.size(), 3u);
-    for (size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(back->events.size(), t.events.size());
+    for (size_t i = 0; i < t.events.size(); ++i) {
         EXPECT_EQ(back->events[i].kind, t.events[i].kind);
         EXPECT_EQ(back->events[i].frame, t.events[i].frame);
         EXPECT_EQ(back->events[i].button, t.events[i].button);
@@ -52,6 +55,9 @@ TEST(InputTape, BrokenTapesNameTheLineAndTheCause) {
         {"moonwick-tape 1\ndump 9\ndump 4\n", "line 3: dumps must come in frame order"},
         {"moonwick-tape 1\ne 3 down 7 1 2\ndump 4\n", "line 2: button 7 is not 0-2"},
         {"moonwick-tape 1\ne 3 down -1 1 2\ndump 4\n", "line 2: button -1"},
+        {"moonwick-tape 1\ne 3 tbegin 10 1 2\ndump 4\n", "line 2: finger 10 is not 0-9"},
+        {"moonwick-tape 1\ne 3 tmove -1 1 2\ndump 4\n", "line 2: finger -1"},
+        {"moonwick-tape 1\ne 3 tend 0 1e30 2\ndump 4\n", "line 2: a position must lie within"},
         {"moonwick-tape 1\ne 3 move 0 1e30 2\ndump 4\n", "line 2: a position must lie within"},
         {"moonwick-tape 1\ne 3 move 0 1 -2000000\ndump 4\n", "line 2: a position must lie within"},
     };
