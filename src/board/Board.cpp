@@ -437,7 +437,7 @@ void Board::Tick(float dt) {
         if (LastMovementTickCount >= 0.5f && !explodingFinais_ && !generatingBonus_)
             StartRoutine(ExplodePowerUpsFinais());
         if (LastMovementTickCount >= 1 && !generatingBonus_ && !explodingFinais_ &&
-            !(ModalOpen && ModalOpen()))
+            !(ModalOpen && ModalOpen()) && !(BeforeCompleted && BeforeCompleted()))
             LevelCompleted();
     }
 }

@@ -13,6 +13,7 @@
 #include "board/Board.h"
 #include "headless/HeadlessLevelPlay.h"
 #include "level/BoosterBar.h"
+#include "level/LevelHelp.h"
 #include "level/LevelInterface.h"
 #include "platform/Engine.h"
 #include "platform/Platform.h"
@@ -98,6 +99,10 @@ std::string FullDump(Engine& engine, const std::vector<std::string>& sounds) {
                     : lost == LevelLoss::Time ? nlohmann::ordered_json("time")
                                               : nlohmann::ordered_json();
         d["level"] = b->Info.Level;
+        // The help bubble's tag while it is open.
+        const formHelp* help = formHelp::instance;
+        d["help"] = help && !help->ShownTag().empty() ? nlohmann::ordered_json(help->ShownTag())
+                                                      : nlohmann::ordered_json();
         if (const LevelPowerUpBar* bar = LevelPowerUpBar::instance) {
             nlohmann::ordered_json boosters = nlohmann::ordered_json::array();
             for (const LevelPowerUp* slot : bar->LevelPowerUpList)

@@ -12,6 +12,7 @@
 #include "board/BoardCameraFit.h"
 #include "board/BoardKeyboard.h"
 #include "level/BoosterBar.h"
+#include "level/LevelHelp.h"
 #include "level/LevelInterface.h"
 #include "level/LevelObjectives.h"
 #include "level/LevelScreenLayout.h"
@@ -265,6 +266,8 @@ LevelInterface* BuildLevelScreen(Engine& e, Board& board) {
             camera->playableWidth = kPlayableWidth;
             camera->Fit();
         }
+    BuildLevelHelp(e, canvas, *screen);
+    board.BeforeCompleted = [screen] { return screen->HelpBeforeCompletion(); };
     fit->Apply(e.CanvasSize());
     return screen;
 }
