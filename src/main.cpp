@@ -12,6 +12,7 @@
 #include "headless/HeadlessLevel.h"
 #include "headless/HeadlessLevelPlay.h"
 #include "headless/SoakRun.h"
+#include "level/LevelHelp.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
     if (o.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     mw::RunOptions run = o;
     std::optional<HeadlessSaveFolder> temporary;
+    // Outside checks drive the board itself; the tutorial's bubbles would stand in their way.
+    if (o.headless) mw::LevelHelp::Enabled = o.tutorial;
     if (o.headless) {
         temporary.emplace(run.saveDir);
         if (temporary->Failed()) return 1;

@@ -26,6 +26,7 @@ struct RunOptions {
     std::string levelDir;         // bot: measure every level file of this folder
     std::string record;           // script or bot run: write the seed and input events here
     std::string replay;           // headless: play a recorded file back and print the final dump
+    bool tutorial = false;        // headless: the in-level tutorial shows (off so scripts meet the board)
     bool soak = false;            // headless: random player swaps, the board checked after every frame
     double watchdogSeconds = 30;  // soak: wall seconds one frame may take before the run is hung
     bool verbose = false;         // info lines of the log go to stderr too

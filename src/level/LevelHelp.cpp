@@ -127,7 +127,8 @@ void formHelp::PutBackPieces() {
         for (Token* t : HelpTokens)
             h->PutBack(t);
     }
-    if (const Board* b = Board::board; b && b->HintArrow) SetLayerRecursive(b->HintArrow->gameObject(), "Board");
+    if (const Board* b = Board::board; b && b->HintArrow)
+        SetLayerRecursive(b->HintArrow->gameObject(), "Board");
     HelpTokens.clear();
 }
 
@@ -184,25 +185,35 @@ std::function<bool(const Board&)> Moves(int n) {
 
 const std::vector<HelpRow>& Table() {
     static const std::vector<HelpRow> rows{
-        {1, "help_swapmode", true, {}, {212, 51},
+        {1,
+         "help_swapmode",
+         true,
+         {},
+         {212, 51},
          [](LevelHelp& h, Board& b) {
              h.ShowHelpMask({-372, 40}, {300, 200});
              b.ShowingHelpSwapMode = true;
              b.ShowHint(false);
-             // The taught swap's two pieces and the hint arrow in front of the mask, the bubble clear of them.
+             // The taught swap's two pieces and the hint arrow in front of the mask, the bubble clear of
+             // them.
              formHelp* f = h.bubble;
              for (int dr : {0, 1}) {
                  Token* t = b.BoardTokenInColunaLinha(Board::kHelpSwapColumn, Board::kHelpSwapRow + dr);
                  if (!t || !t->gameObject()) continue;
                  h.Lift(t);
                  if (f) f->HelpTokens.push_back(t);
-                 if (dr == 0 && f) f->Position = {27, t->gameObject()->localPosition.y >= 500 ? -220.f : 220.f};
+                 if (dr == 0 && f)
+                     f->Position = {27, t->gameObject()->localPosition.y >= 500 ? -220.f : 220.f};
              }
              if (b.HintArrow) SetLayerRecursive(b.HintArrow->gameObject(), kHelpLiftLayer);
          },
          HideAll},
         {1, "help_gate_1", false, {}, {0, 200}, Lift(OfType({TipoToken::Gate})), HideAll},
-        {1, "help_chest", false, Moves(2), {0, 200},
+        {1,
+         "help_chest",
+         false,
+         Moves(2),
+         {0, 200},
          [](LevelHelp& h, Board& b) {
              Token* last = nullptr;
              for (Token* t : b.TokenList)
@@ -219,33 +230,78 @@ const std::vector<HelpRow>& Table() {
              if (h.screen) h.screen->HelpMaskToFollow = nullptr;
              HideAll(h, b);
          }},
-        {1, "help_taskbar", false, Moves(6), {50, 0},
-         MaskAndArrow({250, 352}, {665, 180}, {300, 230, 0}, {0, 50}, -90), HideMaskAndArrow},
-        {2, "help_keylock", false, {}, {-80, -80},
+        {1,
+         "help_taskbar",
+         false,
+         Moves(6),
+         {50, 0},
+         MaskAndArrow({250, 352}, {665, 180}, {300, 230, 0}, {0, 50}, -90),
+         HideMaskAndArrow},
+        {2,
+         "help_keylock",
+         false,
+         {},
+         {-80, -80},
          [](LevelHelp& h, Board& b) {
              Lift(OfType({TipoToken::Key1, TipoToken::Lock1}))(h, b);
              MaskAndArrow({-22, 338}, {200, 200}, {0, 250, 0}, {50, 0}, 0)(h, b);
          },
          HideAll},
-        {2, "help_moves", false,
-         [](const Board& b) { return b.Statistics.Movements >= 4 && b.BoardGameMode == BoardGameMode::MovesLimited; },
-         {40, 0}, MaskAndArrow({-338, 348}, {240, 162}, {-318, 235, 0}, {0, 50}, -90), HideMaskAndArrow},
-        {2, "help_time", false,
-         [](const Board& b) { return b.Statistics.Movements >= 4 && b.BoardGameMode == BoardGameMode::Timed; },
-         {40, 0}, MaskAndArrow({-338, 348}, {240, 162}, {-318, 235, 0}, {0, 50}, -90), HideMaskAndArrow},
-        {4, "help_bigrock", false, {}, {0, -212},
-         MaskAndArrow({-32, 275}, {300, 300}, {-35, 280, 0}, {0, -50}, 90), HideMaskAndArrow},
-        {4, "help_item_powerup", false, [](const Board& b) { return b.Statistics.QuebrouBigRock; }, {0, -212},
-         MaskAndArrow({-32, 275}, {300, 300}, {-35, 280, 0}, {0, -50}, 90), HideMaskAndArrow},
+        {2,
+         "help_moves",
+         false,
+         [](const Board& b) {
+             return b.Statistics.Movements >= 4 && b.BoardGameMode == BoardGameMode::MovesLimited;
+         },
+         {40, 0},
+         MaskAndArrow({-338, 348}, {240, 162}, {-318, 235, 0}, {0, 50}, -90),
+         HideMaskAndArrow},
+        {2,
+         "help_time",
+         false,
+         [](const Board& b) {
+             return b.Statistics.Movements >= 4 && b.BoardGameMode == BoardGameMode::Timed;
+         },
+         {40, 0},
+         MaskAndArrow({-338, 348}, {240, 162}, {-318, 235, 0}, {0, 50}, -90),
+         HideMaskAndArrow},
+        {4,
+         "help_bigrock",
+         false,
+         {},
+         {0, -212},
+         MaskAndArrow({-32, 275}, {300, 300}, {-35, 280, 0}, {0, -50}, 90),
+         HideMaskAndArrow},
+        {4,
+         "help_item_powerup",
+         false,
+         [](const Board& b) { return b.Statistics.QuebrouBigRock; },
+         {0, -212},
+         MaskAndArrow({-32, 275}, {300, 300}, {-35, 280, 0}, {0, -50}, 90),
+         HideMaskAndArrow},
         {6, "help_chain_1", false, {}, {-30, -200}, Lift(IsChained, {-5, 275}, {450, 300}), HideAll},
-        {14, "help_stone_1", false, {}, {-75, -167}, Lift(OfType({TipoToken::Rock}), {267, 309}, {600, 600}),
+        {14,
+         "help_stone_1",
+         false,
+         {},
+         {-75, -167},
+         Lift(OfType({TipoToken::Rock}), {267, 309}, {600, 600}),
          HideAll},
-        {31, "help_ice_1", false, {}, {0, -145},
+        {31,
+         "help_ice_1",
+         false,
+         {},
+         {0, -145},
          Lift([](const Token& t) {
              return t.PresoPattern() == TabObstacle::Ice && t.gameObject()->Position().y > 0;
          }),
          HideAll},
-        {50, "help_metal_1", false, {}, {-36, 240}, Lift(OfType({TipoToken::Metal}), {0, -390}, {600, 600}),
+        {50,
+         "help_metal_1",
+         false,
+         {},
+         {-36, 240},
+         Lift(OfType({TipoToken::Metal}), {0, -390}, {600, 600}),
          HideAll},
     };
     return rows;
@@ -256,17 +312,19 @@ const std::vector<HelpRow>& Table() {
 void LevelHelp::CheckHelp() {
     Board* b = Board::board;
     PlayerSaveData* p = Profile();
-    if (!b || !b->isPlaying() || !p || !p->ShowHelp || !Dialogs::Modals.empty() || !screen) return;
+    if (!Enabled || !b || !b->isPlaying() || !p || !p->ShowHelp || !Dialogs::Modals.empty() || !screen)
+        return;
     if (screen->PlayingTickCount <= 1 || screen->LastHelpTickCount <= 2) return;
     for (const HelpRow& row : Table()) {
         if (row.level != p->Level || Seen(*p, row.tag)) continue;
         if (row.due && !row.due(*b)) continue;
         Show closed = row.closed;
-        if (!CheckNeedShowHelp({row.tag}, row.bubble.x, row.bubble.y,
-                               [this, closed] {
-                                   if (Board* now = Board::board) closed(*this, *now);
-                               },
-                               row.firstHelp))
+        if (!CheckNeedShowHelp(
+                {row.tag}, row.bubble.x, row.bubble.y,
+                [this, closed] {
+                    if (Board* now = Board::board) closed(*this, *now);
+                },
+                row.firstHelp))
             continue;
         row.shown(*this, *b);
         return;
@@ -323,10 +381,10 @@ void LevelHelp::PlaceMask() {
     const float l = x - maskSize_.x / 2, r = x + maskSize_.x / 2;
     const float bot = y - maskSize_.y / 2, top = y + maskSize_.y / 2;
     const std::array<std::pair<Vec2, Vec2>, 4> panes{{
-        {{x, top + kMaskReach / 2}, {2 * kMaskReach, kMaskReach}},                   // above
-        {{x, bot - kMaskReach / 2}, {2 * kMaskReach, kMaskReach}},                   // below
-        {{l - kMaskReach / 2, y}, {kMaskReach, maskSize_.y}},                        // left
-        {{r + kMaskReach / 2, y}, {kMaskReach, maskSize_.y}},                        // right
+        {{x, top + kMaskReach / 2}, {2 * kMaskReach, kMaskReach}},  // above
+        {{x, bot - kMaskReach / 2}, {2 * kMaskReach, kMaskReach}},  // below
+        {{l - kMaskReach / 2, y}, {kMaskReach, maskSize_.y}},       // left
+        {{r + kMaskReach / 2, y}, {kMaskReach, maskSize_.y}},       // right
     }};
     const auto& children = mask->Children();
     for (size_t i = 0; i < panes.size() && i < children.size(); ++i) {
@@ -398,9 +456,11 @@ LevelHelp* BuildLevelHelp(Engine& e, GameObject* canvas, LevelInterface& screen)
     dialog->BlackAlpha = 0.f;
     auto* form = root->AddComponent<formHelp>();
     GameObject* bubble = ui::MakeRect(e, root, "Bubble", {}, {520, 200});
-    form->BackgroudFirst = ui::MakeImage(e, bubble, "BackgroudFirst", "help_bubble", {0, -40}, {540, 300})->gameObject();
+    form->BackgroudFirst =
+        ui::MakeImage(e, bubble, "BackgroudFirst", "help_bubble", {0, -40}, {540, 300})->gameObject();
     form->Backgroud = ui::MakeImage(e, bubble, "Backgroud", "help_bubble", {}, {520, 200})->gameObject();
-    Button* close = ui::MakeButton(e, bubble, "CloseHelp", "", "", {}, {520, 200}, [form] { form->CloseHelp(); });
+    Button* close =
+        ui::MakeButton(e, bubble, "CloseHelp", "", "", {}, {520, 200}, [form] { form->CloseHelp(); });
     if (auto* img = close->gameObject()->GetComponent<Image>()) img->color.a = 0;
     form->CloseButton = close->gameObject();
     form->labelHelp = ui::MakeLabel(e, bubble, "labelHelp", "", {0, 10}, {470, 170}, 24);

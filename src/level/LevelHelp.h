@@ -32,9 +32,9 @@ class formHelp : public Component {
 
     Label* labelHelp = nullptr;
     std::function<void()> onCompleted;
-    Toggle* ShowHelp = nullptr;            // the tutorial switch, only on the first help
-    std::vector<Token*> HelpTokens;        // the hinted move's pieces, lifted by the first help
-    std::vector<std::string> Tags;         // pages still to show
+    Toggle* ShowHelp = nullptr;      // the tutorial switch, only on the first help
+    std::vector<Token*> HelpTokens;  // the hinted move's pieces, lifted by the first help
+    std::vector<std::string> Tags;   // pages still to show
     GameObject* Backgroud = nullptr;
     GameObject* BackgroudFirst = nullptr;  // the first help's taller background, with the switch
     GameObject* CloseButton = nullptr;     // a press on the bubble; off on the first help
@@ -65,6 +65,8 @@ class formHelp : public Component {
 class LevelHelp : public Component {
   public:
     static LevelHelp* instance;
+    // Off: no help is looked for (headless runs unless asked for).
+    static inline bool Enabled = true;
 
     LevelInterface* screen = nullptr;
     formHelp* bubble = nullptr;
@@ -75,8 +77,8 @@ class LevelHelp : public Component {
     // Each fixed step while the board plays: shows the first help of this level that is due.
     void CheckHelp();
     // Records tags[0] and shows the bubble; false when the player saw it before.
-    bool CheckNeedShowHelp(const std::vector<std::string>& tags, float x, float y, std::function<void()> onComplete,
-                           bool firstHelp);
+    bool CheckNeedShowHelp(const std::vector<std::string>& tags, float x, float y,
+                           std::function<void()> onComplete, bool firstHelp);
 
     // `position` and `size` in canvas pixels from the canvas's centre.
     void ShowHelpMask(Vec2 position, Vec2 size);

@@ -98,28 +98,38 @@ TEST_P(Due, TheFirstUnseenHelpOfTheLevelWhoseConditionHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Due,
-    testing::Values(DueCase{"Level1FreshSwapModeFirst", 1, {}, kMoves, 0, false, "help_swapmode"},
-                    DueCase{"Level1ThenGate", 1, {"help_swapmode"}, kMoves, 0, false, "help_gate_1"},
-                    DueCase{"ChestWaitsForTwoMoves", 1, kLevel1Before, kMoves, 1, false, ""},
-                    DueCase{"ChestAfterTwoMoves", 1, kLevel1Before, kMoves, 2, false, "help_chest"},
-                    DueCase{"TaskbarWaitsForSixMoves", 1, {"help_swapmode", "help_gate_1", "help_chest"}, kMoves,
-                            5, false, ""},
-                    DueCase{"TaskbarAfterSixMoves", 1, {"help_swapmode", "help_gate_1", "help_chest"}, kMoves, 6,
-                            false, "help_taskbar"},
-                    DueCase{"Level1AllSeen", 1, kLevel1All, kMoves, 9, false, ""},
-                    DueCase{"KeyLockFirstOnLevel2", 2, {}, kMoves, 9, false, "help_keylock"},
-                    DueCase{"MovesOnAMovesLevel", 2, {"help_keylock"}, kMoves, 4, false, "help_moves"},
-                    DueCase{"TimeOnATimedLevel", 2, {"help_keylock"}, kTimed, 4, false, "help_time"},
-                    DueCase{"NoCounterHelpBeforeFourMoves", 2, {"help_keylock"}, kTimed, 3, false, ""},
-                    DueCase{"BigRock", 4, {}, kMoves, 0, false, "help_bigrock"},
-                    DueCase{"BoosterItemWaitsForABrokenBigRock", 4, {"help_bigrock"}, kMoves, 9, false, ""},
-                    DueCase{"BoosterItemAfterABrokenBigRock", 4, {"help_bigrock"}, kMoves, 0, true,
-                            "help_item_powerup"},
-                    DueCase{"Chain", 6, {}, kMoves, 0, false, "help_chain_1"},
-                    DueCase{"Stone", 14, {}, kMoves, 0, false, "help_stone_1"},
-                    DueCase{"Ice", 31, {}, kMoves, 0, false, "help_ice_1"},
-                    DueCase{"Metal", 50, {}, kMoves, 0, false, "help_metal_1"},
-                    DueCase{"ALevelWithoutHelp", 3, {}, kMoves, 9, true, ""}),
+    testing::Values(
+        DueCase{"Level1FreshSwapModeFirst", 1, {}, kMoves, 0, false, "help_swapmode"},
+        DueCase{"Level1ThenGate", 1, {"help_swapmode"}, kMoves, 0, false, "help_gate_1"},
+        DueCase{"ChestWaitsForTwoMoves", 1, kLevel1Before, kMoves, 1, false, ""},
+        DueCase{"ChestAfterTwoMoves", 1, kLevel1Before, kMoves, 2, false, "help_chest"},
+        DueCase{"TaskbarWaitsForSixMoves",
+                1,
+                {"help_swapmode", "help_gate_1", "help_chest"},
+                kMoves,
+                5,
+                false,
+                ""},
+        DueCase{"TaskbarAfterSixMoves",
+                1,
+                {"help_swapmode", "help_gate_1", "help_chest"},
+                kMoves,
+                6,
+                false,
+                "help_taskbar"},
+        DueCase{"Level1AllSeen", 1, kLevel1All, kMoves, 9, false, ""},
+        DueCase{"KeyLockFirstOnLevel2", 2, {}, kMoves, 9, false, "help_keylock"},
+        DueCase{"MovesOnAMovesLevel", 2, {"help_keylock"}, kMoves, 4, false, "help_moves"},
+        DueCase{"TimeOnATimedLevel", 2, {"help_keylock"}, kTimed, 4, false, "help_time"},
+        DueCase{"NoCounterHelpBeforeFourMoves", 2, {"help_keylock"}, kTimed, 3, false, ""},
+        DueCase{"BigRock", 4, {}, kMoves, 0, false, "help_bigrock"},
+        DueCase{"BoosterItemWaitsForABrokenBigRock", 4, {"help_bigrock"}, kMoves, 9, false, ""},
+        DueCase{"BoosterItemAfterABrokenBigRock", 4, {"help_bigrock"}, kMoves, 0, true, "help_item_powerup"},
+        DueCase{"Chain", 6, {}, kMoves, 0, false, "help_chain_1"},
+        DueCase{"Stone", 14, {}, kMoves, 0, false, "help_stone_1"},
+        DueCase{"Ice", 31, {}, kMoves, 0, false, "help_ice_1"},
+        DueCase{"Metal", 50, {}, kMoves, 0, false, "help_metal_1"},
+        DueCase{"ALevelWithoutHelp", 3, {}, kMoves, 9, true, ""}),
     [](const testing::TestParamInfo<DueCase>& i) { return std::string(i.param.name); });
 
 // Both counters must pass their marks: no help under the start banner, none within 2 s of the last.
@@ -196,7 +206,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Switch,
                          testing::Values(SwitchCase{"LeftOn", false, false, true},
                                          SwitchCase{"SwitchedOff", true, false, false},
                                          SwitchCase{"DisableTutorial", false, true, false}),
-                         [](const testing::TestParamInfo<SwitchCase>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<SwitchCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // --- the bubble, the mask, the pieces -------------------------------------------------------------
 
@@ -205,7 +217,8 @@ TEST(LevelHelp, PagesFollowOneAnotherWithAClickAndTheActionRunsOnceAtTheEnd) {
     ASSERT_NE(l.screen, nullptr);
     l.PastBanner();
     int done = 0;
-    ASSERT_TRUE(l.Help().CheckNeedShowHelp({"help_gate_1", "help_chest"}, 0, 0, [&done] { ++done; }, false));
+    ASSERT_TRUE(l.Help().CheckNeedShowHelp(
+        {"help_gate_1", "help_chest"}, 0, 0, [&done] { ++done; }, false));
     l.w.Sounds();
     EXPECT_EQ(l.Shown(), "help_gate_1");
     l.Bubble().CloseHelp();
@@ -260,13 +273,14 @@ TEST_P(Pieces, AreLiftedWhileTheHelpIsOpenAndPutBackAfter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Pieces,
-    testing::Values(PiecesCase{"Gate", 1, {"help_swapmode"}, TipoToken::Gate, false, false},
-                    PiecesCase{"ChestFollowed", 1, kLevel1Before, TipoToken::LevelItem, true, false},
-                    PiecesCase{"Taskbar", 1, {"help_swapmode", "help_gate_1", "help_chest"}, TipoToken::NoToken,
-                               true, true},
-                    PiecesCase{"KeyAndLock", 2, {}, TipoToken::Key1, true, true},
-                    PiecesCase{"Stone", 14, {}, TipoToken::Rock, true, false},
-                    PiecesCase{"Metal", 50, {}, TipoToken::Metal, true, false}),
+    testing::Values(
+        PiecesCase{"Gate", 1, {"help_swapmode"}, TipoToken::Gate, false, false},
+        PiecesCase{"ChestFollowed", 1, kLevel1Before, TipoToken::LevelItem, true, false},
+        PiecesCase{
+            "Taskbar", 1, {"help_swapmode", "help_gate_1", "help_chest"}, TipoToken::NoToken, true, true},
+        PiecesCase{"KeyAndLock", 2, {}, TipoToken::Key1, true, true},
+        PiecesCase{"Stone", 14, {}, TipoToken::Rock, true, false},
+        PiecesCase{"Metal", 50, {}, TipoToken::Metal, true, false}),
     [](const testing::TestParamInfo<PiecesCase>& i) { return std::string(i.param.name); });
 
 // The swap-mode help shows the taught move at once and lifts its two pieces with the hint arrow.
