@@ -13,6 +13,7 @@
 #include "headless/HeadlessLevel.h"
 #include "headless/HeadlessLevelPlay.h"
 #include "headless/SoakRun.h"
+#include "level/LevelHelp.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
     if (o.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     mw::RunOptions run = o;
     std::optional<HeadlessSaveFolder> temporary;
+    // The bot and the soak drive the board itself; the tutorial's bubbles would stand in their way.
+    if (o.noTutorial || (o.headless && (o.soak || !o.bot.empty()))) mw::LevelHelp::Enabled = false;
     if (o.headless) {
         temporary.emplace(run.saveDir);
         if (temporary->Failed()) return 1;

@@ -26,6 +26,7 @@ struct RunOptions {
     std::string levelDir;         // bot: measure every level file of this folder
     std::string record;           // script or bot run: write the seed and input events here
     std::string replay;           // headless: play a recorded file back and print the final dump
+    bool noTutorial = false;      // the in-level tutorial's helps stay away, for scripts that drive the board
     bool soak = false;            // headless: random player swaps, the board checked after every frame
     double watchdogSeconds = 30;  // soak: wall seconds one frame may take before the run is hung
     bool editor = false;          // the level editor is on whatever the build configuration says

@@ -442,7 +442,7 @@ void Board::Tick(float dt) {
             StartRoutine(ExplodePowerUpsFinais());
         }
         if (LastMovementTickCount >= 1 && !generatingBonus_ && !explodingFinais_ &&
-            !(ModalOpen && ModalOpen()))
+            !(ModalOpen && ModalOpen()) && !(BeforeCompleted && BeforeCompleted()))
             LevelCompleted();
     }
 }

@@ -94,6 +94,9 @@ class Board : public Component {
     int SpawnLevelItemMinSpawn = 4;
     int TotalTokensLivres = 0;
     bool ShowingHelpSwapMode = false;
+    // The first level's taught swap: this cell's token with the one below it.
+    static constexpr int kHelpSwapColumn = 5;
+    static constexpr int kHelpSwapRow = 2;
     BoardTab* TabFocused = nullptr;
     bool BuyintExtraTime = false;
     mw::Token* TouchedToken = nullptr;
@@ -121,6 +124,7 @@ class Board : public Component {
     std::function<Vec3()> PointerOffset;     // the active booster's CheckOffSet
     std::function<bool()> InterfaceBlocked;  // Main.BlockedUITickCount > 0
     std::function<bool()> ModalOpen;         // a dialog is on screen
+    std::function<bool()> BeforeCompleted;   // the level screen's last help; true: a help opened
     std::function<bool()> PointerOverUI;     // the pointer is over an interface element
     std::function<bool()> CheatsEnabled;     // the developer keys are on (N skips the level)
     // The active player's GoldCollected list holds "level_column_row": that gold tile is gone in play.

@@ -49,8 +49,6 @@ constexpr HintPattern kPatterns[] = {
     {HintArrowDirection::Down, 0, 1, false, 0, 2, 0, 3},
 };
 
-constexpr int kHelpSwapColumn = 5;
-constexpr int kHelpSwapRow = 2;
 constexpr float kShuffleBlockSeconds = 4.5f;
 constexpr int kShufflesBeforeRecolour = 3;
 

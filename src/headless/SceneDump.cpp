@@ -13,12 +13,13 @@
 #include "board/Board.h"
 #include "headless/HeadlessLevelPlay.h"
 #include "level/BoosterBar.h"
+#include "level/LevelHelp.h"
 #include "level/LevelInterface.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
-#include "platform/Platform.h"
 #include "platform/GameObject.h"
 #include "platform/Label.h"
+#include "platform/Platform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -100,6 +101,10 @@ std::string FullDump(Engine& engine, const std::vector<std::string>& sounds) {
                     : lost == LevelLoss::Time ? nlohmann::ordered_json("time")
                                               : nlohmann::ordered_json();
         d["level"] = b->Info.Level;
+        // The help bubble's tag while it is open.
+        const formHelp* help = formHelp::instance;
+        d["help"] = help && !help->ShownTag().empty() ? nlohmann::ordered_json(help->ShownTag())
+                                                      : nlohmann::ordered_json();
         if (const LevelPowerUpBar* bar = LevelPowerUpBar::instance) {
             nlohmann::ordered_json boosters = nlohmann::ordered_json::array();
             for (const LevelPowerUp* slot : bar->LevelPowerUpList)

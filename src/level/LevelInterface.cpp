@@ -165,6 +165,16 @@ void LevelInterface::Step(float dt) {
     }
 }
 
+bool LevelInterface::HelpBeforeCompletion() {
+    // Looked for before the counters are cleared: cleared first, no help could ever pass their test.
+    const size_t before = Dialogs::Modals.size();
+    if (CheckHelp) CheckHelp();
+    if (Dialogs::Modals.size() > before) return true;
+    PlayingTickCount = 0;
+    LastHelpTickCount = 0;
+    return false;
+}
+
 int LevelInterface::ShownSecondsLeft(const Board& board) {
     // A moves level, or the last frame of a timed one, would otherwise show a negative time.
     return static_cast<int>(std::clamp(std::round(board.TimeLeft()), 0.f, 999999.f));

@@ -14,6 +14,7 @@
 #include "board/BoardKeyboard.h"
 #include "editor/BoardEditor.h"
 #include "level/BoosterBar.h"
+#include "level/LevelHelp.h"
 #include "level/LevelInterface.h"
 #include "level/LevelObjectives.h"
 #include "level/LevelScreenLayout.h"
@@ -276,6 +277,8 @@ LevelInterface* BuildLevelScreen(Engine& e, Board& board) {
             camera->playableWidth = kPlayableWidth;
             camera->Fit();
         }
+    BuildLevelHelp(e, canvas, *screen);
+    board.BeforeCompleted = [screen] { return screen->HelpBeforeCompletion(); };
     fit->Apply(e.CanvasSize());
     return screen;
 }

@@ -223,6 +223,7 @@ TEST_F(WiredLevel, TheInputBlockAndAnOpenFormHoldTheBoard) {
 
 TEST_F(WiredLevel, TheProfilesHintSwitchIsHeard) {
     ASSERT_NE(Main::main()->PlayerData(), nullptr);  // the level made a default profile
+    Main::main()->PlayerData()->ShowHelp = false;    // the first level's help would hold the hint back
     Main::main()->PlayerData()->ShowHint = false;
     world.Seconds(12);
     EXPECT_FALSE(board->HintArrow && board->HintArrow->Shown());

@@ -55,6 +55,8 @@ struct Level {
         b = w.Load(LevelFixture(rows));
         if (!b) return;
         w.Paint(kColours);
+        // The first level's tutorial has been seen: its bubbles would take the presses meant for the bar.
+        Main::main()->PlayerData()->Help = {"help_swapmode", "help_gate_1", "help_chest", "help_taskbar"};
         screen = BuildLevelScreen(w.GetEngine(), *b);
         bar = LevelPowerUpBar::instance;
         Player* p = Main::main()->Player();

@@ -44,6 +44,8 @@ struct Screen {
         b = w.Load(level);
         if (!b) return;
         b->Info.TimeLimit = 60;
+        // The first level's tutorial has been seen: its bubbles would hold the screen's rules back.
+        Main::main()->PlayerData()->Help = {"help_swapmode", "help_gate_1", "help_chest", "help_taskbar"};
         screen = BuildLevelScreen(w.GetEngine(), *b);
     }
     ~Screen() { Dialogs::CloseModals(); }

@@ -1,0 +1,513 @@
+// The in-level tutorial: which help each level shows and when, the bubble's pages and switch, the mask.
+#include "level/LevelHelp.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "app/Dialog.h"
+#include "app/Dialogs.h"
+#include "app/Main.h"
+#include "app/UiBuild.h"
+#include "board/Board.h"
+#include "board/HintArrow.h"
+#include "level/LevelInterface.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Label.h"
+#include "platform/Platform.h"
+#include "platform/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UIRect.h"
+#include "tokens/ScoreEffect.h"
+#include "tokens/Token.h"
+#include "ui/ArrowHelp.h"
+
+namespace mw {
+
+namespace {
+
+constexpr float kMaskAlpha = 0.72f;
+constexpr int kMaskOrder = 400;  // above the goal panel and the boosters on the interface layer
+constexpr float kMaskReach = 4000.f;
+
+PlayerSaveData* Profile() {
+    Main* m = Main::main();
+    return m ? m->PlayerData() : nullptr;
+}
+
+bool Seen(const PlayerSaveData& p, const std::string& tag) {
+    return std::find(p.Help.begin(), p.Help.end(), tag) != p.Help.end();
+}
+
+bool IsChained(const Token& t) {
+    return t.PresoPattern() == TabObstacle::Chain;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------------ bubble
+
+formHelp* formHelp::instance = nullptr;
+
+void formHelp::OnCreate() {
+    instance = this;
+}
+
+void formHelp::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void formHelp::Show(std::vector<std::string> tags, float x, float y, std::function<void()> completed) {
+    if (const PlayerSaveData* p = Profile(); p && ShowHelp) ShowHelp->SetIsOn(p->ShowHelp, false);
+    Tags = std::move(tags);
+    onCompleted = std::move(completed);
+    Position = {x, y};
+    shown_.clear();
+    if (!Tags.empty()) {
+        shown_ = Tags.front();
+        Tags.erase(Tags.begin());
+    }
+    if (labelHelp) labelHelp->SetTerm(shown_);
+    Dialog* d = gameObject()->GetComponent<Dialog>();
+    if (d && std::find(Dialogs::Modals.begin(), Dialogs::Modals.end(), d) == Dialogs::Modals.end())
+        Dialogs::ShowDialog(d, 0, ShowDialogEffect::Fade);
+}
+
+void formHelp::Update(float) {
+    if (Backgroud)
+        if (auto* r = Backgroud->Parent()->GetComponent<UIRect>()) r->anchoredPosition = Position;
+}
+
+void formHelp::SetFirstHelp(bool first) {
+    if (ShowHelp) ShowHelp->gameObject()->SetActive(first);
+    if (BackgroudFirst) BackgroudFirst->SetActive(first);
+    if (CloseButton) CloseButton->SetActive(!first);
+    if (OkButton) OkButton->SetActive(first);
+    if (auto* d = gameObject()->GetComponent<Dialog>())
+        d->OkButton = d->EscapeButton = (first ? OkButton : CloseButton)->GetComponent<Button>();
+}
+
+void formHelp::CloseHelp() {
+    if (!Tags.empty()) {
+        if (Platform* p = Platform::Get()) p->GetAudio().Play("sfx-click");
+        Show(Tags, Position.x, Position.y, onCompleted);
+        return;
+    }
+    if (PlayerSaveData* p = Profile(); p && ShowHelp && ShowHelp->gameObject()->ActiveSelf()) {
+        if (p->ShowHelp != ShowHelp->IsOn()) {
+            p->ShowHelp = ShowHelp->IsOn();
+            if (Main* m = Main::main()) m->RequestSave();
+        }
+    }
+    shown_.clear();
+    PutBackPieces();
+    std::function<void()> done = std::move(onCompleted);
+    onCompleted = {};
+    if (Dialog* d = gameObject()->GetComponent<Dialog>()) Dialogs::CloseDialog(d);
+    if (done) done();
+}
+
+void formHelp::DisableTutorial() {
+    if (ShowHelp) ShowHelp->SetIsOn(false, false);
+    if (PlayerSaveData* p = Profile()) {
+        p->ShowHelp = false;
+        if (Main* m = Main::main()) m->RequestSave();
+    }
+    Tags.clear();
+    CloseHelp();
+}
+
+void formHelp::PutBackPieces() {
+    if (LevelHelp* h = LevelHelp::instance) {
+        for (Token* t : HelpTokens)
+            h->PutBack(t);
+    }
+    if (const Board* b = Board::board; b && b->HintArrow)
+        SetLayerRecursive(b->HintArrow->gameObject(), "Board");
+    HelpTokens.clear();
+}
+
+void formHelp::OnDisable() {
+    PutBackPieces();
+}
+
+// ------------------------------------------------------------------------------------ the table
+
+LevelHelp* LevelHelp::instance = nullptr;
+
+namespace {
+
+using Show = std::function<void(LevelHelp&, Board&)>;
+struct HelpRow {
+    int level;
+    const char* tag;
+    bool firstHelp;
+    std::function<bool(const Board&)> due;  // empty: as soon as it may come
+    Vec2 bubble;
+    Show shown;
+    Show closed;
+};
+
+Show MaskAndArrow(Vec2 mask, Vec2 size, Vec3 arrow, Vec2 offset, float rotation) {
+    return [=](LevelHelp& h, Board&) {
+        h.ShowHelpMask(mask, size);
+        h.ShowArrowHelp(arrow, offset, rotation);
+    };
+}
+void HideMaskAndArrow(LevelHelp& h, Board&) {
+    h.HideHelpMask();
+    h.HideArrowHelp();
+}
+void HideAll(LevelHelp& h, Board&) {
+    h.PutBackAll();
+    h.HideHelpMask();
+    h.HideArrowHelp();
+}
+Show Lift(std::function<bool(const Token&)> which, Vec2 mask = {}, Vec2 size = {}) {
+    return [=](LevelHelp& h, Board& b) {
+        for (Token* t : b.TokenList)
+            if (t && t->gameObject() && which(*t)) h.Lift(t);
+        if (size.x > 0) h.ShowHelpMask(mask, size);
+    };
+}
+std::function<bool(const Token&)> OfType(std::initializer_list<TipoToken> types) {
+    std::vector<TipoToken> v(types);
+    return [v](const Token& t) { return std::find(v.begin(), v.end(), t.Info.TipoToken) != v.end(); };
+}
+std::function<bool(const Board&)> Moves(int n) {
+    return [n](const Board& b) { return b.Statistics.Movements >= n; };
+}
+
+const std::vector<HelpRow>& Table() {
+    static const std::vector<HelpRow> rows{
+        {1,
+         "help_swapmode",
+         true,
+         {},
+         {212, 51},
+         [](LevelHelp& h, Board& b) {
+             h.ShowHelpMask({-372, 40}, {300, 200});
+             b.ShowingHelpSwapMode = true;
+             b.ShowHint(false);
+             // The taught swap's two pieces and the hint arrow in front of the mask, the bubble clear of
+             // them.
+             formHelp* f = h.bubble;
+             for (int dr : {0, 1}) {
+                 Token* t = b.BoardTokenInColunaLinha(Board::kHelpSwapColumn, Board::kHelpSwapRow + dr);
+                 if (!t || !t->gameObject()) continue;
+                 h.Lift(t);
+                 if (f) f->HelpTokens.push_back(t);
+                 if (dr == 0 && f)
+                     f->Position = {27, t->gameObject()->localPosition.y >= 500 ? -220.f : 220.f};
+             }
+             if (b.HintArrow) SetLayerRecursive(b.HintArrow->gameObject(), kHelpLiftLayer);
+         },
+         HideAll},
+        {1, "help_gate_1", false, {}, {0, 200}, Lift(OfType({TipoToken::Gate})), HideAll},
+        {1,
+         "help_chest",
+         false,
+         Moves(2),
+         {0, 200},
+         [](LevelHelp& h, Board& b) {
+             Token* last = nullptr;
+             for (Token* t : b.TokenList)
+                 if (t && t->gameObject() && t->Info.TipoToken == TipoToken::LevelItem) {
+                     h.Lift(t);
+                     last = t;
+                 }
+             // No level item on the board: the bubble alone.
+             if (!last || !h.screen) return;
+             h.screen->HelpMaskToFollow = last;
+             h.ShowHelpMask({0, -150}, {200, 200});
+         },
+         [](LevelHelp& h, Board& b) {
+             if (h.screen) h.screen->HelpMaskToFollow = nullptr;
+             HideAll(h, b);
+         }},
+        {1,
+         "help_taskbar",
+         false,
+         Moves(6),
+         {50, 0},
+         MaskAndArrow({250, 352}, {665, 180}, {300, 230, 0}, {0, 50}, -90),
+         HideMaskAndArrow},
+        {2,
+         "help_keylock",
+         false,
+         {},
+         {-80, -80},
+         [](LevelHelp& h, Board& b) {
+             Lift(OfType({TipoToken::Key1, TipoToken::Lock1}))(h, b);
+             MaskAndArrow({-22, 338}, {200, 200}, {0, 250, 0}, {50, 0}, 0)(h, b);
+         },
+         HideAll},
+        {2,
+         "help_moves",
+         false,
+         [](const Board& b) {
+             return b.Statistics.Movements >= 4 && b.BoardGameMode == BoardGameMode::MovesLimited;
+         },
+         {40, 0},
+         MaskAndArrow({-338, 348}, {240, 162}, {-318, 235, 0}, {0, 50}, -90),
+         HideMaskAndArrow},
+        {2,
+         "help_time",
+         false,
+         [](const Board& b) {
+             return b.Statistics.Movements >= 4 && b.BoardGameMode == BoardGameMode::Timed;
+         },
+         {40, 0},
+         MaskAndArrow({-338, 348}, {240, 162}, {-318, 235, 0}, {0, 50}, -90),
+         HideMaskAndArrow},
+        {4,
+         "help_bigrock",
+         false,
+         {},
+         {0, -212},
+         MaskAndArrow({-32, 275}, {300, 300}, {-35, 280, 0}, {0, -50}, 90),
+         HideMaskAndArrow},
+        {4,
+         "help_item_powerup",
+         false,
+         [](const Board& b) { return b.Statistics.QuebrouBigRock; },
+         {0, -212},
+         MaskAndArrow({-32, 275}, {300, 300}, {-35, 280, 0}, {0, -50}, 90),
+         HideMaskAndArrow},
+        {6, "help_chain_1", false, {}, {-30, -200}, Lift(IsChained, {-5, 275}, {450, 300}), HideAll},
+        {14,
+         "help_stone_1",
+         false,
+         {},
+         {-75, -167},
+         Lift(OfType({TipoToken::Rock}), {267, 309}, {600, 600}),
+         HideAll},
+        {31,
+         "help_ice_1",
+         false,
+         {},
+         {0, -145},
+         Lift([](const Token& t) {
+             return t.PresoPattern() == TabObstacle::Ice && t.gameObject()->Position().y > 0;
+         }),
+         HideAll},
+        {50,
+         "help_metal_1",
+         false,
+         {},
+         {-36, 240},
+         Lift(OfType({TipoToken::Metal}), {0, -390}, {600, 600}),
+         HideAll},
+    };
+    return rows;
+}
+
+}  // namespace
+
+void LevelHelp::CheckHelp() {
+    Board* b = Board::board;
+    PlayerSaveData* p = Profile();
+    if (!Enabled || !b || !b->isPlaying() || !p || !p->ShowHelp || !Dialogs::Modals.empty() || !screen)
+        return;
+    if (screen->PlayingTickCount <= 1 || screen->LastHelpTickCount <= 2) return;
+    for (const HelpRow& row : Table()) {
+        if (row.level != p->Level || Seen(*p, row.tag)) continue;
+        if (row.due && !row.due(*b)) continue;
+        Show closed = row.closed;
+        if (!CheckNeedShowHelp(
+                {row.tag}, row.bubble.x, row.bubble.y,
+                [this, closed] {
+                    if (Board* now = Board::board) closed(*this, *now);
+                },
+                row.firstHelp))
+            continue;
+        row.shown(*this, *b);
+        return;
+    }
+}
+
+bool LevelHelp::CheckNeedShowHelp(const std::vector<std::string>& tags, float x, float y,
+                                  std::function<void()> onComplete, bool firstHelp) {
+    PlayerSaveData* p = Profile();
+    if (!p || tags.empty() || !bubble || Seen(*p, tags.front())) return false;
+    // Seen from the moment it shows: leaving the level with the bubble open does not show it again.
+    p->Help.push_back(tags.front());
+    if (Main* m = Main::main()) m->RequestSave();
+    bubble->SetFirstHelp(firstHelp);
+    bubble->Show(tags, x, y, std::move(onComplete));
+    if (screen) screen->LastHelpTickCount = 0;
+    if (screen && screen->EndZoom) screen->EndZoom();
+    return true;
+}
+
+// ----------------------------------------------------------------------------- mask, arrow, lift
+
+bool LevelHelp::MaskShown() const {
+    return mask && mask->ActiveSelf();
+}
+
+void LevelHelp::ShowHelpMask(Vec2 position, Vec2 size) {
+    if (!mask) return;
+    maskPos_ = position;
+    maskSize_ = size;
+    mask->SetActive(true);
+    PlaceMask();
+}
+
+void LevelHelp::HideHelpMask() {
+    if (mask) mask->SetActive(false);
+}
+
+void LevelHelp::PlaceMask() {
+    if (!mask || !screen) return;
+    // The interface camera shows canvas pixels around its own position: the window is placed from there.
+    Vec3 centre{};
+    if (screen->CameraInterface) centre = screen->CameraInterface->gameObject()->Position();
+    if (screen->HelpMaskToFollow && screen->HelpMaskToFollow->gameObject()) {
+        // A piece of the board, seen through the board camera: where it is on the interface layer.
+        const Board* b = Board::board;
+        if (b && b->BoardCamera && screen->CameraInterface) {
+            const Vec3 s = b->BoardCamera->WorldToScreen(screen->HelpMaskToFollow->gameObject()->Position());
+            const Vec3 w = screen->CameraInterface->ScreenToWorld(s);
+            maskPos_ = {w.x - centre.x, w.y - centre.y};
+        }
+    }
+    const float x = centre.x + maskPos_.x, y = centre.y + maskPos_.y;
+    const float l = x - maskSize_.x / 2, r = x + maskSize_.x / 2;
+    const float bot = y - maskSize_.y / 2, top = y + maskSize_.y / 2;
+    const std::array<std::pair<Vec2, Vec2>, 4> panes{{
+        {{x, top + kMaskReach / 2}, {2 * kMaskReach, kMaskReach}},  // above
+        {{x, bot - kMaskReach / 2}, {2 * kMaskReach, kMaskReach}},  // below
+        {{l - kMaskReach / 2, y}, {kMaskReach, maskSize_.y}},       // left
+        {{r + kMaskReach / 2, y}, {kMaskReach, maskSize_.y}},       // right
+    }};
+    const auto& children = mask->Children();
+    for (size_t i = 0; i < panes.size() && i < children.size(); ++i) {
+        children[i]->SetPosition({panes[i].first.x, panes[i].first.y, 0});
+        if (auto* s = children[i]->GetComponent<Sprite>()) s->size = panes[i].second;
+    }
+}
+
+void LevelHelp::ShowArrowHelp(Vec3 position, Vec2 offset, float rotation) {
+    if (!screen || !screen->ArrowHelp) return;
+    if (auto* a = screen->ArrowHelp->GetComponent<ArrowHelp>())
+        a->Show({position.x, position.y}, offset, rotation + 180.f);
+}
+
+void LevelHelp::HideArrowHelp() {
+    if (!screen || !screen->ArrowHelp) return;
+    if (auto* a = screen->ArrowHelp->GetComponent<ArrowHelp>()) a->Hide();
+}
+
+void LevelHelp::Lift(Token* t) {
+    if (!t || !t->gameObject()) return;
+    SetLayerRecursive(t->gameObject(), kHelpLiftLayer);
+    lifted.push_back(t->gameObject());
+}
+
+void LevelHelp::PutBack(Token* t) {
+    if (!t || !t->gameObject()) return;
+    GameObject* o = t->gameObject();
+    SetLayerRecursive(o, "Board");
+    lifted.erase(std::remove(lifted.begin(), lifted.end(), o), lifted.end());
+}
+
+void LevelHelp::PutBackAll() {
+    for (GameObject* o : lifted)
+        if (o && !o->IsDestroyed()) SetLayerRecursive(o, "Board");
+    lifted.clear();
+}
+
+void LevelHelp::OnDisable() {
+    PutBackAll();
+    if (instance == this) instance = nullptr;
+}
+
+void LevelHelp::BeforeDraw() {
+    if (MaskShown()) PlaceMask();
+    // The lift camera sees what the board camera sees.
+    const Board* b = Board::board;
+    if (liftCamera && b && b->BoardCamera) {
+        GameObject* from = b->BoardCamera->gameObject();
+        liftCamera->gameObject()->SetPosition(from->Position());
+        liftCamera->orthographicSize = b->BoardCamera->orthographicSize;
+    }
+}
+
+// ---------------------------------------------------------------------------------- building
+
+LevelHelp* BuildLevelHelp(Engine& e, GameObject* canvas, LevelInterface& screen) {
+    auto* help = canvas->AddComponent<LevelHelp>();
+    help->screen = &screen;
+
+    // The bubble: a modal form that leaves the darkening to the mask.
+    GameObject* root = ui::MakeStretched(e, canvas, "formHelp");
+    root->AddComponent<CanvasGroup>();
+    auto* dialog = root->AddComponent<Dialog>();
+    Image* black = ui::MakeImage(e, root, "Black", "backdrop", {}, {});
+    black->gameObject()->GetComponent<UIRect>()->Stretch();
+    black->raycastTarget = true;
+    dialog->Black = black;
+    dialog->BlackAlpha = 0.f;
+    auto* form = root->AddComponent<formHelp>();
+    GameObject* bubble = ui::MakeRect(e, root, "Bubble", {}, {520, 200});
+    form->BackgroudFirst =
+        ui::MakeImage(e, bubble, "BackgroudFirst", "help_bubble", {0, -40}, {540, 300})->gameObject();
+    form->Backgroud = ui::MakeImage(e, bubble, "Backgroud", "help_bubble", {}, {520, 200})->gameObject();
+    Button* close =
+        ui::MakeButton(e, bubble, "CloseHelp", "", "", {}, {520, 200}, [form] { form->CloseHelp(); });
+    if (auto* img = close->gameObject()->GetComponent<Image>()) img->color.a = 0;
+    form->CloseButton = close->gameObject();
+    form->labelHelp = ui::MakeLabel(e, bubble, "labelHelp", "", {0, 10}, {470, 170}, 24);
+    form->labelHelp->wordWrap = true;
+    form->labelHelp->raycastTarget = false;
+    Button* ok = ui::MakeButton(e, bubble, "OK", "help_ok", "button_gold", {120, -150}, {200, 60},
+                                [form] { form->CloseHelp(); });
+    form->OkButton = ok->gameObject();
+    Button* off = ui::MakeButton(e, bubble, "DisableTutorial", "help_disable", "button_violet", {-120, -150},
+                                 {200, 60}, [form] { form->DisableTutorial(); });
+    // The tutorial switch, with the button that turns it off and closes at once.
+    GameObject* toggle = ui::MakeRect(e, bubble, "ShowHelp", {-120, -100}, {40, 40});
+    toggle->AddComponent<Image>("check_box")->raycastTarget = true;
+    form->ShowHelp = toggle->AddComponent<Toggle>();
+    form->ShowHelp->checkmark = ui::MakeImage(e, toggle, "Checkmark", "check_mark", {}, {40, 40});
+    form->ShowHelp->SetIsOn(true, false);
+    off->gameObject()->SetParent(toggle);
+    form->SetFirstHelp(false);
+    root->SetActive(false);
+    help->bubble = form;
+    screen.formHelp = dialog;
+
+    // The mask: four panes round the window, on the interface layer above its panels.
+    GameObject* mask = e.CreateObject("HelpMask");
+    mask->layer = "UIGlobal";
+    for (const char* name : {"Above", "Below", "Left", "Right"}) {
+        GameObject* pane = e.CreateObject(name, mask);
+        pane->layer = "UIGlobal";
+        auto* s = pane->AddComponent<Sprite>("help_mask", kMaskOrder);
+        s->color.a = kMaskAlpha;
+    }
+    mask->SetActive(false);
+    help->mask = mask;
+    screen.HelpMask = mask;
+
+    screen.ArrowHelp = MakeArrowHelp(e, canvas, "ArrowHelp")->gameObject();
+
+    // Lifted pieces: drawn after the interface layer by a camera that follows the board camera.
+    GameObject* camObj = e.CreateObject("HelpLiftCamera");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->depth = 2;
+    cam->clearBackground = false;
+    cam->layers = {kHelpLiftLayer};
+    help->liftCamera = cam;
+
+    screen.CheckHelp = [help] { help->CheckHelp(); };
+    return help;
+}
+
+}  // namespace mw
