@@ -315,8 +315,9 @@ void LevelHelp::CheckHelp() {
     if (!Enabled || !b || !b->isPlaying() || !p || !p->ShowHelp || !Dialogs::Modals.empty() || !screen)
         return;
     if (screen->PlayingTickCount <= 1 || screen->LastHelpTickCount <= 2) return;
+    // The level on the board: a level file of no shipped number teaches nothing.
     for (const HelpRow& row : Table()) {
-        if (row.level != p->Level || Seen(*p, row.tag)) continue;
+        if (row.level != b->Info.Level || Seen(*p, row.tag)) continue;
         if (row.due && !row.due(*b)) continue;
         Show closed = row.closed;
         if (!CheckNeedShowHelp(

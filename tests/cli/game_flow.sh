@@ -62,7 +62,7 @@ key Escape
 wait 1
 dump
 SCRIPT
-out="$("$bin" --headless --scene level --script "$tmp/keys.txt" --save-dir "$tmp/keys")" || fail "the keys run failed: $out"
+out="$("$bin" --headless --no-tutorial --scene level --script "$tmp/keys.txt" --save-dir "$tmp/keys")" || fail "the keys run failed: $out"
 lines=()
 while IFS= read -r l; do lines+=("$l"); done <<< "$out"
 [ "$(field "${lines[0]}" dialogs)" = '["formMenu", "formOptions"]' ] || fail "two forms are not stacked: ${lines[0]}"

@@ -24,7 +24,7 @@ key Escape
 wait 1
 dump
 SCRIPT
-out="$("$bin" --headless --level-file "$level" --seed 3 --script "$tmp/keys.txt" --save-dir "$tmp/save")" ||
+out="$("$bin" --headless --no-tutorial --level-file "$level" --seed 3 --script "$tmp/keys.txt" --save-dir "$tmp/save")" ||
     fail "the keyboard play exits $?"
 mapfile -t lines <<< "$out"
 [ "$(field "${lines[0]}" dialog)" = null ] || fail "Escape paused instead of dropping the pick: ${lines[0]}"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,14 @@ struct Level {
     Board* b = nullptr;
     LevelInterface* screen = nullptr;
 
-    Level(int level, std::vector<std::string> seen, BoardGameMode mode = BoardGameMode::MovesLimited) {
+    // `onBoard`: the board's own level number, the profile's unless told (-1: a level file of no number).
+    Level(int level, std::vector<std::string> seen, BoardGameMode mode = BoardGameMode::MovesLimited,
+          std::optional<int> onBoard = std::nullopt) {
         LevelFixture f(kRows);
         f.gameMode = static_cast<int>(mode);
         b = w.Load(f);
         if (!b) return;
+        b->Info.Level = onBoard.value_or(level);
         Profile().Level = level;
         Profile().Help = std::move(seen);
         Profile().ShowHelp = true;
@@ -164,6 +168,16 @@ TEST(LevelHelp, EachHelpOncePerProfile) {
     again.PastBanner();
     again.w.Seconds(5);
     EXPECT_EQ(again.Shown(), "");
+}
+
+// A level file played on its own has no shipped number: the profile's next level is not what is on
+// the board, and the board is not the level whose piece a help would point at.
+TEST(LevelHelp, ALevelOfNoNumberTeachesNothing) {
+    Level l(1, {}, BoardGameMode::MovesLimited, -1);
+    ASSERT_NE(l.screen, nullptr);
+    l.PastBanner();
+    l.w.Seconds(5);
+    EXPECT_EQ(l.Shown(), "");
 }
 
 // --- the switch -----------------------------------------------------------------------------------
