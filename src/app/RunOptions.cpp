@@ -72,10 +72,13 @@ RunOptionsResult ParseRunOptions(const std::vector<std::string>& args) {
              return end == v.c_str() + v.size() && o.watchdogSeconds > 0 && o.watchdogSeconds <= 86400;
          }},
     };
-    const std::map<std::string, bool*> flags = {{"--headless", &o.headless}, {"--soak", &o.soak},
-                                                {"--verbose", &o.verbose},   {"--editor", &o.editor},
+    const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
+                                                {"--soak", &o.soak},
+                                                {"--verbose", &o.verbose},
+                                                {"--editor", &o.editor},
                                                 {"--no-tutorial", &o.noTutorial},
-                                                {"--help", &o.help},         {"-h", &o.help}};
+                                                {"--help", &o.help},
+                                                {"-h", &o.help}};
 
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
@@ -133,7 +136,8 @@ std::string RunOptionsUsage() {
            "                      wait S, dump, screenshot FILE (docs/headless-play.md)\n"
            "  --bot POLICY        headless: a bot plays the level (greedy, random, goals), one JSON line\n"
            "  --soak              headless: random player swaps, the board checked after every frame\n"
-           "  --no-tutorial       the in-level tutorial's helps stay away (bot and soak runs never show them)\n"
+           "  --no-tutorial       the in-level tutorial's helps stay away (bot and soak runs never show "
+           "them)\n"
            "  --watchdog S        soak: wall seconds a frame may take before the run is hung (default 30)\n"
            "  --plays N           bot or soak: plays of each level (default 1)\n"
            "  --max-seconds T     bot or soak: virtual seconds a play may last (default 600)\n"

@@ -10,6 +10,7 @@
 #include "app/Main.h"
 #include "app/UiBuild.h"
 #include "board/Board.h"
+#include "board/BoardCamera.h"
 #include "board/HintArrow.h"
 #include "level/LevelInterface.h"
 #include "platform/Camera.h"
@@ -342,7 +343,8 @@ bool LevelHelp::CheckNeedShowHelp(const std::vector<std::string>& tags, float x,
     bubble->SetFirstHelp(firstHelp);
     bubble->Show(tags, x, y, std::move(onComplete));
     if (screen) screen->LastHelpTickCount = 0;
-    if (screen && screen->EndZoom) screen->EndZoom();
+    // The help points at pieces of the whole board: the camera goes back to its rest view.
+    if (BoardCamera::instance) BoardCamera::instance->AcabaZoom();
     return true;
 }
 

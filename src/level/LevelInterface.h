@@ -59,10 +59,8 @@ class LevelInterface : public Component {
     float TemBonusPowerUp = -1;
     Token* HelpMaskToFollow = nullptr;
     LevelLoss Lost = LevelLoss::None;
-    // The tutorial's check, run each fixed step while the board plays; empty until the tutorial exists.
+    // The tutorial's check, run each fixed step while the board plays (set by the tutorial).
     std::function<void()> CheckHelp;
-    // Ends the board camera's zoom when a help opens; empty: the camera does not zoom.
-    std::function<void()> EndZoom;
     // The last look for a help as a completed level ends: true when one opened (the level ends after it).
     bool HelpBeforeCompletion();
     // The store's services as the level's dialogs reach them; empty: not available.

@@ -9,6 +9,7 @@
 #include "TestWorld.h"
 #include "board/BoardCamera.h"
 #include "board/BoardCameraFit.h"
+#include "level/LevelHelp.h"
 #include "level/LevelInterface.h"
 #include "level/LevelScreen.h"
 #include "platform/Camera.h"
@@ -317,6 +318,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   ASSERT_NE(screen, nullptr);
                                   ASSERT_NE(screen->formHelpBonusPowerUpCasual, nullptr);
                                   screen->ShowHelpForm(screen->formHelpBonusPowerUpCasual);
+                                  w.Seconds(0.35);
+                              }},
+                      EndCase{"ATutorialBubbleOpens",
+                              [](test::TestWorld& w) {
+                                  ASSERT_NE(BuildLevelScreen(w.GetEngine(), *w.board()), nullptr);
+                                  ASSERT_NE(LevelHelp::instance, nullptr);
+                                  ASSERT_TRUE(LevelHelp::instance->CheckNeedShowHelp({"help_keylock"}, 0, 0,
+                                                                                     {}, false));
                                   w.Seconds(0.35);
                               }}),
     [](const auto& p) { return std::string(p.param.name); });
