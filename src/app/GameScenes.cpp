@@ -9,6 +9,7 @@
 #include "app/PlayerSaveData.h"
 #include "app/PreLoading.h"
 #include "app/PublisherSplash.h"
+#include "app/SceneMusic.h"
 #include "app/Splash.h"
 #include "app/demo/DemoScene.h"
 #include "board/LevelScene.h"
@@ -54,7 +55,11 @@ void RegisterGameScenes(Engine& engine, const GameScenesOptions& options) {
             BuildPlaceholderScene(e, scene);
         });
     }
-    scenes.Register("school", with(BuildSchoolScene));
+    scenes.Register("school", [](Engine& e) {
+        Main::Create(e);
+        BuildSchoolScene(e);
+        e.CreateObject("Music")->AddComponent<SceneMusic>("NightMap");
+    });
     scenes.Register("credits", with(BuildCreditsScene));
     LevelSource level;
     level.file = options.levelFile;
@@ -74,6 +79,7 @@ void RegisterGameScenes(Engine& engine, const GameScenesOptions& options) {
             return;
         }
         BuildLevelScreen(e, *board);
+        e.CreateObject("Music")->AddComponent<SceneMusic>("NightBoard");
     });
     RegisterDemoScene(engine);
 }
