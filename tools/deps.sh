@@ -3,6 +3,7 @@
 #   tools/deps.sh          the game, its tests and benchmarks
 #   tools/deps.sh fuzz     those and clang with libFuzzer, for tools/fuzz only
 #   tools/deps.sh window   those and a virtual X display with a key sender, for tools/window-shots only
+#   tools/deps.sh music    those and the synthesiser, SoundFont and OGG encoder of tools/music/render.py
 set -euo pipefail
 
 PACKAGES=(
@@ -21,6 +22,10 @@ if [ "${1:-}" = fuzz ]; then
 fi
 if [ "${1:-}" = window ]; then
     PACKAGES+=(xvfb xdotool)
+fi
+# The music is committed as OGG: only re-rendering it needs these (the SoundFont alone is 140 MB).
+if [ "${1:-}" = music ]; then
+    PACKAGES+=(fluidsynth fluid-soundfont-gm vorbis-tools python3)
 fi
 
 missing=()

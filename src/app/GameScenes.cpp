@@ -9,6 +9,7 @@
 #include "app/PlayerSaveData.h"
 #include "app/PreLoading.h"
 #include "app/PublisherSplash.h"
+#include "app/SceneMusic.h"
 #include "app/Splash.h"
 #include "app/demo/DemoScene.h"
 #include "board/BoardSaveLoad.h"
@@ -57,7 +58,11 @@ void RegisterGameScenes(Engine& engine, const GameScenesOptions& options) {
         });
     }
     scenes.Register("editor", with(BuildEditorScene));
-    scenes.Register("school", with(BuildSchoolScene));
+    scenes.Register("school", [](Engine& e) {
+        Main::Create(e);
+        BuildSchoolScene(e);
+        e.CreateObject("Music")->AddComponent<SceneMusic>("NightMap");
+    });
     scenes.Register("credits", with(BuildCreditsScene));
     LevelSource level;
     level.file = options.levelFile;
@@ -79,6 +84,7 @@ void RegisterGameScenes(Engine& engine, const GameScenesOptions& options) {
             return;
         }
         BuildLevelScreen(e, *board);
+        e.CreateObject("Music")->AddComponent<SceneMusic>("NightBoard");
     });
     RegisterDemoScene(engine);
 }

@@ -208,6 +208,9 @@ void AddSceneFields(Engine& engine, nlohmann::ordered_json& dump) {
     Platform* platform = Platform::Get();
     dump["language"] = platform ? nlohmann::ordered_json(platform->GetLocalization().CurrentLanguage())
                                 : nlohmann::ordered_json();
+    // Nothing sounds headless, but the music player still keeps its playlist.
+    const std::string music = platform ? platform->GetAudio().CurrentPlaylist() : std::string();
+    dump["music"] = music.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(music);
     const PlayerSaveData* profile = m ? m->PlayerData() : nullptr;
     dump["diamonds"] = profile ? nlohmann::ordered_json(profile->Diamond) : nlohmann::ordered_json();
     dump["coins"] = profile ? nlohmann::ordered_json(profile->Gold) : nlohmann::ordered_json();

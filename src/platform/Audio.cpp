@@ -9,7 +9,8 @@ namespace mw {
 
 Audio::Audio(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {}
 
-void Audio::LoadRecipes(const std::string& text, const std::string& fileName) {
+void Audio::LoadRecipes(const std::string& text, const std::string& fileName,
+                        const std::function<std::string(const std::string&)>& assetPath) {
     SoundRecipeTable table = SoundRecipeTable::Parse(text, fileName);
     for (const SoundRecipe& recipe : table.sounds) {
         const std::vector<int16_t> pcm =
@@ -17,10 +18,14 @@ void Audio::LoadRecipes(const std::string& text, const std::string& fileName) {
         backend_->Load(recipe.name, pcm, SampleCount(recipe, kSampleRate), kSampleRate);
         sounds_.insert(recipe.name);
     }
+    for (const MusicRecipe& music : table.music) {
+        backend_->LoadMusicFile(music.name, assetPath ? assetPath(music.file) : music.file);
+        music_.insert(music.name);
+    }
     for (PlaylistRecipe& playlist : table.playlists) {
         std::vector<std::string> clips;
         for (std::string& clip : playlist.clips) {
-            if (sounds_.count(clip)) clips.push_back(std::move(clip));
+            if (sounds_.count(clip) || music_.count(clip)) clips.push_back(std::move(clip));
         }
         playlists_[playlist.name] = std::move(clips);
     }
@@ -53,6 +58,7 @@ void Audio::PlayPlaylist(const std::string& player, const std::string& playlist,
         }
         return;
     }
+    if (playlist_ == playlist && backend_->MusicPlaying()) return;
     playlist_ = playlist;
     clip_ = static_cast<size_t>(std::max(0, firstClip)) % it->second.size();
     StartClip();
@@ -61,7 +67,7 @@ void Audio::PlayPlaylist(const std::string& player, const std::string& playlist,
 void Audio::StartClip() {
     const std::string& name = playlists_[playlist_][clip_];
     played_.push_back(name);
-    backend_->PlayMusic(name, musicVolume_ * playlistVolume_);
+    backend_->PlayMusic(name, musicVolume_ * playlistVolume_, playlists_[playlist_].size() == 1);
 }
 
 void Audio::StopMusic() {

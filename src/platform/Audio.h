@@ -1,6 +1,7 @@
 // The sound manager: named effects with volume, pitch and delay, music playlists, master volumes.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,8 +19,10 @@ class Audio {
 
     explicit Audio(std::unique_ptr<AudioBackend> backend);
 
-    // Synthesises every sound of a recipe table (text of assets/sounds/recipes.tsv) into the backend.
-    void LoadRecipes(const std::string& text, const std::string& fileName);
+    // Synthesises every sound of a recipe table (text of assets/sounds/recipes.tsv) into the backend
+    // and hands it the music files, whose names `assetPath` turns into paths (as they stand without).
+    void LoadRecipes(const std::string& text, const std::string& fileName,
+                     const std::function<std::string(const std::string&)>& assetPath = {});
     bool HasSound(const std::string& name) const { return sounds_.count(name) > 0; }
     bool HasPlaylist(const std::string& name) const { return playlists_.count(name) > 0; }
     // True until the recipes are synthesised; sounds asked for meanwhile are dropped.
@@ -28,7 +31,9 @@ class Audio {
     // Plays a named effect; an unknown name is logged once and stays silent.
     void Play(const std::string& name, float volume = 1, float pitch = 1, float delay = 0);
 
-    // Switches the music player to a playlist from one of its clips; the clips then loop in order.
+    // Switches the music player to a playlist from one of its clips; the clips then loop in order,
+    // and a playlist of one clip loops it without a gap. Asking for the playlist already playing
+    // lets it carry on: every scene load asks for its music, and a tune should not restart on each.
     // The player's name only labels the log: there is one music channel.
     void PlayPlaylist(const std::string& player, const std::string& playlist, int firstClip = 0);
     void StopMusic();
@@ -61,6 +66,7 @@ class Audio {
 
     std::unique_ptr<AudioBackend> backend_;
     std::set<std::string> sounds_;
+    std::set<std::string> music_;  // recorded pieces: playlist clips, never effects
     std::map<std::string, std::vector<std::string>> playlists_;
     std::set<std::string> warned_;
     std::vector<Delayed> delayed_;

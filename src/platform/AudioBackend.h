@@ -19,8 +19,11 @@ class AudioBackend {
     virtual bool WantsSamples() const { return true; }
     // Plays an effect once; volume is final (master volume applied), pitch 1 is unchanged.
     virtual void PlayEffect(const std::string& name, float volume, float pitch) = 0;
-    // Music has one channel: a new clip replaces the old one.
-    virtual void PlayMusic(const std::string& name, float volume) = 0;
+    // Takes a piece of music recorded in a file; it is read when it first plays.
+    virtual void LoadMusicFile(const std::string& name, const std::string& path) = 0;
+    // Music has one channel: a new clip replaces the old one. A looping clip joins its end to its
+    // start without a gap and plays until stopped or replaced.
+    virtual void PlayMusic(const std::string& name, float volume, bool loop) = 0;
     virtual void SetMusicVolume(float volume) = 0;
     virtual void StopMusic() = 0;
     virtual bool MusicPlaying() const = 0;

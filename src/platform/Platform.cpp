@@ -111,7 +111,8 @@ Platform::Platform(const PlatformSettings& settings)
     audio_ = std::make_unique<Audio>(std::move(backend));
     const std::string recipes = files_.AssetPath("sounds/recipes.tsv");
     if (auto text = Files::Read(recipes, &error, SoundRecipeTable::kMaxFileBytes)) {
-        audio_->LoadRecipes(*text, recipes);
+        audio_->LoadRecipes(*text, recipes,
+                            [this](const std::string& file) { return files_.AssetPath(file); });
     } else {
         Log::Error("Platform: sounds stay silent: " + error);
     }

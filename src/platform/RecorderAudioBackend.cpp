@@ -12,8 +12,9 @@ void RecorderAudioBackend::PlayEffect(const std::string& name, float volume, flo
     played_.push_back({name, volume, pitch, false});
 }
 
-void RecorderAudioBackend::PlayMusic(const std::string& name, float volume) {
+void RecorderAudioBackend::PlayMusic(const std::string& name, float volume, bool loop) {
     music_ = name;
+    musicLoops_ = loop;
     musicVolume_ = volume;
     played_.push_back({name, volume, 1, true});
 }

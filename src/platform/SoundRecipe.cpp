@@ -118,6 +118,25 @@ SoundRecipeTable SoundRecipeTable::Parse(const std::string& text, const std::str
             table.playlists.push_back({c[1], SplitList(c[2])});
             continue;
         }
+        if (c[0] == "music") {
+            if (c.size() != 3) {
+                fail("a music row is: music NAME FILE");
+                continue;
+            }
+            // The file stays inside the assets folder: no absolute path, no way up.
+            if (c[2][0] == '/' || c[2].find('\\') != std::string::npos ||
+                c[2].find("..") != std::string::npos) {
+                fail("music file '" + c[2] + "' is not a path inside the assets folder");
+                continue;
+            }
+            if (auto seen = rowOfName.find(c[1]); seen != rowOfName.end()) {
+                fail("sound '" + c[1] + "' is already defined on line " + std::to_string(seen->second));
+                continue;
+            }
+            rowOfName[c[1]] = lineNumber;
+            table.music.push_back({c[1], c[2]});
+            continue;
+        }
         SoundRecipe recipe;
         if (std::string cause = ParseSoundRow(c, recipe); !cause.empty()) {
             fail(cause);

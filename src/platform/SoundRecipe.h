@@ -28,12 +28,19 @@ struct PlaylistRecipe {
     std::vector<std::string> clips;
 };
 
+// A piece of music recorded in a file under the assets folder (OGG), played as a playlist clip.
+struct MusicRecipe {
+    std::string name;
+    std::string file;  // relative to the assets folder, e.g. "music/night_menu.ogg"
+};
+
 struct SoundRecipeTable {
     // The shipped table of every sound and playlist is under 5 KB.
     static constexpr size_t kMaxFileBytes = size_t{1} << 20;
 
     std::vector<SoundRecipe> sounds;
     std::vector<PlaylistRecipe> playlists;
+    std::vector<MusicRecipe> music;
 
     // Reads the table text; a broken row is logged with the file name, line and cause, and skipped.
     static SoundRecipeTable Parse(const std::string& text, const std::string& fileName);

@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
+#include "platform/RecorderAudioBackend.h"
 #include "platform/TempFolder.h"
 #include "platform/ui/Image.h"
 
@@ -59,6 +60,44 @@ TEST(SceneFlow, TheBarFillsInStepsOfAHundredthAndTheNewSceneIsRevealedWithInputF
     world.Seconds(MainMenu::kEntranceBlock + 0.05);
     EXPECT_FALSE(main->IsUiBlocked());
     EXPECT_TRUE(Dialogs::Modals.empty());
+}
+
+// Each scene change goes through the loading screen's "Night"; the map and a level then play their
+// own, looping, and a tune already playing is not started again.
+TEST(SceneFlow, TheMusicFollowsTheScenes) {
+    TempFolder folder;
+    GameWorld world(folder.Path());
+    world.Start("mainmenu");
+    world.Frames(2);
+    auto& recorder = static_cast<RecorderAudioBackend&>(world.GetPlatform().GetAudio().Backend());
+    struct Step {
+        const char* scene;
+        const char* playlist;
+        std::vector<std::string> started;  // the pieces started on the way, in order
+    };
+    const Step steps[] = {
+        {"mainmenu", "Night", {"night_menu"}},
+        {"mainmenu", "Night", {}},  // the menu again: the tune carries on through the loading screen
+        {"school", "NightMap", {"night_map"}},
+        {"level", "NightBoard", {"night_menu", "night_play"}},
+        {"school", "NightMap", {"night_menu", "night_map"}},
+    };
+    recorder.TakePlayed();
+    for (const Step& step : steps) {
+        LoadingScreen::LoadLevel(step.scene, true);
+        ASSERT_TRUE(world.RunUntilScene(step.scene, 20)) << step.scene;
+        world.Frames(2);
+        std::vector<std::string> started;
+        for (const PlayedSound& p : recorder.TakePlayed())
+            if (p.music) started.push_back(p.name);
+        EXPECT_EQ(started, step.started) << step.scene;
+        EXPECT_EQ(world.GetPlatform().GetAudio().CurrentPlaylist(), step.playlist) << step.scene;
+        EXPECT_TRUE(recorder.MusicLoops()) << step.scene;
+    }
+    // A scene's tune comes in over a second, under the music volume of the options.
+    Main::main()->SetMusicVolume(0.5f);
+    world.Seconds(1.1);
+    EXPECT_FLOAT_EQ(recorder.MusicVolume(), 0.5f);
 }
 
 TEST(SceneFlow, ASceneThatCannotLoadEndsOnTheMenuWithInputFree) {

@@ -17,8 +17,10 @@ class AudioTest : public testing::Test {
             "pop\ttriangle\t400\t200\t0.2\t0\t0.05\t1\n"
             "song_a\tsine\t220\t220\t1\t0\t0.1\t1\n"
             "song_b\tsine\t330\t330\t1\t0\t0.1\t1\n"
-            "playlist\tNight\tsong_a,song_b\n",
-            "test.tsv");
+            "playlist\tNight\tsong_a,song_b\n"
+            "music\tnight_map\tmusic/night_map.ogg\n"
+            "playlist\tNightMap\tnight_map\n",
+            "test.tsv", [](const std::string& file) { return "/game/assets/" + file; });
     }
     RecorderAudioBackend* recorder_;  // owned by audio_
     Audio audio_;
@@ -84,6 +86,28 @@ TEST_F(AudioTest, PlaylistLoopsItsClipsUnderTheMusicVolume) {
     audio_.Update(0.1f);
     EXPECT_EQ(recorder_->CurrentMusic(), "song_a");  // wrapped to the first clip
     EXPECT_EQ(audio_.TakePlayedNames(), (std::vector<std::string>{"song_b", "song_a"}));
+}
+
+TEST_F(AudioTest, APlaylistOfOnePieceLoopsItInTheBackend) {
+    EXPECT_EQ(recorder_->MusicFile("night_map"), "/game/assets/music/night_map.ogg");
+    EXPECT_FALSE(audio_.HasSound("night_map"));  // music is no effect
+    audio_.PlayPlaylist("Ambience", "NightMap");
+    EXPECT_EQ(recorder_->CurrentMusic(), "night_map");
+    EXPECT_TRUE(recorder_->MusicLoops());
+    audio_.PlayPlaylist("Ambience", "Night");
+    EXPECT_EQ(recorder_->CurrentMusic(), "song_a");
+    EXPECT_FALSE(recorder_->MusicLoops());  // several clips follow one another instead
+}
+
+TEST_F(AudioTest, AskingForThePlaylistPlayingLetsItCarryOn) {
+    audio_.PlayPlaylist("Ambience", "Night", 1);
+    recorder_->TakePlayed();
+    audio_.PlayPlaylist("Ambience", "Night", 0);
+    EXPECT_EQ(recorder_->CurrentMusic(), "song_b");
+    EXPECT_TRUE(recorder_->TakePlayed().empty());
+    audio_.StopMusic();
+    audio_.PlayPlaylist("Ambience", "Night", 0);  // stopped: it starts again
+    EXPECT_EQ(recorder_->CurrentMusic(), "song_a");
 }
 
 TEST_F(AudioTest, FadeAllPlaylistsRampsUnderTheMasterVolume) {

@@ -48,6 +48,29 @@ TEST(SoundRecipeTableTest, ReadsRowsAndSkipsBrokenOnesWithTheirLine) {
     }
 }
 
+TEST(SoundRecipeTableTest, MusicRowsNameFilesInsideTheAssetsFolder) {
+    const std::string text =
+        "beep\tsine\t440\t880\t0.5\t0.01\t0.1\t0.8\n"
+        "music\tnight\tmusic/night.ogg\n"
+        "music\tshort\n"                 // line 3: no file
+        "music\tup\t../secret.ogg\n"     // line 4: out of the folder
+        "music\troot\t/etc/night.ogg\n"  // line 5: absolute
+        "music\tbeep\tmusic/beep.ogg\n"  // line 6: the name of a sound
+        "playlist\tNight\tnight\n";
+    LogCapture log;
+    SoundRecipeTable table = SoundRecipeTable::Parse(text, "recipes.tsv");
+    ASSERT_EQ(table.music.size(), 1u);
+    EXPECT_EQ(table.music[0].name, "night");
+    EXPECT_EQ(table.music[0].file, "music/night.ogg");
+    for (const char* place : {"recipes.tsv:3: a music row", "recipes.tsv:4: music file '../secret.ogg'",
+                              "recipes.tsv:5: music file '/etc/night.ogg'",
+                              "recipes.tsv:6: sound 'beep' is already defined on line 1"}) {
+        EXPECT_TRUE(log.Contains(place)) << place;
+    }
+    EXPECT_FALSE(log.Contains("unknown sound 'night'"));  // a playlist may name a piece of music
+    EXPECT_EQ(log.Lines().size(), 4u);
+}
+
 TEST(SoundRecipeTableTest, ShippedTableHasEveryBoardSoundAndNoBrokenRow) {
     const std::string path = std::string(MOONWICK_SOURCE_ASSETS) + "/sounds/recipes.tsv";
     FILE* f = std::fopen(path.c_str(), "rb");

@@ -1,4 +1,5 @@
-// SDL_mixer output: effects on free channels, music on one reserved channel, pitch by resampling.
+// SDL_mixer output: effects on free channels, synthesised music on one reserved channel, recorded
+// music streamed by SDL_mixer's music player, pitch by resampling.
 #include "platform/sdl/MixerAudioBackend.h"
 
 #include <SDL.h>
@@ -21,6 +22,9 @@ class MixerAudioBackend : public AudioBackend {
   public:
     ~MixerAudioBackend() override {
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [name, music] : music_)
+            if (music.music) Mix_FreeMusic(music.music);
         for (auto& [key, chunk] : chunks_)
             Mix_FreeChunk(chunk.chunk);
         Mix_CloseAudio();
@@ -38,16 +42,40 @@ class MixerAudioBackend : public AudioBackend {
         }
     }
 
-    void PlayMusic(const std::string& name, float volume) override {
-        if (Mix_Chunk* chunk = ChunkFor(name, 1)) {
-            Mix_PlayChannel(kMusicChannel, chunk, 0);
-            Mix_Volume(kMusicChannel, ToMixerVolume(volume));
+    void LoadMusicFile(const std::string& name, const std::string& path) override {
+        music_[name].path = path;
+    }
+
+    void PlayMusic(const std::string& name, float volume, bool loop) override {
+        StopMusic();
+        SetMusicVolume(volume);
+        if (auto it = music_.find(name); it != music_.end()) {
+            // Read on first play: the pieces are large, and a scene may never ask for one.
+            Music& m = it->second;
+            if (!m.music && !m.failed) {
+                m.music = Mix_LoadMUS(m.path.c_str());
+                m.failed = m.music == nullptr;
+                if (m.failed) {
+                    Log::Error("Audio: music '" + name + "' did not load from " + m.path + " (" +
+                               Mix_GetError() + "); it stays silent");
+                }
+            }
+            // SDL_mixer's looping music restarts inside its own stream: no gap at the join.
+            if (m.music) Mix_PlayMusic(m.music, loop ? -1 : 1);
+        } else if (Mix_Chunk* chunk = ChunkFor(name, 1)) {
+            Mix_PlayChannel(kMusicChannel, chunk, loop ? -1 : 0);
         }
     }
 
-    void SetMusicVolume(float volume) override { Mix_Volume(kMusicChannel, ToMixerVolume(volume)); }
-    void StopMusic() override { Mix_HaltChannel(kMusicChannel); }
-    bool MusicPlaying() const override { return Mix_Playing(kMusicChannel) != 0; }
+    void SetMusicVolume(float volume) override {
+        Mix_Volume(kMusicChannel, ToMixerVolume(volume));
+        Mix_VolumeMusic(ToMixerVolume(volume));
+    }
+    void StopMusic() override {
+        Mix_HaltChannel(kMusicChannel);
+        Mix_HaltMusic();
+    }
+    bool MusicPlaying() const override { return Mix_Playing(kMusicChannel) != 0 || Mix_PlayingMusic() != 0; }
 
   private:
     struct Source {
@@ -89,7 +117,14 @@ class MixerAudioBackend : public AudioBackend {
         return c.chunk;
     }
 
+    struct Music {
+        std::string path;
+        Mix_Music* music = nullptr;
+        bool failed = false;
+    };
+
     std::map<std::string, Source> sources_;
+    std::map<std::string, Music> music_;
     std::map<std::pair<std::string, int>, Chunk> chunks_;
 };
 
