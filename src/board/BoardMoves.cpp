@@ -116,7 +116,7 @@ struct MoveSnapshot {
     BoardTab* tab[kCells];
     Token* token[kCells];  // the shown token; none in hidden cells
     // A token that may join a run where it stands, hidden cells included (the count of a move sees
-    // them), and its TokenID.
+    // them); and the TokenID of any token in the cell.
     bool joins[kCells];
     int runColour[kCells];
     CellBits mover = CellBits::None();  // a shown token that passes PodeFocar(true), inside the searched area
@@ -145,17 +145,27 @@ struct MoveSnapshot {
         const int searchColumns = std::min(columns, b.Info.TotalColunas);
         const int searchRows = std::min(rows, b.Info.TotalLinhas);
         const std::vector<BoardTab*>& cells = b.Tabs.All();
+        // First every cell's token, then the tokens' states: the loads of one pass do not wait on
+        // each other.
         for (int c = 0; c < columns; ++c) {
             for (int r = 0; r < rows; ++r) {
                 const int i = Offset(c, r);
                 BoardTab* t = cells[static_cast<size_t>(c * rows + r)];
-                Token* k = t ? t->Token() : nullptr;
                 tab[i] = t;
-                token[i] = nullptr;
+                token[i] = t ? t->Token() : nullptr;
+            }
+        }
+        for (int c = 0; c < columns; ++c) {
+            for (int r = 0; r < rows; ++r) {
+                const int i = Offset(c, r);
+                Token* k = token[i];
                 joins[i] = k && k->PodeCombinar();
                 runColour[i] = k ? k->TokenID : 0;
-                if (!k || t->IsInvisibleOrLocked()) continue;
-                token[i] = k;
+                if (!k) continue;
+                if (tab[i]->IsInvisibleOrLocked()) {
+                    token[i] = nullptr;
+                    continue;
+                }
                 if (k->PodeFocar(true)) {
                     focus.Set(i);
                     if (c < searchColumns && r < searchRows) mover.Set(i);
@@ -183,7 +193,7 @@ struct MoveSnapshot {
 
     // How many tokens of the mover's kind line up with it once it stands in `to`.
     int Lined(int from, int to) const {
-        const int mine = token[from]->TokenID;
+        const int mine = runColour[from];
         const int c = to / kStride, r = to % kStride;
         const int across = Run(c, r, -1, 0, from, to, mine) + Run(c, r, 1, 0, from, to, mine);
         const int along = Run(c, r, 0, -1, from, to, mine) + Run(c, r, 0, 1, from, to, mine);
@@ -201,23 +211,35 @@ bool FindMoves(const Board& b, std::vector<ValidMoviment>& out) {
     }
     MoveSnapshot s;
     s.Take(b);
+    // Per offset (dc, dr) within three steps: the cells whose token has the TokenID of the shown plain
+    // token that far away. Worked out once for each offset the patterns use.
+    CellBits alike[7 * 7];
+    bool have[7 * 7] = {};
+    auto Alike = [&](int dc, int dr) -> const CellBits& {
+        const int slot = (dc + 3) * 7 + (dr + 3);
+        if (!have[slot]) {
+            have[slot] = true;
+            CellBits& a = alike[slot] = CellBits::None();
+            for (int n = 0; n < s.ids; ++n) {
+                if (!s.plain[n].Any()) continue;
+                CellBits there = Ahead(s.plain[n], Offset(dc, dr));
+                there &= s.same[n];
+                a |= there;
+            }
+        }
+        return alike[slot];
+    };
     constexpr int kPatternCount = static_cast<int>(std::size(kPatterns));
     CellBits found[kPatternCount];
     CellBits any = CellBits::None();
     for (int p = 0; p < kPatternCount; ++p) {
         const HintPattern& k = kPatterns[p];
-        found[p] = CellBits::None();
-        CellBits hold = s.mover;
+        CellBits& hold = found[p] = s.mover;
         hold &= Ahead(k.partnerFree ? s.free : s.focus, Offset(k.pc, k.pr));
         if (!hold.Any()) continue;
-        for (int n = 0; n < s.ids; ++n) {
-            CellBits line = Ahead(s.plain[n], Offset(k.l1c, k.l1r));
-            line &= Ahead(s.plain[n], Offset(k.l2c, k.l2r));
-            line &= s.same[n];
-            line &= hold;
-            found[p] |= line;
-        }
-        any |= found[p];
+        hold &= Alike(k.l1c, k.l1r);
+        hold &= Alike(k.l2c, k.l2r);
+        any |= hold;
     }
     for (int w = 0; w < 4; ++w) {
         for (uint64_t bits = any.w[w]; bits; bits &= bits - 1) {
