@@ -1,4 +1,5 @@
-// Cost of one board frame and of one cascade-watcher tick on a full 12 x 9 board in mid-cascade.
+// Cost of one board frame and of one cascade-watcher tick on a full 12 x 9 board in mid-cascade, and
+// of one search for moves on that board at rest.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -77,6 +78,25 @@ void BM_CascadeWatcherTick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CascadeWatcherTick);
+
+// The search for moves alone, as the no-moves check and the bot ask for it on a resting board.
+void BM_ShowHintResting(benchmark::State& state) {
+    MidCascade m;
+    for (int i = 0; i < 600 && !(m.board->EstaTudoRealmenteParado() && m.board->ParadoTickCount > 1); ++i)
+        m.platform.Step(1.0 / 60.0);
+    if (!m.board->ShowHint(true)) {
+        state.SkipWithError("the resting board has no move");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(m.board->ShowHint(true));
+        benchmark::DoNotOptimize(m.board->ValidMovimentList.data());
+    }
+    state.counters["calls_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["moves_found"] = static_cast<double>(m.board->ValidMovimentList.size());
+}
+BENCHMARK(BM_ShowHintResting);
 
 }  // namespace
 

@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
         bot.levelFile = run.levelFile;
         bot.levelDir = run.levelDir;
         bot.plays = run.plays;
+        bot.jobs = run.jobs;
         bot.seed = run.seed.value_or(0);
         bot.maxSeconds = run.maxSeconds;
         bot.saveDir = run.saveDir;

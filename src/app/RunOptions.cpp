@@ -55,6 +55,8 @@ RunOptionsResult ParseRunOptions(const std::vector<std::string>& args) {
         {"--script", [&](const std::string& v) { return o.script = v, !v.empty(); }},
         {"--bot", [&](const std::string& v) { return o.bot = v, !v.empty(); }},
         {"--plays", [&](const std::string& v) { return ParseNumber(v, o.plays) && o.plays >= 1; }},
+        {"--jobs",
+         [&](const std::string& v) { return ParseNumber(v, o.jobs) && o.jobs >= 1 && o.jobs <= 256; }},
         {"--max-seconds",
          [&](const std::string& v) {
              // strtod, not from_chars: the browser's library has no floating-point from_chars.
@@ -142,6 +144,7 @@ std::string RunOptionsUsage() {
            "  --plays N           bot or soak: plays of each level (default 1)\n"
            "  --max-seconds T     bot or soak: virtual seconds a play may last (default 600)\n"
            "  --level-dir DIR     bot or soak: every level file of a folder, one line each\n"
+           "  --jobs N            bot with --level-dir: levels played at once, lines still in order\n"
            "  --record FILE       script or bot run: write the seed and the input events\n"
            "  --replay FILE       headless: play a recorded file back and print the final dump\n"
            "  --verbose           log info lines to stderr\n";

@@ -28,7 +28,9 @@ struct BotOptions {
     int framesPerSecond = 60;  // frame length of the virtual clock; the fixed steps stay 0.02 s
     std::string saveDir;
     std::string assetsDir;
-    std::string recordFile;  // the first play of the (first) level is recorded here
+    std::string recordFile;             // the first play of the (first) level is recorded here
+    int jobs = 1;                       // levels played at once, each in a process of its own
+    std::string saveName = "bot-play";  // the plays' save folder under saveDir
 };
 
 // The outcome of one play.
@@ -40,6 +42,12 @@ struct BotPlay {
     int shuffles = 0;         // no-moves shuffles seen
     bool sawPowerUp = false;  // an on-board power-up stood on the board at some move
 };
+
+class Board;
+
+// The board rests as a player would wait for it: nothing falling, swapping or shuffling, and no line
+// left standing for the cascade watcher to claim.
+bool BotMayMove(const Board& board);
 
 // Plays the level text once with `seed`; nullopt with `why` when the level cannot be used. With a tape
 // the seed and the bot's input are recorded, and `finalDump` receives the board at the end.

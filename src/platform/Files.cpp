@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,16 @@ namespace mw {
 namespace fs = std::filesystem;
 
 namespace {
+
+std::atomic<int> noFlushes{0};
+std::atomic<long> flushes{0};
+
+// fsync(2) unless a Files::NoFlushes is alive.
+bool Flush(int fd) {
+    if (noFlushes.load() > 0) return true;
+    flushes.fetch_add(1);
+    return ::fsync(fd) == 0;
+}
 
 bool Fail(std::string* error, std::string_view what, const std::string& path, const std::string& cause) {
     if (error) *error = std::string(what) + " \"" + path + "\": " + cause;
@@ -90,7 +101,7 @@ bool FinishWrite(int fd, const std::string& path, std::string_view contents, boo
         errno = cause;
         return FailErrno(error, "cannot write", path);
     }
-    if (sync && ::fsync(fd) != 0) {
+    if (sync && !Flush(fd)) {
         const int cause = errno;
         ::close(fd);
         errno = cause;
@@ -123,10 +134,11 @@ int CreateNew(const std::string& path, std::string* error) {
 // Makes the renames in the folder of `path` durable; a folder that cannot be synced is not worth failing
 // over.
 void SyncFolder(const std::string& path) {
+    if (noFlushes.load() > 0) return;
     const std::string folder = fs::path(path).parent_path().string();
     const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
-        ::fsync(dir);
+        Flush(dir);
         ::close(dir);
     }
 }
@@ -264,6 +276,18 @@ bool Files::Append(const std::string& path, std::string_view contents, std::stri
     if (created) text.append(header);
     text.append(contents);
     return FinishWrite(fd, path, text, /*sync=*/false, error) && Changed();
+}
+
+Files::NoFlushes::NoFlushes() {
+    noFlushes.fetch_add(1);
+}
+
+Files::NoFlushes::~NoFlushes() {
+    noFlushes.fetch_sub(1);
+}
+
+long Files::Flushes() {
+    return flushes.load();
 }
 
 bool Files::WriteAtomic(const std::string& path, std::string_view contents, std::string* error) {

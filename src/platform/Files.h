@@ -66,6 +66,17 @@ class Files {
     // and the temporary is removed. A regular file left at "<path>.tmp" (by a crash) is replaced;
     // anything else there is refused and left alone.
     static bool WriteAtomic(const std::string& path, std::string_view contents, std::string* error = nullptr);
+    // While one lives (in any thread) writes skip the flushes to disk: for throwaway runs such as the
+    // bot's plays. Replacements stay atomic; only a power cut could lose them.
+    class NoFlushes {
+      public:
+        NoFlushes();
+        ~NoFlushes();
+        NoFlushes(const NoFlushes&) = delete;
+        NoFlushes& operator=(const NoFlushes&) = delete;
+    };
+    // Flushes to disk made by this process so far.
+    static long Flushes();
     // Makes `to` another name of the file at `from` (a hard link: no bytes copied), replacing what
     // is at `to` in one step through "<to>.tmp", and syncs the folder. Where the file system has
     // no hard links (the browser's) the file is copied instead.

@@ -152,6 +152,72 @@ TEST(Bot, SameSeedGivesTheSameLineAndAFolderGivesALinePerLevel) {
     EXPECT_EQ(lines, 2);
 }
 
+// Levels played side by side print what one at a time prints, in the folder's order, though the longest
+// level comes first and finishes last; a broken level is named in its place and the first level's first
+// play is the one recorded.
+TEST(Bot, JobsPrintTheLinesOfOneJobInLevelOrder) {
+    TempDir dir, outputs;
+    LevelFixture longest({"........", "........", "........", "........"});
+    longest.movementsLimit = 12;
+    LevelFixture small({".....", ".....", "....."});
+    small.movementsLimit = 3;
+    dir.Write("a.json", longest.ToJson());
+    dir.Write("b.json", "{\"BoardTabs\": [");
+    dir.Write("c.json", small.ToJson());
+    dir.Write("d.json", small.ToJson());
+    struct Run {
+        int status;
+        std::vector<nlohmann::json> lines;
+        std::string err, tape;
+    };
+    auto run = [&](int jobs) {
+        BotOptions o;
+        o.levelDir = dir.Path();
+        o.plays = 2;
+        o.seed = 5;
+        o.jobs = jobs;
+        o.saveDir = outputs.Path() + "/save";
+        o.recordFile = outputs.Path() + "/tape-" + std::to_string(jobs);
+        std::ostringstream out, err;
+        Run r;
+        r.status = RunBot(o, out, err);
+        std::istringstream lines(out.str());
+        for (std::string l; std::getline(lines, l);)
+            r.lines.push_back(WithoutWallClock(l));
+        r.err = err.str();
+        r.tape = Files::Read(o.recordFile).value_or("");
+        return r;
+    };
+    const Run one = run(1);
+    ASSERT_EQ(one.lines.size(), 3u);
+    EXPECT_EQ(one.status, kBotBadLevel);
+    EXPECT_NE(one.err.find("b.json"), std::string::npos);
+    EXPECT_FALSE(one.tape.empty());
+    for (int jobs : {2, 4}) {
+        const Run many = run(jobs);
+        EXPECT_EQ(many.status, one.status) << jobs << " jobs";
+        EXPECT_EQ(many.lines, one.lines) << jobs << " jobs";
+        EXPECT_EQ(many.err, one.err) << jobs << " jobs";
+        EXPECT_EQ(many.tape, one.tape) << jobs << " jobs";
+    }
+}
+
+// A bot play's saves go with its folder: none of them waits for the disk.
+TEST(Bot, APlayFlushesNothingToDisk) {
+    TempDir dir;
+    BotOptions o;
+    o.saveDir = dir.Path();
+    LevelFixture level({"......", "......", "......"});
+    level.movementsLimit = 3;
+    const long before = Files::Flushes();
+    std::string why;
+    ASSERT_TRUE(PlayLevelOnce(level.ToJson(), "level", 3, o, nullptr, &why)) << why;
+    EXPECT_EQ(Files::Flushes(), before);
+    // Outside a play a save still reaches the disk.
+    ASSERT_TRUE(Files::WriteAtomic(dir.Path() + "/kept", "x"));
+    EXPECT_GT(Files::Flushes(), before);
+}
+
 TEST(Bot, UnreadableLevelIsReportedByName) {
     BotOptions o;
     o.levelFile = "/nonexistent/level-that-is-not.json";
@@ -177,6 +243,29 @@ TEST(Bot, GoalsPolicyPrefersAWantedColourWhereGreedyTakesTheLongestLine) {
     EXPECT_EQ(goals->Origem, w.Cell(3, 3));
     EXPECT_EQ(ParseBotPolicy("goals"), BotPolicy::Goals);
     EXPECT_FALSE(ParseBotPolicy("best"));
+}
+
+// A line of three that appears on a resting board (here painted, in play a landing between two ticks
+// of the cascade watcher) is the watcher's to claim: the bot waits for it instead of moving over it.
+TEST(Bot, WaitsForTheCascadeWatcherToClaimALineBeforeMoving) {
+    TestWorld w;
+    Board* b = w.Load(LevelFixture{{"12341234", "34123412", "12341234", "34123412"}});
+    ASSERT_NE(b, nullptr);
+    b->SpawnActive = false;
+    ASSERT_TRUE(w.Settle());
+    w.Frames(30);
+    ASSERT_TRUE(BotMayMove(*b)) << "the settled board is ready for a move";
+    const int matches = b->Statistics.Matchs;
+    w.Paint({"", "333"});  // row 2 starts with three of token3
+    EXPECT_FALSE(BotMayMove(*b)) << "the bot moved over an unclaimed line";
+    int frames = 0;
+    while (!BotMayMove(*b) && frames < 600) {
+        w.Frames(1);
+        ++frames;
+    }
+    EXPECT_TRUE(BotMayMove(*b));
+    EXPECT_GT(b->Statistics.Matchs, matches) << "the watcher claimed the painted line";
+    EXPECT_GT(frames, 1);
 }
 
 }  // namespace
