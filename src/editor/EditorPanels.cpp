@@ -397,7 +397,7 @@ class EditorPanelsView : public Component {
         if (!editor || !editor->Board) return;
         mw::Board& b = *editor->Board;
         // Shown goals close ranks from the top; a level of three kinds shows three token goals.
-        float y = 150.f;
+        float y = 200.f;
         int counted = 0;
         for (GoalWidget& g : goals) {
             const bool offered = editor->GoalOffered(g.type);
@@ -407,7 +407,7 @@ class EditorPanelsView : public Component {
             SetText(g.label, "x " + std::to_string(o->Qtde));
             if (IsTokenGoal(g.type) && g.picture->sprite != o->spriteId) g.picture->sprite = o->spriteId;
             g.row->GetComponent<UIRect>()->anchoredPosition = {0, y};
-            y -= 40.f;
+            y -= 36.f;
             counted += o->Qtde > 0;
         }
         SetText(goalsCount, TermWith("editor_goals_set", counted));
@@ -433,30 +433,42 @@ void BuildEditorPanels(Engine& e, GameObject* canvas, BoardEditor* editor) {
     auto* view = canvas->AddComponent<EditorPanelsView>();
     view->editor = editor;
 
+    // The key toggles live on the screen: they preview the board with lock groups hidden.
+    GameObject* keys = ui::MakeRect(e, canvas, "Keys", {420, -165}, {180, 80});
+    Text(e, keys, "labelKeys", "editor_keys", {0, 26}, {180, 26}, 16);
+    for (int g = 1; g <= 4; ++g) {
+        Button* b = CheckButton(e, keys, "Key" + std::to_string(g), "key",
+                                {-66.f + 44.f * static_cast<float>(g - 1), -8}, {40, 40},
+                                [editor, g] { editor->SetActiveKeyLock(g, !editor->KeyShown(g)); });
+        Text(e, b->gameObject(), "Number", "", {-10, -10}, {20, 20}, 14)->SetText(std::to_string(g));
+        view->keyChecks.emplace_back(g, b->gameObject()->Find("Checkmark"));
+    }
+
     // The goals: one row per counter, its count, − and +.
     Dialog* goals = ui::MakeForm(e, canvas, "formGoals", {480, 700}, "editor_goals");
     editor->formGoals = goals;
-    GameObject* rows = ui::MakeRect(e, goals->gameObject(), "Objectives", {0, -20}, {420, 500});
+    GameObject* rows = ui::MakeRect(e, goals->gameObject(), "Objectives", {0, 0}, {420, 440});
     for (const GoalRow& g : kGoals) {
         const BoardObjectiveType type = g.type;
-        GameObject* row = ui::MakeRect(e, rows, std::string("Objective") + g.name, {0, 0}, {420, 38});
-        Image* picture = ui::MakeImage(e, row, "Picture", g.picture, {-150, 0}, {36, 36});
+        GameObject* row = ui::MakeRect(e, rows, std::string("Objective") + g.name, {0, 0}, {420, 34});
+        Image* picture = ui::MakeImage(e, row, "Picture", g.picture, {-150, 0}, {32, 32});
+        picture->preserveAspect = true;
         Label* label = Text(e, row, "label", "", {-50, 0}, {120, 36}, 24, TextAlign::Left);
-        SmallButton(e, row, std::string("Minus") + g.name, "-", {90, 0}, {56, 36},
+        SmallButton(e, row, std::string("Minus") + g.name, "-", {90, 0}, {56, 32},
                     [editor, type] { editor->GoalMinus(type); });
-        SmallButton(e, row, std::string("Plus") + g.name, "+", {160, 0}, {56, 36},
+        SmallButton(e, row, std::string("Plus") + g.name, "+", {160, 0}, {56, 32},
                     [editor, type] { editor->GoalPlus(type); });
         view->goals.push_back({type, row, label, picture});
     }
-    view->goalsCount = Text(e, goals->gameObject(), "labelGoalsSet", "", {0, -262}, {400, 30}, 20);
-    CloseButton(e, goals, {0, -310});
+    view->goalsCount = Text(e, goals->gameObject(), "labelGoalsSet", "", {0, -240}, {400, 30}, 20);
+    CloseButton(e, goals, {0, -292});
 
     // The ingredients: a press on the picture paints it; − and + set how many are to appear in play.
     Dialog* items = ui::MakeForm(e, canvas, "formLevelItems", {560, 620}, "editor_level_items");
     editor->formLevelItems = items;
     GameObject* content = ui::MakeRect(e, items->gameObject(), "Content", {0, -20}, {520, 420});
-    Text(e, content, "labelLevel", "editor_on_board", {-70, 190}, {130, 30}, 18);
-    Text(e, content, "labelToAppear", "editor_to_appear", {90, 190}, {170, 30}, 18);
+    Text(e, content, "labelLevel", "editor_on_board", {-70, 190}, {140, 40}, 15)->wordWrap = true;
+    Text(e, content, "labelToAppear", "editor_to_appear", {90, 190}, {170, 40}, 15)->wordWrap = true;
     float y = 140.f;
     for (const std::string& picture : EditorLevelItemPictures()) {
         GameObject* row = ui::MakeRect(e, content, "btLevelItem", {0, y}, {520, 56});
@@ -493,17 +505,6 @@ void BuildEditorPanels(Engine& e, GameObject* canvas, BoardEditor* editor) {
     ui::MakeButton(e, kinds->gameObject(), "ShuffleTokens", "editor_shuffle", "button_violet", {-100, -140},
                    {180, 56}, [editor] { editor->ShuffleTokens(); });
     CloseButton(e, kinds, {100, -140});
-
-    // The key toggles live on the screen: they preview the board with lock groups hidden.
-    GameObject* keys = ui::MakeRect(e, canvas, "Keys", {420, -165}, {180, 80});
-    Text(e, keys, "labelKeys", "editor_keys", {0, 26}, {180, 26}, 16);
-    for (int g = 1; g <= 4; ++g) {
-        Button* b = CheckButton(e, keys, "Key" + std::to_string(g), "key",
-                                {-66.f + 44.f * static_cast<float>(g - 1), -8}, {40, 40},
-                                [editor, g] { editor->SetActiveKeyLock(g, !editor->KeyShown(g)); });
-        Text(e, b->gameObject(), "Number", "", {-10, -10}, {20, 20}, 14)->SetText(std::to_string(g));
-        view->keyChecks.emplace_back(g, b->gameObject()->Find("Checkmark"));
-    }
 
     // Cell marks are world pictures over the cells.
     editor->cellMarks = e.CreateObject("EditorCellMarks");

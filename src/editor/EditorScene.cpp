@@ -130,6 +130,8 @@ class EditorToolBar : public Component {
     BoardEditor* editor = nullptr;
     std::vector<std::pair<EditorOperation, Image*>> plates;
     Image* levelItemPicture = nullptr;
+    Image* modeMoves = nullptr;  // the game mode's buttons: the level's mode is lit
+    Image* modeTimed = nullptr;
 
   protected:
     void Update(float) override {
@@ -140,6 +142,15 @@ class EditorToolBar : public Component {
         }
         if (levelItemPicture && levelItemPicture->sprite != editor->ActiveLevelItem)
             levelItemPicture->sprite = editor->ActiveLevelItem;
+        if (modeMoves && modeTimed && editor->Board) {
+            const bool timed = editor->Board->BoardGameMode == BoardGameMode::Timed;
+            for (auto [plate, lit] : {std::pair{modeMoves, !timed}, std::pair{modeTimed, timed}}) {
+                plate->sprite = lit ? "button_gold" : "button_violet";
+                // Ink on gold, candle light on violet.
+                if (GameObject* text = plate->gameObject()->Find("Text"))
+                    text->GetComponent<Label>()->color = lit ? Color::Hex(0x2A1608) : Color::Hex(0xFFF2C4);
+            }
+        }
     }
 };
 
@@ -261,15 +272,15 @@ void BuildEditorScene(Engine& e) {
         {"chain", &BoardEditor::labelLevelChain},    {"rock_01", &BoardEditor::labelLevelRock},
         {"imp", &BoardEditor::labelLevelImp},        {"gate", &BoardEditor::labelLevelGate}};
     for (size_t i = 0; i < std::size(counts); ++i) {
-        const Vec2 at{352.f + 60.f * static_cast<float>(i % 3), -240.f - 30.f * static_cast<float>(i / 3)};
+        const Vec2 at{352.f + 60.f * static_cast<float>(i % 3), -262.f - 28.f * static_cast<float>(i / 3)};
         ui::MakeImage(e, canvas, std::string("Count_") + counts[i].first, counts[i].first, at, {24, 24})
             ->preserveAspect = true;
         Label* l = PlainLabel(e, canvas, "", "0", {at.x + 28, at.y}, {34, 24}, 16);
         l->alignment = TextAlign::Left;
         editor->*counts[i].second = l;
     }
-    editor->labelSize = TermLabel(e, canvas, "labelSize", "", {420, -302}, {184, 24}, 16);
-    editor->labelLevelItems = TermLabel(e, canvas, "labelLevelItems", "", {420, -328}, {184, 24}, 16);
+    editor->labelSize = TermLabel(e, canvas, "labelSize", "", {420, -318}, {184, 24}, 16);
+    editor->labelLevelItems = TermLabel(e, canvas, "labelLevelItems", "", {420, -342}, {184, 24}, 16);
 
     // Panels and their buttons: goals, ingredients, token kinds, keys.
     const std::pair<const char*, const char*> panels[] = {
@@ -277,30 +288,30 @@ void BuildEditorScene(Engine& e) {
     for (size_t i = 0; i < std::size(panels); ++i) {
         const std::string op = panels[i].first;
         Button* b =
-            ui::MakeButton(e, canvas, op, "", "button_violet", {362.f + 58.f * static_cast<float>(i), -198},
+            ui::MakeButton(e, canvas, op, "", "button_violet", {362.f + 58.f * static_cast<float>(i), -222},
                            {54, 38}, [editor, op] { editor->Operation(op); });
         ui::MakeImage(e, b->gameObject(), "Picture", panels[i].second, {0, 1}, {30, 30})->preserveAspect =
             true;
     }
-    BuildEditorPanels(e, canvas, editor);
 
-    // The file row at the top.
+    // The file row at the top, on a strip of night so its texts read over any background.
+    ui::MakeImage(e, canvas, "TopStrip", "", {-185, 352}, {1030, 52}, Color(0.05f, 0.06f, 0.19f, 0.85f));
     struct Op {
         const char* op;
         const char* term;
         float x, w;
     };
     const Op files[] = {{"New", "editor_new", -466, 76},   {"Load", "editor_load", -388, 76},
-                        {"Save", "editor_save", -303, 90}, {"SaveAs", "editor_save_as", -200, 112},
-                        {"Play", "editor_play", -103, 76}, {"PriorLevel", "=<", -45, 32},
+                        {"Save", "editor_save", -300, 96}, {"SaveAs", "editor_save_as", -192, 112},
+                        {"Play", "editor_play", -96, 76},  {"PriorLevel", "=<", -40, 32},
                         {"NextLevel", "=>", 90, 32}};
     for (const Op& o : files) {
         const std::string op = o.op;
         EditorButton(e, canvas, op, o.term, {o.x, 352}, {o.w, 40}, [editor, op] { editor->Operation(op); });
     }
-    editor->labelLevelName = PlainLabel(e, canvas, "labelLevelName", "", {22, 352}, {96, 40}, 18);
+    editor->labelLevelName = PlainLabel(e, canvas, "labelLevelName", "", {22, 352}, {100, 44}, 15);
     editor->labelLevelName->wordWrap = true;
-    editor->labelLevelSaved = PlainLabel(e, canvas, "labelLevelSaved", "", {218, 352}, {216, 48}, 16);
+    editor->labelLevelSaved = PlainLabel(e, canvas, "labelLevelSaved", "", {218, 352}, {216, 50}, 14);
     editor->labelLevelSaved->wordWrap = true;
     editor->labelLevelSaved->gameObject()->SetActive(false);
 
@@ -330,15 +341,21 @@ void BuildEditorScene(Engine& e) {
     EditorButton(e, canvas, "EditTime", "=?", {-253, -350}, {28, 36},
                  [editor] { editor->Operation("EditTime"); });
     TermLabel(e, canvas, "Caption_editor_mode", "editor_mode", {212, -318}, {140, 22}, 14);
-    EditorButton(
-        e, canvas, "MovesLimited", "editor_mode_moves", {177, -350}, {68, 36},
-        [editor] { editor->Operation("MovesLimited"); }, 13);
-    EditorButton(
-        e, canvas, "Timed", "editor_mode_timed", {248, -350}, {68, 36},
-        [editor] { editor->Operation("Timed"); }, 13);
+    bar->modeMoves = EditorButton(
+                         e, canvas, "MovesLimited", "editor_mode_moves", {177, -350}, {68, 36},
+                         [editor] { editor->Operation("MovesLimited"); }, 13)
+                         ->gameObject()
+                         ->GetComponent<Image>();
+    bar->modeTimed = EditorButton(
+                         e, canvas, "Timed", "editor_mode_timed", {248, -350}, {68, 36},
+                         [editor] { editor->Operation("Timed"); }, 13)
+                         ->gameObject()
+                         ->GetComponent<Image>();
 
+    // The panels' dialogs and the file dialogs come last: they draw over the screen.
+    BuildEditorPanels(e, canvas, editor);
     editor->formLoad = ui::MakeForm(e, canvas, "formLoad", {760, 520}, "editor_load_title");
-    editor->loadButtons = ui::MakeRect(e, editor->formLoad->gameObject(), "Buttons", {0, -20}, {720, 440});
+    editor->loadButtons = ui::MakeRect(e, editor->formLoad->gameObject(), "Buttons", {0, -50}, {720, 440});
     editor->formSave = ui::MakeForm(e, canvas, "formSave", {820, 560}, "editor_save_title");
     editor->saveButtons = ui::MakeRect(e, editor->formSave->gameObject(), "Buttons", {0, -40}, {800, 440});
     for (Dialog* form : {editor->formLoad, editor->formSave})

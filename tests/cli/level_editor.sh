@@ -19,13 +19,14 @@ tool Gold
 paint 7 7 7 7
 button MoreMovimentsLimit
 button Goals
+wait 1
 button PlusRock
 button PlusRock
 button PlusRock
 button PlusGoldenTile
 button PlusGate
 button Close
-wait 0.5
+wait 1
 save-as 7
 dump
 SCRIPT

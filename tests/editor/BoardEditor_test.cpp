@@ -89,8 +89,9 @@ class EditorWorld : public ::testing::Test {
         }
         return nullptr;
     }
-    // A press on a widget of the editor's screen or of one of its panels, then a frame.
-    void Press(GameObject* root, const std::string& name) {
+    // A press on the button of that operation on the editor's screen or one of its panels, then a frame.
+    void Press(GameObject* root, const std::string& operation) {
+        const std::string name = "bt" + operation;
         GameObject* o = Below(root, name);
         ASSERT_NE(o, nullptr) << name;
         ASSERT_NE(o->GetComponent<Button>(), nullptr) << name;
@@ -441,7 +442,7 @@ TEST_F(EditorWorld, AShuffleDrawsFiveDifferentKinds) {
 }
 
 TEST_F(EditorWorld, KeyTogglesHideAndShowTheirLockGroup) {
-    GameObject* check = Below(Below(Screen(), "Key2"), "Checkmark");
+    GameObject* check = Below(Below(Screen(), "btKey2"), "Checkmark");
     ASSERT_NE(check, nullptr);
     EXPECT_TRUE(editor->KeyShown(2));
     Press(Screen(), "Key2");
