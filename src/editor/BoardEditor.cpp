@@ -15,8 +15,11 @@
 #include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Label.h"
+#include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "platform/TextFormat.h"
+#include "platform/Tween.h"
 #include "tokens/Token.h"
 
 namespace mw {
@@ -261,11 +264,11 @@ void BoardEditor::Update(float) {
     if (in.GetKeyDown(Key::Left)) PriorLevel();
     if (in.GetKeyDown(Key::Right)) NextLevel();
     if (EditingTime) TypeTime(in.TypedText(), in.GetKeyDown(Key::Return), in.GetKeyDown(Key::Escape));
-    if (labelLevelName)
-        labelLevelName->SetText(Board->Info.Level == -1 ? "New" : std::to_string(Board->Info.Level));
     PaintFrame(Board->TabFocused ? Board->TabFocused : BoardTab::TabFocused(), in.GetMouseButton(0),
                in.GetMouseButton(1));
     IgnoreClick = false;
+    UpdateCounts();
+    RefreshReadouts();
 }
 
 // ---------------------------------------------------------------- tools
@@ -291,6 +294,7 @@ void BoardEditor::PaintFrame(BoardTab* focused, bool left, bool right) {
     if (focused != LastTabEdited) {
         LastTabEdited = focused;
         Apply(*focused, !left);
+        PlaySfx(left ? "sfx_editor_paint" : "sfx_editor_erase");
     }
     UpdateCounts();
 }
@@ -420,8 +424,17 @@ void BoardEditor::UpdateCounts() {
     for (const auto& [goal, cap] : caps)
         goal->Qtde = std::min(goal->Qtde, cap);
     BoardObjective* tokens[] = {&o.Token1, &o.Token2, &o.Token3, &o.Token4, &o.Token5};
-    for (size_t k = 0; k < std::size(tokens); ++k)
+    for (size_t k = 0; k < std::size(tokens); ++k) {
         tokens[k]->spriteId = k < i.AvailableTokens.size() ? i.AvailableTokens[k] : "";
+        // A goal for a kind the level does not spawn could never be met.
+        if (tokens[k]->spriteId.empty()) tokens[k]->Qtde = 0;
+    }
+    i.TotalObjectivesNoLevelItem = 0;
+    for (BoardObjectiveType t : EditorGoalTypes())
+        if (const BoardObjective* g = Goal(t); g && g->Qtde > 0) ++i.TotalObjectivesNoLevelItem;
+    i.TotalLevelItems = 0;
+    for (const BoardLevelItem& item : Board->LevelItems.Items)
+        i.TotalLevelItems += item.Qtde + LevelItemsOnBoard(item.Item);
 }
 
 // ---------------------------------------------------------------- header values
@@ -541,24 +554,29 @@ bool BoardEditor::SaveOk() {
     UpdateCounts();
     // The file is written beside its old self and renamed over it, so a failed write keeps the old one.
     const bool ok = BoardSaveLoad(*Board).Save();
-    const std::string n = std::to_string(Board->Info.Level);
-    if (ok) {
-        Level = Board->Info.Level;
-        ShowMessage("Level " + n + " Saved!", false);
-    } else {
-        ShowMessage("Level " + n + " NOT saved: see the log", true);
-    }
+    Platform* p = Platform::Get();
+    const std::string term = ok ? "editor_saved" : "editor_save_failed";
+    const std::string text = FormatNumber(p ? p->GetLocalization().Text(term) : term, Board->Info.Level);
+    if (ok) Level = Board->Info.Level;
+    LastSaveFailed = !ok;
+    ShowMessage(text, !ok);
+    PlaySfx(ok ? "sfx_editor_saved" : "sfx_editor_error");
     return ok;
 }
 
 void BoardEditor::ShowMessage(const std::string& text, bool failed) {
     LastMessage = text;
-    LastSaveFailed = failed;
-    if (labelLevelSaved) {
-        labelLevelSaved->SetText(text);
-        labelLevelSaved->color = failed ? Color::Hex(0xFF5A4A) : Color::Hex(0xFFF2C4);
-        labelLevelSaved->gameObject()->SetActive(true);
-    }
+    if (!labelLevelSaved) return;
+    labelLevelSaved->SetText(text);
+    labelLevelSaved->color = failed ? Color::Hex(0xFF5A4A) : Color::Hex(0xFFF2C4);
+    GameObject* o = labelLevelSaved->gameObject();
+    o->SetActive(true);
+    auto& tw = engine().Tweens();
+    tw.Kill(o->Id());
+    o->localScale = {0, 0, 1};
+    tw.Scale(o, Vec3{1, 1, 1}, 0.5f).SetEase(Ease::OutBack);
+    // A failure stays until the next message: it must be read.
+    if (!failed) tw.Scale(o, Vec3{0, 0, 1}, 0.5f).SetEase(Ease::InBack).SetDelay(1.5f);
 }
 
 void BoardEditor::SaveAs() {
@@ -657,7 +675,11 @@ bool BoardEditor::Operation(const std::string& name) {
                                    {"MoreLevelItems", &BoardEditor::MoreLevelItems},
                                    {"LessLevelItems", &BoardEditor::LessLevelItems},
                                    {"MovesLimited", &BoardEditor::MovesLimited},
-                                   {"Timed", &BoardEditor::Timed}};
+                                   {"Timed", &BoardEditor::Timed},
+                                   {"Goals", &BoardEditor::ShowGoals},
+                                   {"LevelItems", &BoardEditor::ShowLevelItems},
+                                   {"ShowHideAvailableTokens", &BoardEditor::ShowHideAvailableTokens},
+                                   {"ShuffleTokens", &BoardEditor::ShuffleTokens}};
     for (const Named& c : kCalls) {
         if (name == c.name) {
             IgnoreClick = true;  // a press on a button paints nothing below it

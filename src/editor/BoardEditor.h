@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "level/BoardObjective.h"
 #include "platform/Component.h"
 
 namespace mw {
@@ -59,6 +60,16 @@ enum class SaveSlot { Editing, Taken, Free };  // base_yellow, base_blue, base_b
 const char* SaveSlotPicture(SaveSlot slot);
 constexpr int kEditorSaveSlots = 150;
 
+// The goal counters of the goal panel, in its order, and their names ("GoldenTile", "Token1", "Gate" ...).
+const std::vector<BoardObjectiveType>& EditorGoalTypes();
+const char* EditorGoalName(BoardObjectiveType type);
+// The token kinds the kind panel offers, in its order ("token1" ... "token6").
+const std::vector<std::string>& EditorTokenKinds();
+// The ingredient pictures of the ingredient panel.
+const std::vector<std::string>& EditorLevelItemPictures();
+// The term of a tool's name ("editor_tool_Rock").
+std::string EditorToolTerm(EditorOperation op);
+
 class BoardEditor : public Component {
   public:
     static BoardEditor* instance;
@@ -76,8 +87,28 @@ class BoardEditor : public Component {
     Dialog* formSave = nullptr;
     GameObject* loadButtons = nullptr;  // the dialogs' button containers
     GameObject* saveButtons = nullptr;
+    Dialog* formGoals = nullptr;
+    Dialog* formLevelItems = nullptr;
+    Dialog* formTokens = nullptr;
     Label* labelLevelSaved = nullptr;
     Label* labelLevelName = nullptr;
+    // Read-outs, refreshed each frame; any of them may be missing.
+    Label* labelMovimentsLimitValue = nullptr;
+    Label* labelTimeLimitValue = nullptr;
+    Label* labelBackground = nullptr;
+    Label* labelMaxLevelItems = nullptr;
+    Label* labelAvailableTokens = nullptr;
+    Label* labelSize = nullptr;
+    Label* labelLevelGold = nullptr;
+    Label* labelLevelMetal = nullptr;
+    Label* labelLevelChain = nullptr;
+    Label* labelLevelRock = nullptr;
+    Label* labelLevelImp = nullptr;
+    Label* labelLevelGate = nullptr;
+    Label* labelLevelItems = nullptr;
+    Label* labelGoldValue = nullptr;
+    Label* labelTool = nullptr;
+    GameObject* cellMarks = nullptr;  // the marks' root in the world
     // The last message shown by a save ("Level 7 Saved!" or the cause of a failure).
     std::string LastMessage;
     bool LastSaveFailed = false;
@@ -129,6 +160,38 @@ class BoardEditor : public Component {
     void PriorLevel();
     void Play();
 
+    // --- goal panel ---
+    BoardObjective* Goal(BoardObjectiveType type);
+    // Token goals are offered for the level's kinds only; the others always.
+    bool GoalOffered(BoardObjectiveType type) const;
+    void GoalPlus(BoardObjectiveType type);   // by the step of the modifier keys
+    void GoalMinus(BoardObjectiveType type);  // likewise, not below 0
+    void ShowGoals();
+
+    // --- token kinds ---
+    // Switches a kind on or off; the level's kinds keep the panel's order.
+    void SetTokenKind(const std::string& kind, bool on);
+    // Five kinds drawn at random from the panel.
+    void ShuffleTokens();
+    void ShowHideAvailableTokens();
+
+    // --- keys: whether lock group 1 ... 4 is shown while editing ---
+    bool KeyShown(int group) const;
+    void SetActiveKeyLock(int group, bool shown);
+
+    // --- ingredients ---
+    // Opens the ingredient panel; every ingredient gets a record, so a saved level lists each kind.
+    void ShowLevelItems();
+    int LevelItemsOnBoard(const std::string& picture) const;
+    void LevelItemPlus(const std::string& picture);
+    void LevelItemMinus(const std::string& picture);
+    void PickLevelItem(const std::string& picture);
+
+    // The counts of the board, the goals' clamps and the token goals' kinds.
+    void UpdateCounts();
+    // Read-outs and cell marks from the board as it is.
+    void RefreshReadouts();
+
     // Every "bt…" operation a button of the editor calls, by name; false for an unknown one.
     bool Operation(const std::string& name);
 
@@ -141,7 +204,8 @@ class BoardEditor : public Component {
   private:
     void StepLevel(int delta);
     void ShowMessage(const std::string& text, bool failed);
-    void UpdateCounts();
+    void RefreshCellMarks();
+    void PlaySfx(const char* name) const;
     void BuildLoadButtons();
     void BuildSaveButtons();
     bool Shift() const;

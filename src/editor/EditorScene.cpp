@@ -12,6 +12,7 @@
 #include "board/BoardSaveLoad.h"
 #include "board/LevelScene.h"
 #include "editor/BoardEditor.h"
+#include "editor/EditorPanels.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -26,25 +27,37 @@ namespace mw {
 
 namespace {
 
-// The 14 × 11 grid spans x −37.5 … 1012.5 and y 187.5 … 1012.5; the camera shows it on the left with
-// the tool bar beside it on the right and the header controls below.
-constexpr Vec3 kEditorCameraPosition{580.0f, 560.0f, -10.0f};
-constexpr float kEditorCameraSize = 480.0f;
+// The 14 × 11 grid spans x −37.5 … 1012.5 and y 187.5 … 1012.5; the camera shows it at 0.75 canvas pixels
+// a unit on the left, between the file row at the top and the header values at the bottom, with the tool
+// column on the right.
+constexpr Vec3 kEditorCameraPosition{615.0f, 580.0f, -10.0f};
+constexpr float kEditorCameraSize = 510.0f;
 
 Label* PlainLabel(Engine& e, GameObject* parent, const std::string& name, const std::string& text, Vec2 at,
                   Vec2 size, float fontSize) {
     Label* l = ui::MakeLabel(e, parent, name, "", at, size, fontSize);
     l->SetText(text);
+    l->raycastTarget = false;
     return l;
 }
 
-// A button whose text is plain (the editor is a tool of the team, in English) and whose object is
-// named "bt" + operation.
-Button* EditorButton(Engine& e, GameObject* parent, const std::string& operation, const std::string& text,
-                     Vec2 at, Vec2 size, std::function<void()> action) {
-    Button* b = ui::MakeButton(e, parent, operation, "", "button_violet", at, size, std::move(action));
-    Label* l = PlainLabel(e, b->gameObject(), "Text", text, {0, 1}, {size.x - 8, size.y - 6}, 15);
+Label* TermLabel(Engine& e, GameObject* parent, const std::string& name, const std::string& term, Vec2 at,
+                 Vec2 size, float fontSize) {
+    Label* l = ui::MakeLabel(e, parent, name, term, at, size, fontSize);
     l->raycastTarget = false;
+    return l;
+}
+
+// A button named by the editor operation it calls, with a term (or, with `term` starting with "=", that
+// plain sign) on it.
+Button* EditorButton(Engine& e, GameObject* parent, const std::string& operation, const std::string& term,
+                     Vec2 at, Vec2 size, std::function<void()> action, float fontSize = 15) {
+    Button* b = ui::MakeButton(e, parent, operation, "", "button_violet", at, size, std::move(action));
+    const Vec2 inner{size.x - 8, size.y - 6};
+    if (!term.empty() && term[0] == '=')
+        PlainLabel(e, b->gameObject(), "Text", term.substr(1), {0, 1}, inner, fontSize + 6);
+    else
+        TermLabel(e, b->gameObject(), "Text", term, {0, 1}, inner, fontSize)->wordWrap = true;
     return b;
 }
 
@@ -54,12 +67,92 @@ void ClearButtons(Engine& e, GameObject* container) {
         if (child->name != "Buttons") e.Destroy(child);
 }
 
-// Short names for the tool bar.
-std::string ToolText(const std::string& button) {
-    std::string s = button.substr(2);
-    if (s.rfind("PowerUp", 0) == 0) s = "P" + s.substr(7);
-    return s;
+// The picture on each tool's button.
+const char* ToolPicture(EditorOperation op) {
+    switch (op) {
+        case EditorOperation::CreateTab:
+            return "tile1";
+        case EditorOperation::Gold:
+            return "gold_tile";
+        case EditorOperation::Metal:
+            return "metal_01";
+        case EditorOperation::Chain:
+            return "chain";
+        case EditorOperation::Rock:
+            return "rock_01";
+        case EditorOperation::Ice:
+            return "ice_01";
+        case EditorOperation::NoSpawn:
+            return "editor_nospawn";
+        case EditorOperation::EmptyAtStart:
+            return "editor_empty";
+        case EditorOperation::Imp:
+            return "imp";
+        case EditorOperation::LevelItem:
+            return "item_egg";
+        case EditorOperation::Gate:
+            return "gate";
+        case EditorOperation::PowerUp1:
+            return "onboard_powerup_01";
+        case EditorOperation::PowerUp3a:
+            return "onboard_powerup_03a";
+        case EditorOperation::PowerUp3b:
+            return "onboard_powerup_03b";
+        case EditorOperation::PowerUp2:
+            return "onboard_powerup_02";
+        case EditorOperation::Key:
+            return "key";
+        case EditorOperation::Lock:
+            return "lock";
+        case EditorOperation::Bigrock:
+            return "bigrock_09";
+        case EditorOperation::PowerUpHammer:
+            return "powerup_hammer";
+        case EditorOperation::PowerUpLightning:
+            return "powerup_lightning";
+        case EditorOperation::PowerUpStake:
+            return "powerup_stake";
+        case EditorOperation::PowerUpTorch:
+            return "powerup_torch";
+        case EditorOperation::PowerUpWand:
+            return "powerup_wand";
+        case EditorOperation::PowerUpWhirlwind:
+            return "powerup_whirlwind";
+        case EditorOperation::Token:
+            return "token1";
+    }
+    return "";
 }
+
+// Lights the active tool's plate; the ingredient tool shows the ingredient it paints.
+class EditorToolBar : public Component {
+  public:
+    BoardEditor* editor = nullptr;
+    std::vector<std::pair<EditorOperation, Image*>> plates;
+    Image* levelItemPicture = nullptr;
+    Image* modeMoves = nullptr;  // the game mode's buttons: the level's mode is lit
+    Image* modeTimed = nullptr;
+
+  protected:
+    void Update(float) override {
+        if (!editor) return;
+        for (auto& [op, plate] : plates) {
+            const char* want = op == editor->ActiveOperation ? "editor_tool_on" : "editor_tool";
+            if (plate->sprite != want) plate->sprite = want;
+        }
+        if (levelItemPicture && levelItemPicture->sprite != editor->ActiveLevelItem)
+            levelItemPicture->sprite = editor->ActiveLevelItem;
+        if (modeMoves && modeTimed && editor->Board) {
+            const bool timed = editor->Board->BoardGameMode == BoardGameMode::Timed;
+            for (auto [plate, lit] : {std::pair{modeMoves, !timed}, std::pair{modeTimed, timed}}) {
+                plate->sprite = lit ? "button_gold" : "button_violet";
+                // Ink on gold, candle light on violet.
+                if (GameObject* text = plate->gameObject()->Find("Text"))
+                    text->GetComponent<Label>()->color = lit ? Color::Hex(0x2A1608) : Color::Hex(0xFFF2C4);
+            }
+        }
+    }
+};
 
 }  // namespace
 
@@ -146,47 +239,129 @@ void BuildEditorScene(Engine& e) {
     auto* editor = canvas->AddComponent<BoardEditor>();
     editor->Board = board;
 
-    // The tool bar: two columns at the right.
-    const std::vector<std::string>& tools = EditorToolButtons();
+    // The tool column at the right: three pictures a row under the name of the tool in hand.
+    editor->labelTool = TermLabel(e, canvas, "labelTool", "", {420, 352}, {184, 40}, 15);
+    editor->labelTool->wordWrap = true;
+    auto* bar = canvas->AddComponent<EditorToolBar>();
+    bar->editor = editor;
+    std::vector<EditorOperation> tools;
+    for (const std::string& name : EditorToolButtons()) {
+        EditorOperation op;
+        if (EditorOperationFromButton(name, op)) tools.push_back(op);
+    }
+    tools.push_back(EditorOperation::LevelItem);
     for (size_t i = 0; i < tools.size(); ++i) {
-        const std::string name = tools[i];
-        const Vec2 at{392.f + 76.f * static_cast<float>(i % 2), 330.f - 50.f * static_cast<float>(i / 2)};
-        EditorButton(e, canvas, name.substr(2), ToolText(name), at, {72, 44},
-                     [editor, name] { editor->SetOperation(name); });
+        const EditorOperation op = tools[i];
+        const std::string name = EditorToolButton(op);
+        const Vec2 at{362.f + 58.f * static_cast<float>(i % 3), 318.f - 50.f * static_cast<float>(i / 3)};
+        std::function<void()> action = [editor, name] { editor->SetOperation(name); };
+        // The ingredient tool paints the ingredient last picked in the ingredient panel.
+        if (op == EditorOperation::LevelItem)
+            action = [editor] { editor->SetLevelItemTool(editor->ActiveLevelItem); };
+        Button* b =
+            ui::MakeButton(e, canvas, name.substr(2), "", "editor_tool", at, {54, 46}, std::move(action));
+        Image* picture = ui::MakeImage(e, b->gameObject(), "Picture", ToolPicture(op), {0, 1}, {38, 38});
+        picture->preserveAspect = true;
+        bar->plates.emplace_back(op, b->gameObject()->GetComponent<Image>());
+        if (op == EditorOperation::LevelItem) bar->levelItemPicture = picture;
     }
-    EditorButton(e, canvas, "LevelItem", "Item", {392.f, 330.f - 50.f * 12}, {72, 44},
-                 [editor] { editor->SetLevelItemTool(editor->ActiveLevelItem); });
 
-    // The header controls along the bottom.
-    const char* header[][2] = {{"New", "New"},
-                               {"Load", "Load"},
-                               {"Save", "Save"},
-                               {"SaveAs", "Save as"},
-                               {"Play", "Play"},
-                               {"PriorLevel", "<"},
-                               {"NextLevel", ">"},
-                               {"LessMoviments", "Moves-"},
-                               {"MoreMovimentsLimit", "Moves+"},
-                               {"LessTime", "Time-"},
-                               {"MoreTime", "Time+"},
-                               {"EditTime", "Time?"},
-                               {"PriorBackground", "Bg-"},
-                               {"NextBackground", "Bg+"},
-                               {"MovesLimited", "Moves"},
-                               {"Timed", "Timed"}};
-    for (size_t i = 0; i < std::size(header); ++i) {
-        const std::string op = header[i][0];
-        EditorButton(e, canvas, op, header[i][1], {-480.f + 60.f * static_cast<float>(i), -350.f}, {56, 40},
-                     [editor, op] { editor->Operation(op); });
+    // The counts of the board, below the panel buttons.
+    const std::pair<const char*, Label * BoardEditor::*> counts[] = {
+        {"gold_tile", &BoardEditor::labelLevelGold}, {"metal_01", &BoardEditor::labelLevelMetal},
+        {"chain", &BoardEditor::labelLevelChain},    {"rock_01", &BoardEditor::labelLevelRock},
+        {"imp", &BoardEditor::labelLevelImp},        {"gate", &BoardEditor::labelLevelGate}};
+    for (size_t i = 0; i < std::size(counts); ++i) {
+        const Vec2 at{352.f + 60.f * static_cast<float>(i % 3), -262.f - 28.f * static_cast<float>(i / 3)};
+        ui::MakeImage(e, canvas, std::string("Count_") + counts[i].first, counts[i].first, at, {24, 24})
+            ->preserveAspect = true;
+        Label* l = PlainLabel(e, canvas, "", "0", {at.x + 28, at.y}, {34, 24}, 16);
+        l->alignment = TextAlign::Left;
+        editor->*counts[i].second = l;
     }
-    editor->labelLevelName = PlainLabel(e, canvas, "labelLevelName", "New", {-430, 350}, {160, 40}, 26);
-    editor->labelLevelSaved = PlainLabel(e, canvas, "labelLevelSaved", "", {0, 350}, {600, 40}, 26);
+    editor->labelSize = TermLabel(e, canvas, "labelSize", "", {420, -318}, {184, 24}, 16);
+    editor->labelLevelItems = TermLabel(e, canvas, "labelLevelItems", "", {420, -342}, {184, 24}, 16);
+
+    // Panels and their buttons: goals, ingredients, token kinds, keys.
+    const std::pair<const char*, const char*> panels[] = {
+        {"Goals", "objective_done"}, {"LevelItems", "item_mushroom"}, {"ShowHideAvailableTokens", "token3"}};
+    for (size_t i = 0; i < std::size(panels); ++i) {
+        const std::string op = panels[i].first;
+        Button* b =
+            ui::MakeButton(e, canvas, op, "", "button_violet", {362.f + 58.f * static_cast<float>(i), -222},
+                           {54, 38}, [editor, op] { editor->Operation(op); });
+        ui::MakeImage(e, b->gameObject(), "Picture", panels[i].second, {0, 1}, {30, 30})->preserveAspect =
+            true;
+    }
+
+    // The file row at the top, on a strip of night so its texts read over any background.
+    ui::MakeImage(e, canvas, "TopStrip", "", {-185, 352}, {1030, 52}, Color(0.05f, 0.06f, 0.19f, 0.85f));
+    struct Op {
+        const char* op;
+        const char* term;
+        float x, w;
+    };
+    const Op files[] = {{"New", "editor_new", -466, 76},   {"Load", "editor_load", -388, 76},
+                        {"Save", "editor_save", -300, 96}, {"SaveAs", "editor_save_as", -192, 112},
+                        {"Play", "editor_play", -96, 76},  {"PriorLevel", "=<", -40, 32},
+                        {"NextLevel", "=>", 90, 32}};
+    for (const Op& o : files) {
+        const std::string op = o.op;
+        EditorButton(e, canvas, op, o.term, {o.x, 352}, {o.w, 40}, [editor, op] { editor->Operation(op); });
+    }
+    editor->labelLevelName = PlainLabel(e, canvas, "labelLevelName", "", {22, 352}, {100, 44}, 15);
+    editor->labelLevelName->wordWrap = true;
+    editor->labelLevelSaved = PlainLabel(e, canvas, "labelLevelSaved", "", {218, 352}, {216, 50}, 14);
+    editor->labelLevelSaved->wordWrap = true;
     editor->labelLevelSaved->gameObject()->SetActive(false);
 
-    editor->formLoad = ui::MakeForm(e, canvas, "formLoad", {760, 520}, "");
-    editor->loadButtons = ui::MakeRect(e, editor->formLoad->gameObject(), "Buttons", {0, -20}, {720, 440});
-    editor->formSave = ui::MakeForm(e, canvas, "formSave", {820, 520}, "");
-    editor->saveButtons = ui::MakeRect(e, editor->formSave->gameObject(), "Buttons", {0, -20}, {800, 440});
+    // The header values along the bottom: a caption, −, the value, + (and the typed time, the mode).
+    struct Value {
+        const char* caption;
+        const char* less;
+        const char* more;
+        Label* BoardEditor::*label;
+        float x;
+    };
+    const Value values[] = {
+        {"editor_moves", "LessMoviments", "MoreMovimentsLimit", &BoardEditor::labelMovimentsLimitValue, -448},
+        {"editor_time", "LessTime", "MoreTime", &BoardEditor::labelTimeLimitValue, -318},
+        {"editor_background", "PriorBackground", "NextBackground", &BoardEditor::labelBackground, -168},
+        {"editor_max_items", "LessLevelItems", "MoreLevelItems", &BoardEditor::labelMaxLevelItems, -48},
+        {"editor_gold", "LessLevelGold", "MoreLevelGold", &BoardEditor::labelGoldValue, 72}};
+    for (const Value& v : values) {
+        TermLabel(e, canvas, std::string("Caption_") + v.caption, v.caption, {v.x, -318}, {116, 22}, 14);
+        const std::string less = v.less, more = v.more;
+        EditorButton(e, canvas, less, "=-", {v.x - 40, -350}, {32, 36},
+                     [editor, less] { editor->Operation(less); });
+        editor->*v.label = PlainLabel(e, canvas, "", "", {v.x, -350}, {48, 32}, 18);
+        EditorButton(e, canvas, more, "=+", {v.x + 40, -350}, {32, 36},
+                     [editor, more] { editor->Operation(more); });
+    }
+    EditorButton(e, canvas, "EditTime", "=?", {-253, -350}, {28, 36},
+                 [editor] { editor->Operation("EditTime"); });
+    TermLabel(e, canvas, "Caption_editor_mode", "editor_mode", {212, -318}, {140, 22}, 14);
+    bar->modeMoves = EditorButton(
+                         e, canvas, "MovesLimited", "editor_mode_moves", {177, -350}, {68, 36},
+                         [editor] { editor->Operation("MovesLimited"); }, 13)
+                         ->gameObject()
+                         ->GetComponent<Image>();
+    bar->modeTimed = EditorButton(
+                         e, canvas, "Timed", "editor_mode_timed", {248, -350}, {68, 36},
+                         [editor] { editor->Operation("Timed"); }, 13)
+                         ->gameObject()
+                         ->GetComponent<Image>();
+
+    // The panels' dialogs and the file dialogs come last: they draw over the screen.
+    BuildEditorPanels(e, canvas, editor);
+    editor->formLoad = ui::MakeForm(e, canvas, "formLoad", {760, 520}, "editor_load_title");
+    editor->loadButtons = ui::MakeRect(e, editor->formLoad->gameObject(), "Buttons", {0, -50}, {720, 440});
+    editor->formSave = ui::MakeForm(e, canvas, "formSave", {820, 560}, "editor_save_title");
+    editor->saveButtons = ui::MakeRect(e, editor->formSave->gameObject(), "Buttons", {0, -40}, {800, 440});
+    for (Dialog* form : {editor->formLoad, editor->formSave})
+        EditorButton(
+            e, form->gameObject(), "Close", "editor_close", {0, form == editor->formLoad ? -220.f : -240.f},
+            {160, 44}, [form] { Dialogs::CloseDialog(form); }, 18);
     (void)main;
 }
 

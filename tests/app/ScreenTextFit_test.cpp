@@ -2,12 +2,16 @@
 // every language, measured in the very widgets that show it with the game's own fonts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "GameWorld.h"
 #include "app/Dialog.h"
+#include "app/GameConfig.h"
 #include "app/Loading.h"
+#include "board/BoardSaveLoad.h"
+#include "editor/BoardEditor.h"
 #include "platform/Label.h"
 #include "platform/TempFolder.h"
 #include "platform/ui/UIRect.h"
@@ -45,9 +49,12 @@ std::vector<std::string> Misfits(Engine& engine) {
 class ScreenTextFit : public testing::TestWithParam<const char*> {};
 
 TEST_P(ScreenTextFit, EveryLabelFitsItsBoxInEveryLanguage) {
+    // "editor-on" is the editor scene of a build with the editor.
+    const bool editorOn = std::string(GetParam()) == "editor-on";
+    GameConfig::LevelEditorFromCommandLine = editorOn;
     TempFolder folder;
     GameWorld world(folder.Path());
-    world.Start(GetParam());
+    world.Start(editorOn ? "editor" : GetParam());
     world.Frames(2);
     Engine& engine = world.GetEngine();
     for (GameObject* root : engine.Roots())
@@ -63,15 +70,23 @@ TEST_P(ScreenTextFit, EveryLabelFitsItsBoxInEveryLanguage) {
         ASSERT_TRUE(texts.SetCurrentLanguage(language));
         texts.Refresh();
         if (Main* m = Main::main(); m && m->Loading) m->Loading->RefreshText();
+        if (editorOn) world.Frames(1);  // its read-outs are written each frame
         for (const std::string& misfit : Misfits(engine))
             ADD_FAILURE() << GetParam() << ", " << language << ": " << misfit;
     }
+    GameConfig::LevelEditorFromCommandLine = false;
+    BoardSaveLoad::EditorFolderFirst = false;
+    BoardEditor::Running = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenTextFit,
-                         testing::Values("preloading", "mainmenu", "school", "editor", "credits",
+                         testing::Values("preloading", "mainmenu", "school", "editor", "editor-on", "credits",
                                          "crosspromotion", "level"),
-                         [](const auto& p) { return std::string(p.param); });
+                         [](const auto& p) {
+                             std::string name = p.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace mw::test

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Headless level editor: a script paints rocks, keys, a gold tile and a goal, saves the level as 7, and
-# the level player then plays that file with the same cells; a save that cannot be written says so;
+# Headless level editor: a script paints rocks, keys, a gold tile and sets goals in the goals panel, saves
+# the level as 7, and the level player then plays that file with the same cells and goals; a save that
+# cannot be written says so;
 # the editor's script lines refuse what they cannot do.
 set -u
 bin="$1"
@@ -17,6 +18,15 @@ paint 3 4 4 4
 tool Gold
 paint 7 7 7 7
 button MoreMovimentsLimit
+button Goals
+wait 1
+button PlusRock
+button PlusRock
+button PlusRock
+button PlusGoldenTile
+button PlusGate
+button Close
+wait 1
 save-as 7
 dump
 SCRIPT
@@ -45,10 +55,24 @@ want="[(2, 2, 'Rock', 0), (3, 2, 'Rock', 0), (3, 4, 'Key1', 0), (4, 4, 'Key2', 0
 python3 -c "import json,sys; sys.exit(json.load(open('$file'))['Info']['MovementsLimit'] != 101)" ||
     fail "the moves button did not reach the file"
 
+# The goals panel set them, held to what the board has: no gate on the board, no gate goal.
+goals() {  # the goals of a level file, or of a dump line with "dump" as the second argument
+    python3 - "$@" <<'PY'
+import json, sys
+if len(sys.argv) > 2:
+    d = json.loads(open(sys.argv[1]).readlines()[-1])
+    print(sorted(g["qtde"] for g in d["objectives"]))
+else:
+    o = json.load(open(sys.argv[1]))["Objetives"]
+    print(sorted((k, v["Qtde"]) for k, v in o.items() if v["Qtde"]))
+PY
+}
+[ "$(goals "$file")" = "[('GoldTile', 1), ('Rock', 3)]" ] || fail "the saved goals are $(goals "$file")"
 printf 'wait 0.5\ndump\n' > "$tmp/look.txt"
 "$bin" --headless --level-file "$file" --seed 3 --script "$tmp/look.txt" --save-dir "$tmp/play" > "$tmp/play.out" ||
     fail "the saved level cannot be played: exit $?"
 [ "$(cells "$tmp/play.out" dump)" = "$want" ] || fail "the played level has $(cells "$tmp/play.out" dump)"
+[ "$(goals "$tmp/play.out" dump)" = "[1, 3]" ] || fail "the played level's goals are $(goals "$tmp/play.out" dump)"
 
 # A folder where the temporary file must go: the write fails, and the editor does not say Saved!.
 mkdir -p "$tmp/bad/levels/008.txt.tmp"

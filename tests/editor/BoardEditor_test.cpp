@@ -1,10 +1,14 @@
 // The level editor: painting, header steps, goal clamps, saving and loading level files, stepping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "app/Dialog.h"
+#include "app/Dialogs.h"
 #include "app/GameConfig.h"
 #include "app/GameWorld.h"
 #include "board/Board.h"
@@ -14,6 +18,8 @@
 #include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Label.h"
+#include "platform/Localization.h"
 #include "platform/TempFolder.h"
 #include "platform/ui/Button.h"
 #include "tokens/Token.h"
@@ -73,6 +79,26 @@ class EditorWorld : public ::testing::Test {
         world->GetPlatform().GetEngine().GetInput().KeyUp(key);
         world->Frames(1);
     }
+
+    // The first object of that name below `root`, depth first.
+    static GameObject* Below(GameObject* root, const std::string& name) {
+        if (!root) return nullptr;
+        for (GameObject* c : root->Children()) {
+            if (c->name == name) return c;
+            if (GameObject* found = Below(c, name)) return found;
+        }
+        return nullptr;
+    }
+    // A press on the button of that operation on the editor's screen or one of its panels, then a frame.
+    void Press(GameObject* root, const std::string& operation) {
+        const std::string name = "bt" + operation;
+        GameObject* o = Below(root, name);
+        ASSERT_NE(o, nullptr) << name;
+        ASSERT_NE(o->GetComponent<Button>(), nullptr) << name;
+        o->GetComponent<Button>()->Click();
+        world->Frames(1);
+    }
+    GameObject* Screen() { return editor->gameObject(); }
 
     TempFolder folder;
     std::unique_ptr<GameWorld> world;
@@ -328,6 +354,177 @@ TEST_F(EditorWorld, TheDialogsOfferTheFilesAndTheNumbers) {
     ASSERT_NE(editor->loadButtons, nullptr);
     ASSERT_EQ(editor->loadButtons->Children().size(), 1u);
     EXPECT_EQ(editor->loadButtons->Children()[0]->name, "003");
+}
+
+TEST_F(EditorWorld, GoalButtonsStepByTheModifierAndClampAtOnce) {
+    Tool("btGate");
+    Paint({{2, 2}, {3, 2}});
+    struct Row {
+        const char* name;
+        const char* button;
+        Key modifier;
+        BoardObjective BoardObjectives::*goal;
+        int start, expected;
+    };
+    const Row rows[] = {
+        {"token goal plus one", "PlusToken1", Key::None, &BoardObjectives::Token1, 5, 6},
+        {"token goal plus ten", "PlusToken1", Key::LeftShift, &BoardObjectives::Token1, 5, 15},
+        {"token goal plus a hundred", "PlusToken2", Key::LeftAlt, &BoardObjectives::Token2, 5, 105},
+        {"minus ten stops at zero", "MinusToken1", Key::LeftShift, &BoardObjectives::Token1, 5, 0},
+        {"gate goal held to the two gates", "PlusGate", Key::LeftAlt, &BoardObjectives::Gate, 0, 2},
+        {"rock goal with no rock", "PlusRock", Key::None, &BoardObjectives::Rock, 0, 0},
+        {"gold goal minus one", "MinusGoldenTile", Key::None, &BoardObjectives::GoldTile, 0, 0},
+    };
+    editor->ShowGoals();
+    world->Frames(1);
+    for (const Row& r : rows) {
+        if (r.modifier != Key::None) Hold(r.modifier);
+        (board().Objectives.*r.goal).Qtde = r.start;
+        Press(editor->formGoals->gameObject(), r.button);
+        EXPECT_EQ((board().Objectives.*r.goal).Qtde, r.expected) << r.name;
+        if (r.modifier != Key::None) Release(r.modifier);
+    }
+    board().Objectives.Token1.Qtde = 3;
+    world->Frames(1);
+    const Label* label =
+        Below(Below(editor->formGoals->gameObject(), "ObjectiveToken1"), "label")->GetComponent<Label>();
+    EXPECT_EQ(label->Text(), "x 3");
+}
+
+TEST_F(EditorWorld, TokenGoalsFollowTheLevelsKinds) {
+    editor->ShowGoals();
+    board().Objectives.Token4.Qtde = 7;
+    board().Objectives.Token5.Qtde = 2;
+    ASSERT_EQ(board().Info.AvailableTokens.size(), 5u);
+    for (const char* kind : {"token4", "token5"})
+        editor->SetTokenKind(kind, false);
+    world->Frames(1);
+    EXPECT_EQ(board().Info.AvailableTokens, (std::vector<std::string>{"token1", "token2", "token3"}));
+    GameObject* goals = editor->formGoals->gameObject();
+    for (const char* row : {"ObjectiveToken1", "ObjectiveToken2", "ObjectiveToken3", "ObjectiveGate"})
+        EXPECT_TRUE(Below(goals, row)->ActiveSelf()) << row;
+    for (const char* row : {"ObjectiveToken4", "ObjectiveToken5"})
+        EXPECT_FALSE(Below(goals, row)->ActiveSelf()) << row;
+    // A goal for a colour the level no longer spawns could never be met.
+    EXPECT_EQ(board().Objectives.Token4.Qtde, 0);
+    EXPECT_EQ(board().Objectives.Token5.Qtde, 0);
+    EXPECT_EQ(board().Objectives.Token3.spriteId, "token3");
+    EXPECT_EQ(board().Objectives.Token4.spriteId, "");
+
+    // Below three kinds the switch refuses; switched back on, a kind takes its place in the panel's order.
+    editor->SetTokenKind("token2", false);
+    EXPECT_EQ(board().Info.AvailableTokens.size(), 3u);
+    editor->SetTokenKind("token6", true);
+    editor->SetTokenKind("token4", true);
+    EXPECT_EQ(board().Info.AvailableTokens,
+              (std::vector<std::string>{"token1", "token2", "token3", "token4", "token6"}));
+    editor->SetTokenKind("token9", true);
+    EXPECT_EQ(board().Info.AvailableTokens.size(), 5u) << "no such kind";
+}
+
+TEST_F(EditorWorld, AShuffleDrawsFiveDifferentKinds) {
+    editor->ShowHideAvailableTokens();
+    world->Frames(1);
+    std::set<std::vector<std::string>> draws;
+    for (int i = 0; i < 8; ++i) {
+        Press(editor->formTokens->gameObject(), "ShuffleTokens");
+        std::vector<std::string> kinds = board().Info.AvailableTokens;
+        ASSERT_EQ(kinds.size(), 5u);
+        EXPECT_EQ(board().Objectives.Token1.spriteId, kinds[0]);
+        std::sort(kinds.begin(), kinds.end());
+        EXPECT_EQ(std::unique(kinds.begin(), kinds.end()), kinds.end()) << "a kind drawn twice";
+        for (const std::string& k : kinds)
+            EXPECT_NE(std::find(EditorTokenKinds().begin(), EditorTokenKinds().end(), k),
+                      EditorTokenKinds().end());
+        draws.insert(board().Info.AvailableTokens);
+    }
+    EXPECT_GT(draws.size(), 1u) << "eight draws gave one order";
+}
+
+TEST_F(EditorWorld, KeyTogglesHideAndShowTheirLockGroup) {
+    GameObject* check = Below(Below(Screen(), "btKey2"), "Checkmark");
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(editor->KeyShown(2));
+    Press(Screen(), "Key2");
+    EXPECT_TRUE(board().Key2Locked);
+    EXPECT_FALSE(board().Key1Locked || board().Key3Locked || board().Key4Locked);
+    EXPECT_FALSE(check->ActiveSelf());
+    Press(Screen(), "Key2");
+    EXPECT_FALSE(board().Key2Locked);
+    EXPECT_TRUE(check->ActiveSelf());
+}
+
+TEST_F(EditorWorld, TheIngredientPanelPicksCountsAndListsEveryIngredient) {
+    editor->ShowLevelItems();
+    world->Frames(1);
+    for (const std::string& picture : EditorLevelItemPictures()) {
+        const auto& items = board().LevelItems.Items;
+        EXPECT_EQ(std::count_if(items.begin(), items.end(),
+                                [&](const BoardLevelItem& i) { return i.Item == picture; }),
+                  1)
+            << picture;
+    }
+    GameObject* panel = editor->formLevelItems->gameObject();
+    Press(panel, "Plusitem_scroll");
+    Press(panel, "Plusitem_scroll");
+    Press(panel, "Minusitem_egg");
+    EXPECT_EQ(board().LevelItems.GetItem("item_scroll").Qtde, 2);
+    EXPECT_EQ(board().LevelItems.GetItem("item_egg").Qtde, 0) << "not below zero";
+    Press(panel, "item_scroll");
+    world->Seconds(1);
+    EXPECT_FALSE(panel->ActiveSelf()) << "a pick closes the panel for painting";
+    EXPECT_EQ(editor->ActiveOperation, EditorOperation::LevelItem);
+    EXPECT_EQ(editor->ActiveLevelItem, "item_scroll");
+    editor->IgnoreClick = false;
+    Paint({{3, 3}, {4, 3}});
+    EXPECT_EQ(KindAt(3, 3), TipoToken::LevelItem);
+    EXPECT_EQ(editor->LevelItemsOnBoard("item_scroll"), 2);
+    world->Frames(1);
+    EXPECT_EQ(board().Info.TotalLevelItems, 4) << "two on the board and two to appear";
+
+    editor->SaveAsNumber(9);
+    const std::string written = ReadAll(LevelFile(9));
+    for (const std::string& picture : EditorLevelItemPictures())
+        EXPECT_NE(written.find("\"" + picture + "\""), std::string::npos) << picture;
+}
+
+TEST_F(EditorWorld, CellMarksShowNoSpawnEmptyAndTheLockGroup) {
+    Tool("btNoSpawn");
+    Paint({{2, 2}});
+    Tool("btEmpty");
+    Paint({{2, 2}, {3, 3}});
+    Cell(4, 4).Locked = 3;
+    world->Frames(1);
+    struct Row {
+        int c, r;
+        bool noSpawn, empty;
+        const char* lock;  // "" when the cell is in no group
+    };
+    for (const Row& r :
+         {Row{2, 2, true, true, ""}, Row{3, 3, false, true, ""}, Row{4, 4, false, false, "3"}}) {
+        GameObject* marks = Below(editor->cellMarks, std::to_string(r.c) + "," + std::to_string(r.r));
+        ASSERT_NE(marks, nullptr) << r.c << "," << r.r;
+        EXPECT_EQ(Below(marks, "labelNoSpawnEditor")->ActiveSelf(), r.noSpawn) << r.c << "," << r.r;
+        EXPECT_EQ(Below(marks, "labelEmptyEditor")->ActiveSelf(), r.empty) << r.c << "," << r.r;
+        GameObject* lock = Below(marks, "EditorLabel");
+        EXPECT_EQ(lock->ActiveSelf(), *r.lock != 0) << r.c << "," << r.r;
+        if (*r.lock) EXPECT_EQ(lock->GetComponent<Label>()->Text(), r.lock);
+    }
+    EXPECT_EQ(Below(editor->cellMarks, "5,5"), nullptr) << "a plain cell gets no marks";
+}
+
+TEST_F(EditorWorld, MessagesAndReadOutsSpeakTheCurrentLanguage) {
+    Localization& texts = world->GetPlatform().GetLocalization();
+    ASSERT_TRUE(texts.SetCurrentLanguage("French"));
+    Tool("btRock");
+    world->Frames(1);
+    EXPECT_EQ(editor->labelTool->Text(), "Rocher");
+    EXPECT_EQ(editor->labelSize->Text(), "108 cases");
+    editor->SaveAsNumber(7);
+    EXPECT_EQ(editor->LastMessage, "Niveau 7 enregistré !");
+    fs::create_directories(LevelFile(8) + ".tmp");
+    editor->SaveAsNumber(8);
+    EXPECT_EQ(editor->LastMessage, "Niveau 8 NON enregistré : voir le journal");
 }
 
 TEST(EditorFiles, OnlyNamesOfOneToThreeDigitsAreLevels) {
