@@ -174,13 +174,29 @@ class Session {
         throw new Error(`${what} did not come within ${seconds} s: ${JSON.stringify(await this.screen())}`);
     }
 
-    // A mouse click on the button "press NAME" names.
+    // A mouse click on the button "press NAME" names, pressed in one frame and released in the next
+    // as the level play's "press" does, so the desktop build can be given the same line.
     async press(name) {
         const p = JSON.parse(await this.page.evaluate(
             (n) => Module.ccall('moonwick_button_point', 'string', ['string'], [n]), name));
         assert.ok(p, `no button ${name} to press`);
-        await this.page.mouse.click(p[0], p[1]);
-        await this.run(2);
+        this.flushWait();
+        await this.page.mouse.move(p[0], p[1]);
+        await this.page.mouse.down();
+        await this.run(1);
+        await this.page.mouse.up();
+        await this.run(1);
+        this.pendingWait = 0;
+        this.script += `press ${name}\n`;
+    }
+
+    // A help bubble of the tutorial closed by its button once it takes the pointer: `OK` on the
+    // first help, a press on the bubble (`CloseHelp`) on the others.
+    async closeHelp(button, seconds) {
+        await this.until((sc) => sc.dialog === 'formHelp' && sc.buttons.includes(button) && !sc.blocked,
+            seconds, `the help closed by ${button}`);
+        await this.press(button);
+        await this.until((sc) => sc.dialog === null && !sc.blocked, 5, `the board after the help`);
     }
 
     saveFolder() {
@@ -236,8 +252,10 @@ async function main() {
         const s = new Session(page);
 
         let start;
-        await step('level 1 loads and settles', async () => {
+        await step('level 1 loads, shows its first helps on a fresh profile and settles', async () => {
             await s.ready();
+            await s.closeHelp('OK', 10);
+            await s.closeHelp('CloseHelp', 5);
             start = await s.settled();
             assert.ok(start.cells.some((c) => c.kind === 'Token'), 'the board has no tokens');
             assert.strictEqual(start.movements, 0);

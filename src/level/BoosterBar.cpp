@@ -14,8 +14,10 @@
 #include "board/Board.h"
 #include "board/BoardKeyboard.h"
 #include "board/BoardTab.h"
+#include "level/LevelHelp.h"
 #include "level/LevelInterface.h"
 #include "level/LevelScreenLayout.h"
+#include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -26,10 +28,12 @@
 #include "platform/Random.h"
 #include "platform/Sprite.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UIRect.h"
 #include "tokens/ScoreEffect.h"
 #include "tokens/Token.h"
 #include "tokens/TokenServices.h"
+#include "ui/ArrowHelp.h"
 
 namespace mw {
 
@@ -655,9 +659,28 @@ bool LevelPowerUpBar::CheckNeedUnlock(int level, LevelPowerUps powerUp, const st
     BlockInterface(2);
     if (player->SaveData.ShowHelp && formPowerUpUnlocked) {
         if (UnlockedText) UnlockedText->SetTerm(textTag);
-        Dialogs::ShowDialog(formPowerUpUnlocked, 0, ShowDialogEffect::Fade);
+        // The slot lit in the dark, the arrow at it once the notice is up; the 2 s let the item's
+        // flight into the slot be seen first.
+        const Rect slot = SlotRect(powerUp);
+        PlaceCanvasMask(UnlockedMask, slot);
+        if (UnlockedArrow) UnlockedArrow->gameObject()->SetActive(false);
+        ArrowHelp* arrow = UnlockedArrow;
+        const ArrowAim aim = AimAt(slot, engine().CanvasSize());
+        Dialogs::ShowDialog(formPowerUpUnlocked, kUnlockNoticeDelay, ShowDialogEffect::Fade, [arrow, aim] {
+            if (arrow) arrow->Show(aim.position, aim.offset, aim.rotation);
+        });
     }
     return true;
+}
+
+Rect LevelPowerUpBar::SlotRect(LevelPowerUps powerUp) const {
+    const LevelPowerUp* s = GetPowerUp(powerUp);
+    if (!s) return {};
+    // The interface layer's world units are canvas pixels, about the interface camera.
+    Vec3 at = s->gameObject()->Position();
+    if (const Board* b = Board::board; b && b->InterfaceCamera) at = b->InterfaceCamera->WorldToScreen(at);
+    const float side = kSlotSize * s->gameObject()->localScale.x * 1.3f;
+    return {at.x - side / 2, at.y - side / 2, side, side};
 }
 
 bool LevelPowerUpBar::NoticeUnlocked(LevelPowerUps powerUp) {
@@ -668,9 +691,13 @@ bool LevelPowerUpBar::NoticeUnlocked(LevelPowerUps powerUp) {
 }
 
 void LevelPowerUpBar::CloseUnlockNotice() {
-    if (formPowerUpUnlocked && std::find(Dialogs::Modals.begin(), Dialogs::Modals.end(),
-                                         formPowerUpUnlocked) != Dialogs::Modals.end())
-        Dialogs::CloseDialog(formPowerUpUnlocked);
+    if (!formPowerUpUnlocked || std::find(Dialogs::Modals.begin(), Dialogs::Modals.end(),
+                                          formPowerUpUnlocked) == Dialogs::Modals.end())
+        return;
+    // A click more on the way out reaches nothing.
+    BlockInterface(0.5f);
+    if (UnlockedArrow) UnlockedArrow->Hide();
+    Dialogs::CloseDialog(formPowerUpUnlocked);
 }
 
 void LevelPowerUpBar::Arrange(Rect area) {
@@ -791,10 +818,14 @@ LevelPowerUpBar* BuildBoosterBar(Engine& e, GameObject* canvas, LevelInterface& 
     bar->Help->SetActive(false);
     // The notice of a booster a level item unlocked.
     Dialog* notice = ui::MakeForm(e, canvas, "formPowerUpUnlocked", {560, 360}, "booster_unlocked");
+    // The dark has a window on the slot, so the backdrop stays clear and only stops the pointer.
+    notice->BlackAlpha = 0.f;
+    bar->UnlockedMask = MakeCanvasMask(e, notice->Black->gameObject(), "Mask");
     bar->UnlockedText = ui::MakeLabel(e, notice->gameObject(), "labelText", "", {0, 20}, {480, 140}, 24);
     bar->UnlockedText->wordWrap = true;
     Button* ok = ui::MakeButton(e, notice->gameObject(), "Close", "help_ok", "button_gold", {0, -110},
-                                {320, 64}, [notice] { notice->CloseDialog(); });
+                                {320, 64}, [bar] { bar->CloseUnlockNotice(); });
+    bar->UnlockedArrow = MakeArrowHelp(e, notice->gameObject(), "Arrow");
     notice->OkButton = notice->EscapeButton = ok;
     bar->formPowerUpUnlocked = notice;
     screen.formPowerUpUnlocked = notice;

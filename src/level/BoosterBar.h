@@ -15,6 +15,7 @@
 
 namespace mw {
 
+class ArrowHelp;
 class Board;
 class Button;
 class Dialog;
@@ -114,6 +115,10 @@ class LevelPowerUpBar : public Component {
     // The notice of a booster unlocked by a level item, shown over the bar.
     Dialog* formPowerUpUnlocked = nullptr;
     Label* UnlockedText = nullptr;
+    // The notice's arrow at the unlocked slot and the dark round it; the notice shows after a delay.
+    ArrowHelp* UnlockedArrow = nullptr;
+    GameObject* UnlockedMask = nullptr;
+    static constexpr float kUnlockNoticeDelay = 2.f;
 
     LevelPowerUp* GetPowerUp(LevelPowerUps powerup) const;
     void ShowPowerUpStore(LevelPowerUp* levelPowerUp);
@@ -130,6 +135,8 @@ class LevelPowerUpBar : public Component {
     // CheckNeedUnlock for the player's current level with the booster's own notice ("help_wand" ...).
     bool NoticeUnlocked(LevelPowerUps powerUp);
     void CloseUnlockNotice();
+    // The unlocked slot's square on the canvas, its stock button included.
+    Rect SlotRect(LevelPowerUps powerUp) const;
 
     // Places the slots in a rectangle of the canvas: a column when it is taller than wide, else a row.
     void Arrange(Rect area);

@@ -25,6 +25,15 @@ class Token;
 // Lifted pieces are drawn by a camera of their own after the interface layer, so the mask lies under them.
 inline constexpr const char* kHelpLiftLayer = "HelpLift";
 
+// Where a help arrow stands to point at a rectangle of the canvas: beside it, on the side that faces the
+// canvas's middle, bobbing towards it. `position` is from the canvas's centre, as the arrow is anchored.
+struct ArrowAim {
+    Vec2 position;
+    Vec2 offset;
+    float rotation = 0;  // degrees; the arrow's picture points down at 0
+};
+ArrowAim AimAt(Rect target, Vec2 canvas);
+
 // The bubble. A form (`Dialog`) on the level canvas.
 class formHelp : public Component {
   public:
@@ -73,6 +82,9 @@ class LevelHelp : public Component {
     GameObject* mask = nullptr;  // four dark panes round a clear window, on the interface layer
     std::vector<GameObject*> lifted;
     Camera* liftCamera = nullptr;
+    // Dark covers of the screen's counters and buttons: the canvas is drawn after the world's mask, so
+    // each panel outside the window is darkened by its own cover.
+    std::vector<GameObject*> shades;
 
     // Each fixed step while the board plays: shows the first help of this level that is due.
     void CheckHelp();
@@ -82,6 +94,15 @@ class LevelHelp : public Component {
 
     // `position` and `size` in canvas pixels from the canvas's centre.
     void ShowHelpMask(Vec2 position, Vec2 size);
+    // The window round a rectangle of the canvas (origin bottom left) the screen's layout gives; asked
+    // again every frame, so the window stays on it when the canvas changes shape.
+    void ShowHelpMaskOn(std::function<Rect(Vec2 canvas)> target);
+    // The window round pieces of the board (and their rectangle on the canvas), wherever the board
+    // camera shows them; false, and no mask, when none of them is left.
+    bool ShowHelpMaskOnPieces(std::vector<GameObject*> pieces);
+    Rect PiecesRect(const std::vector<GameObject*>& pieces) const;
+    // The arrow beside that rectangle, pointing at it.
+    void PointArrowAt(Rect target);
     void HideHelpMask();
     // The arrow turns a further 180 degrees: its picture points down at rotation 0.
     void ShowArrowHelp(Vec3 position, Vec2 offset, float rotation);
@@ -90,6 +111,8 @@ class LevelHelp : public Component {
     void Lift(Token* t);
     void PutBack(Token* t);
     void PutBackAll();
+    // Gives a panel of the canvas its cover.
+    void Shade(GameObject* panel);
     // The window's centre and size while the mask is up.
     bool MaskShown() const;
     Vec2 MaskPosition() const { return maskPos_; }
@@ -103,8 +126,17 @@ class LevelHelp : public Component {
 
   private:
     void PlaceMask();
+    // Between a point of the canvas (origin bottom left) and the interface layer's world.
+    Vec3 CanvasToWorld(Vec2 p) const;
+    Vec2 WorldToCanvas(Vec3 p) const;
     Vec2 maskPos_, maskSize_;
+    std::function<Rect(Vec2)> maskTarget_;
 };
+
+// Four dark panes of a canvas round a clear window, under `parent`; drawn over all the world's layers.
+GameObject* MakeCanvasMask(Engine& e, GameObject* parent, const std::string& name);
+// The window, a rectangle of the canvas (origin bottom left).
+void PlaceCanvasMask(GameObject* mask, Rect window);
 
 // Builds the bubble, the mask, the arrow and the lift camera and connects `screen.CheckHelp`.
 LevelHelp* BuildLevelHelp(Engine& e, GameObject* canvas, LevelInterface& screen);

@@ -128,9 +128,17 @@ TEST_P(TwoFingers, PickOnlyWhenTheCameraTakesNoGestures) {
     w.Frames(2);
     EXPECT_EQ(w.board()->TokenTouch1, gestures ? nullptr : At(1, 1));
     EXPECT_EQ(w.board()->TokenTouch2, gestures ? nullptr : At(4, 4));
-    in.TouchEnd(0, w.Centre(1, 1));
-    in.TouchEnd(1, w.Centre(4, 4));
-    w.Frames(1);
+    // The fingers spread across their neighbours, as a pinch does: with the camera's gestures nothing
+    // swaps, each finger alone would drag its token onto the next one.
+    Token* const a = At(1, 1);
+    Token* const b = At(4, 4);
+    in.TouchMove(0, w.Centre(1, 2));
+    in.TouchMove(1, w.Centre(4, 3));
+    w.Frames(2);
+    EXPECT_EQ(!a->FazendoSwapCom && !b->FazendoSwapCom, gestures) << "a pinch swapped tokens";
+    in.TouchEnd(0, w.Centre(1, 2));
+    in.TouchEnd(1, w.Centre(4, 3));
+    w.Seconds(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TwoFingers, ::testing::Values(true, false),

@@ -27,7 +27,9 @@
 #include "platform/Input.h"
 #include "platform/Label.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UIRect.h"
+#include "ui/ArrowHelp.h"
 
 namespace mw {
 namespace {
@@ -446,6 +448,64 @@ TEST(UnlockNotice, IsShownOncePerBoosterAndShowsItsSlot) {
     EXPECT_FALSE(l.bar->CheckNeedUnlock(p.Level + 1, LevelPowerUps::Wand, "help_wand"))
         << "a notice for another level than the player's";
 }
+
+// The notice comes 2 s after the unlock, the slot lit in a window of the dark and the arrow beside it
+// pointing at it, wherever the screen's shape puts the slot; its button takes arrow and notice away.
+struct NoticeCase {
+    const char* name;
+    LevelPowerUps booster;
+    Vec2 canvas;
+};
+class UnlockNoticeShown : public testing::TestWithParam<NoticeCase> {};
+
+TEST_P(UnlockNoticeShown, AfterTwoSecondsAtItsSlot) {
+    const NoticeCase& c = GetParam();
+    Level l;
+    Engine& e = l.w.GetEngine();
+    e.SetScreenSize(static_cast<int>(c.canvas.x / 2), static_cast<int>(c.canvas.y / 2));
+    l.w.Frames(2);
+    Main::main()->Player()->SaveData.ShowHelp = true;
+    Main::main()->Player()->SaveData.Help.clear();
+    ASSERT_TRUE(l.bar->NoticeUnlocked(c.booster));
+    GameObject* notice = l.bar->formPowerUpUnlocked->gameObject();
+    GameObject* arrow = l.bar->UnlockedArrow->gameObject();
+    l.w.Seconds(1.5);
+    EXPECT_LT(CanvasGroup::AlphaOf(notice), 0.01f) << "shown before its delay";
+    EXPECT_FALSE(arrow->ActiveSelf());
+    l.w.Seconds(1.5);
+    EXPECT_GT(CanvasGroup::AlphaOf(notice), 0.99f);
+    ASSERT_TRUE(arrow->ActiveSelf());
+
+    const Rect slot = l.bar->SlotRect(c.booster);
+    const Vec2 at = l.Screen(l.Slot(c.booster)->gameObject()->Position());
+    EXPECT_TRUE(slot.Contains(at));
+    // The dark covers the canvas but for the slot.
+    auto darkAt = [&](Vec2 p) {
+        for (GameObject* pane : l.bar->UnlockedMask->Children())
+            if (pane->GetComponent<UIRect>()->CanvasRect().Contains(p)) return true;
+        return false;
+    };
+    EXPECT_FALSE(darkAt(at)) << "the slot is in the dark";
+    const Vec2 canvas = e.CanvasSize();
+    EXPECT_TRUE(darkAt(canvas / 2.f));
+    EXPECT_TRUE(darkAt({slot.x + slot.w + 20, slot.y + slot.h + 20}));
+    const Vec2 tip = arrow->GetComponent<UIRect>()->CanvasRect().Center();
+    EXPECT_FALSE(slot.Contains(tip));
+    EXPECT_LT((tip - slot.Center()).Length(), slot.w / 2 + 130.f) << "arrow at " << tip.x << "," << tip.y;
+
+    l.TapAt(
+        l.bar->formPowerUpUnlocked->OkButton->gameObject()->GetComponent<UIRect>()->CanvasRect().Center());
+    l.w.Seconds(1);
+    EXPECT_EQ(std::find(Dialogs::Modals.begin(), Dialogs::Modals.end(), l.bar->formPowerUpUnlocked),
+              Dialogs::Modals.end());
+    EXPECT_FALSE(arrow->ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, UnlockNoticeShown,
+                         testing::Values(NoticeCase{"HammerFourByThree", LevelPowerUps::Hammer, {1024, 768}},
+                                         NoticeCase{"WandWide", LevelPowerUps::Wand, {1366, 768}},
+                                         NoticeCase{"LightningTall", LevelPowerUps::Lightning, {1024, 1820}}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace mw

@@ -13,9 +13,15 @@
 #include "board/Board.h"
 #include "level/LevelHelp.h"
 #include "level/LevelInterface.h"
+#include "level/LevelObjectives.h"
 #include "level/LevelScreen.h"
+#include "level/LevelScreenLayout.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UIRect.h"
 #include "tokens/Token.h"
 
 namespace mw {
@@ -224,6 +230,57 @@ INSTANTIATE_TEST_SUITE_P(Table, Switch,
                              return std::string(i.param.name);
                          });
 
+// A click on the first help's buttons, where a player's finger lands: each button lies whole on the
+// canvas, whatever its shape, and does what it says.
+struct ClickCase {
+    const char* name;
+    const char* button;  // the button's object
+    Vec2 canvas;
+    bool helpsAfter;
+};
+void PrintTo(const ClickCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class FirstHelpClick : public testing::TestWithParam<ClickCase> {};
+
+TEST_P(FirstHelpClick, ClosesTheBubble) {
+    const ClickCase& c = GetParam();
+    Level l(1, {});
+    ASSERT_NE(l.screen, nullptr);
+    Engine& e = l.w.GetEngine();
+    e.SetScreenSize(static_cast<int>(c.canvas.x / 2), static_cast<int>(c.canvas.y / 2));
+    l.PastBanner();
+    l.w.Seconds(1);  // the bubble's show no longer holds the pointer
+    ASSERT_EQ(l.Shown(), "help_swapmode");
+    const GameObject* o = l.Bubble().gameObject()->Find(std::string("Bubble/") + c.button);
+    if (!o) o = l.Bubble().gameObject()->Find(std::string("Bubble/ShowHelp/") + c.button);
+    ASSERT_NE(o, nullptr);
+    const Rect r = o->GetComponent<UIRect>()->CanvasRect();
+    const Vec2 canvas = e.CanvasSize();
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= canvas.x && r.y + r.h <= canvas.y)
+        << c.button << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h << " on " << canvas.x << "x"
+        << canvas.y;
+    // Near its lower edge, where a cut-off button would be missed.
+    const Vec2 at{r.Center().x, r.y + 6};
+    Input& in = e.GetInput();
+    in.MouseMove(at);
+    in.MouseDown(0, at);
+    l.w.Frames(1);
+    in.MouseUp(0, at);
+    l.w.Frames(2);
+    EXPECT_EQ(l.Shown(), "");
+    EXPECT_EQ(l.Profile().ShowHelp, c.helpsAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, FirstHelpClick,
+    testing::Values(ClickCase{"OkFourByThree", "btOK", {1024, 768}, true},
+                    ClickCase{"OkWide", "btOK", {1366, 768}, true},
+                    ClickCase{"OkTall", "btOK", {1024, 1820}, true},
+                    ClickCase{"NoMoreTipsFourByThree", "btDisableTutorial", {1024, 768}, false},
+                    ClickCase{"NoMoreTipsWide", "btDisableTutorial", {1366, 768}, false}),
+    [](const testing::TestParamInfo<ClickCase>& i) { return std::string(i.param.name); });
+
 // --- the bubble, the mask, the pieces -------------------------------------------------------------
 
 TEST(LevelHelp, PagesFollowOneAnotherWithAClickAndTheActionRunsOnceAtTheEnd) {
@@ -296,6 +353,81 @@ INSTANTIATE_TEST_SUITE_P(
         PiecesCase{"Stone", 14, {}, TipoToken::Rock, true, false},
         PiecesCase{"Metal", 50, {}, TipoToken::Metal, true, false}),
     [](const testing::TestParamInfo<PiecesCase>& i) { return std::string(i.param.name); });
+
+// The counter helps light the panel they speak of wherever the screen's shape puts it: the window
+// round it, the arrow beside it, every other counter under its cover.
+enum class Panel { Goals, Moves, Time };
+struct PanelCase {
+    const char* name;
+    const char* tag;
+    Panel panel;
+    Vec2 canvas;
+};
+void PrintTo(const PanelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class CounterHelp : public testing::TestWithParam<PanelCase> {};
+
+TEST_P(CounterHelp, LightsThePanelItSpeaksOf) {
+    const PanelCase& c = GetParam();
+    const bool level1 = c.panel == Panel::Goals;
+    Level l(level1 ? 1 : 2,
+            level1 ? std::vector<std::string>{"help_swapmode", "help_gate_1", "help_chest"}
+                   : std::vector<std::string>{"help_keylock"},
+            c.panel == Panel::Time ? kTimed : kMoves);
+    ASSERT_NE(l.screen, nullptr);
+    Engine& e = l.w.GetEngine();
+    e.SetScreenSize(static_cast<int>(c.canvas.x / 2), static_cast<int>(c.canvas.y / 2));
+    l.b->Statistics.Movements = 6;
+    l.PastBanner();
+    ASSERT_EQ(l.Shown(), c.tag);
+    const Vec2 canvas = e.CanvasSize();
+    const LevelScreenLayout layout = LevelScreenLayout::For(canvas);
+    const int goals = static_cast<int>(LevelObjectives::instance->Objectives.size());
+    const Rect panel =
+        c.panel == Panel::Goals ? layout.GoalsUsed(goals) : layout.counters[LevelScreenLayout::kMoves];
+
+    ASSERT_TRUE(l.Help().MaskShown());
+    const Camera* ui = l.screen->CameraInterface;
+    const Vec3 camera = ui->gameObject()->Position();
+    const Vec2 world = Vec2{camera.x, camera.y} + l.Help().MaskPosition();
+    const Vec2 middle = ui->WorldToScreen({world.x, world.y, 0}).XY();
+    const Vec2 size = l.Help().MaskSize();
+    EXPECT_NEAR(middle.x, panel.Center().x, 1.f);
+    EXPECT_NEAR(middle.y, panel.Center().y, 1.f);
+    EXPECT_GE(size.x, panel.w);
+    EXPECT_GE(size.y, panel.h);
+    EXPECT_LE(size.x, panel.w + 40);
+    EXPECT_LE(size.y, panel.h + 40);
+
+    // The arrow stands outside the panel, close to it.
+    const Vec2 arrow = l.screen->ArrowHelp->GetComponent<UIRect>()->CanvasRect().Center();
+    EXPECT_FALSE(panel.Contains(arrow));
+    const float dx = std::max({panel.x - arrow.x, 0.f, arrow.x - panel.x - panel.w});
+    const float dy = std::max({panel.y - arrow.y, 0.f, arrow.y - panel.y - panel.h});
+    EXPECT_LT(std::max(dx, dy), 120.f) << "arrow at " << arrow.x << "," << arrow.y;
+
+    auto shaded = [](const GameObject* o) {
+        const GameObject* cover = o ? o->Find("HelpShade") : nullptr;
+        return cover && cover->ActiveSelf();
+    };
+    const GameObject* counter = c.panel == Panel::Time ? l.screen->TimeInterface : l.screen->MovesInterface;
+    EXPECT_EQ(shaded(counter), c.panel == Panel::Goals);
+    EXPECT_TRUE(shaded(l.screen->CoinInterface));
+    l.Bubble().CloseHelp();
+    l.w.Seconds(0.5);
+    EXPECT_FALSE(shaded(l.screen->CoinInterface)) << "the covers go with the mask";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, CounterHelp,
+    testing::Values(PanelCase{"GoalsFourByThree", "help_taskbar", Panel::Goals, {1024, 768}},
+                    PanelCase{"GoalsWide", "help_taskbar", Panel::Goals, {1366, 768}},
+                    PanelCase{"GoalsTall", "help_taskbar", Panel::Goals, {1024, 1820}},
+                    PanelCase{"MovesFourByThree", "help_moves", Panel::Moves, {1024, 768}},
+                    PanelCase{"MovesWide", "help_moves", Panel::Moves, {1366, 768}},
+                    PanelCase{"TimeTall", "help_time", Panel::Time, {1024, 1820}}),
+    [](const testing::TestParamInfo<PanelCase>& i) { return std::string(i.param.name); });
 
 // The swap-mode help shows the taught move at once and lifts its two pieces with the hint arrow.
 TEST(LevelHelp, SwapModeLiftsTheTaughtMove) {

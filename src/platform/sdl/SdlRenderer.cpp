@@ -291,7 +291,11 @@ void SdlRenderer::DrawImage(const Image& image, const Space& space) {
     }
     SDL_SetTextureColorMod(texture, vc.r, vc.g, vc.b);
     SDL_SetTextureAlphaMod(texture, vc.a);
-    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    // A turned picture (a help arrow) turns about its middle; the output's angle runs clockwise.
+    if (const float angle = image.gameObject()->Rotation(); angle != 0.f)
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, -angle, nullptr, SDL_FLIP_NONE);
+    else
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
 }
 
 void SdlRenderer::DrawLabel(const Label& label, const Space& space) {
