@@ -3,6 +3,7 @@
 #   tools/deps.sh          the game, its tests and benchmarks
 #   tools/deps.sh fuzz     those and clang with libFuzzer, for tools/fuzz only
 #   tools/deps.sh window   those and a virtual X display with a key sender, for tools/window-shots only
+#   tools/deps.sh curve    those and matplotlib, for the plot of tools/level-curve only
 set -euo pipefail
 
 PACKAGES=(
@@ -21,6 +22,9 @@ if [ "${1:-}" = fuzz ]; then
 fi
 if [ "${1:-}" = window ]; then
     PACKAGES+=(xvfb xdotool)
+fi
+if [ "${1:-}" = curve ]; then
+    PACKAGES+=(python3-matplotlib)
 fi
 
 missing=()
