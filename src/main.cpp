@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
         mw::BotOptions bot;
         const std::optional<mw::BotPolicy> policy = mw::ParseBotPolicy(run.bot);
         if (!policy) {
-            std::fprintf(stderr, "moonwick: unknown bot policy '%s' (greedy, random, goals)\n",
+            std::fprintf(stderr, "moonwick: unknown bot policy '%s' (greedy, random, goals, lookahead)\n",
                          run.bot.c_str());
             return 2;
         }

@@ -4,6 +4,7 @@
 #   tools/deps.sh fuzz     those and clang with libFuzzer, for tools/fuzz only
 #   tools/deps.sh window   those and a virtual X display with a key sender, for tools/window-shots only
 #   tools/deps.sh music    those and the synthesiser, SoundFont and OGG encoder of tools/music/render.py
+#   tools/deps.sh curve    those and matplotlib, for the plot of tools/level-curve only
 set -euo pipefail
 
 PACKAGES=(
@@ -26,6 +27,9 @@ fi
 # The music is committed as OGG: only re-rendering it needs these (the SoundFont alone is 140 MB).
 if [ "${1:-}" = music ]; then
     PACKAGES+=(fluidsynth fluid-soundfont-gm vorbis-tools python3)
+fi
+if [ "${1:-}" = curve ]; then
+    PACKAGES+=(python3-matplotlib)
 fi
 
 missing=()

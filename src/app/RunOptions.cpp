@@ -136,7 +136,7 @@ std::string RunOptionsUsage() {
            "  --level-file PATH   play this level file (headless: run --script and print dumps)\n"
            "  --script PATH       headless: tap C R, drag C1 R1 C2 R2, press NAME, key NAME, click X Y,\n"
            "                      wait S, dump, screenshot FILE (docs/headless-play.md)\n"
-           "  --bot POLICY        headless: a bot plays the level (greedy, random, goals), one JSON line\n"
+           "  --bot POLICY        headless: a bot plays the level (greedy, random, goals, lookahead), one JSON line\n"
            "  --soak              headless: random player swaps, the board checked after every frame\n"
            "  --no-tutorial       the in-level tutorial's helps stay away (bot and soak runs never show "
            "them)\n"

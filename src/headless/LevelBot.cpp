@@ -1,8 +1,10 @@
-// The bot's choice of move: greedy, random, or the move that best advances the level's goals.
+// The bot's choice of move: greedy, random, the move that best advances the level's goals, or the one
+// whose whole cascade does.
 #include "headless/LevelBot.h"
 
 #include "board/Board.h"
 #include "board/BoardTab.h"
+#include "headless/Lookahead.h"
 #include "platform/Random.h"
 #include "tokens/Token.h"
 
@@ -55,6 +57,7 @@ std::optional<BotPolicy> ParseBotPolicy(const std::string& name) {
     if (name == "greedy") return BotPolicy::Greedy;
     if (name == "random") return BotPolicy::Random;
     if (name == "goals") return BotPolicy::Goals;
+    if (name == "lookahead") return BotPolicy::Lookahead;
     return std::nullopt;
 }
 
@@ -66,6 +69,8 @@ const char* BotPolicyName(BotPolicy policy) {
             return "random";
         case BotPolicy::Goals:
             return "goals";
+        case BotPolicy::Lookahead:
+            return "lookahead";
     }
     return "";
 }
@@ -105,6 +110,8 @@ const ValidMoviment* ChooseMove(const Board& b, BotPolicy policy, Random& random
             }
             return best;
         }
+        case BotPolicy::Lookahead:
+            return ChooseLookahead(b);
     }
     return &list.front();
 }
