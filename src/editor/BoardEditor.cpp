@@ -267,7 +267,12 @@ void BoardEditor::Update(float) {
     PaintFrame(Board->TabFocused ? Board->TabFocused : BoardTab::TabFocused(), in.GetMouseButton(0),
                in.GetMouseButton(1));
     IgnoreClick = false;
-    UpdateCounts();
+    // The goals are held to the board while the designer looks at them; a level merely opened and
+    // saved keeps the goals it was written with.
+    if (formGoals && formGoals->gameObject()->ActiveInHierarchy())
+        ClampGoals();
+    else
+        UpdateCounts();
     RefreshReadouts();
 }
 
@@ -415,6 +420,22 @@ void BoardEditor::UpdateCounts() {
             }
         }
     }
+    BoardObjectives& o = Board->Objectives;
+    BoardObjective* tokens[] = {&o.Token1, &o.Token2, &o.Token3, &o.Token4, &o.Token5};
+    for (size_t k = 0; k < std::size(tokens); ++k)
+        tokens[k]->spriteId = k < i.AvailableTokens.size() ? i.AvailableTokens[k] : "";
+    i.TotalObjectivesNoLevelItem = 0;
+    for (BoardObjectiveType t : EditorGoalTypes())
+        if (const BoardObjective* g = Goal(t); g && g->Qtde > 0) ++i.TotalObjectivesNoLevelItem;
+    i.TotalLevelItems = 0;
+    for (const BoardLevelItem& item : Board->LevelItems.Items)
+        i.TotalLevelItems += item.Qtde + LevelItemsOnBoard(item.Item);
+}
+
+void BoardEditor::ClampGoals() {
+    if (!Board) return;
+    UpdateCounts();
+    const BoardInfo& i = Board->Info;
     // A goal cannot ask for more of a thing than the board holds.
     BoardObjectives& o = Board->Objectives;
     const std::pair<BoardObjective*, int> caps[] = {{&o.GoldTile, i.TotalGold}, {&o.Gate, i.TotalGate},
@@ -423,18 +444,10 @@ void BoardEditor::UpdateCounts() {
                                                     {&o.Ice, i.TotalIce}};
     for (const auto& [goal, cap] : caps)
         goal->Qtde = std::min(goal->Qtde, cap);
-    BoardObjective* tokens[] = {&o.Token1, &o.Token2, &o.Token3, &o.Token4, &o.Token5};
-    for (size_t k = 0; k < std::size(tokens); ++k) {
-        tokens[k]->spriteId = k < i.AvailableTokens.size() ? i.AvailableTokens[k] : "";
-        // A goal for a kind the level does not spawn could never be met.
-        if (tokens[k]->spriteId.empty()) tokens[k]->Qtde = 0;
-    }
-    i.TotalObjectivesNoLevelItem = 0;
-    for (BoardObjectiveType t : EditorGoalTypes())
-        if (const BoardObjective* g = Goal(t); g && g->Qtde > 0) ++i.TotalObjectivesNoLevelItem;
-    i.TotalLevelItems = 0;
-    for (const BoardLevelItem& item : Board->LevelItems.Items)
-        i.TotalLevelItems += item.Qtde + LevelItemsOnBoard(item.Item);
+    // A goal for a kind the level does not spawn could never be met.
+    for (BoardObjective* t : {&o.Token1, &o.Token2, &o.Token3, &o.Token4, &o.Token5})
+        if (t->spriteId.empty()) t->Qtde = 0;
+    UpdateCounts();  // the count of goals follows the clamps
 }
 
 // ---------------------------------------------------------------- header values

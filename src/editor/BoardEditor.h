@@ -187,8 +187,11 @@ class BoardEditor : public Component {
     void LevelItemMinus(const std::string& picture);
     void PickLevelItem(const std::string& picture);
 
-    // The counts of the board, the goals' clamps and the token goals' kinds.
+    // The counts of the board and the token goals' kinds.
     void UpdateCounts();
+    // The goals held to what the board holds (and none for a kind the level does not spawn): while
+    // the goals panel is open, and when a goal or the level's kinds change.
+    void ClampGoals();
     // Read-outs and cell marks from the board as it is.
     void RefreshReadouts();
 

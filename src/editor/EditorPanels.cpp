@@ -130,7 +130,7 @@ void BoardEditor::GoalPlus(BoardObjectiveType type) {
     if (!g || !GoalOffered(type)) return;
     g->Qtde = static_cast<int>(std::min<long long>(static_cast<long long>(g->Qtde) + StepSize(Shift(), Alt()),
                                                    BoardSaveLoad::kMaxLimit));
-    UpdateCounts();  // the clamp shows at once, not a frame late
+    ClampGoals();  // the clamp shows at once, not a frame late
     PlaySfx("sfx_editor_step");
 }
 
@@ -138,12 +138,12 @@ void BoardEditor::GoalMinus(BoardObjectiveType type) {
     BoardObjective* g = Goal(type);
     if (!g) return;
     g->Qtde = std::max(0, g->Qtde - StepSize(Shift(), Alt()));
-    UpdateCounts();
+    ClampGoals();
     PlaySfx("sfx_editor_step");
 }
 
 void BoardEditor::ShowGoals() {
-    UpdateCounts();
+    ClampGoals();
     if (formGoals) Dialogs::ShowDialog(formGoals, 0.f, ShowDialogEffect::Fade);
 }
 
@@ -166,7 +166,7 @@ void BoardEditor::SetTokenKind(const std::string& kind, bool on) {
         if (k == kind ? on : was) next.push_back(k);
     }
     level = next;
-    UpdateCounts();
+    ClampGoals();
     PlaySfx("sfx_editor_step");
 }
 
@@ -178,7 +178,7 @@ void BoardEditor::ShuffleTokens() {
         std::swap(kinds[i - 1], kinds[static_cast<size_t>(r.Range(0, static_cast<int>(i)))]);
     kinds.resize(5);
     Board->Info.AvailableTokens = kinds;
-    UpdateCounts();
+    ClampGoals();
     PlaySfx("sfx_editor_shuffle");
 }
 

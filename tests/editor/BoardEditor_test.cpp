@@ -177,9 +177,12 @@ TEST_F(EditorWorld, GoalsFallBackToWhatTheBoardHolds) {
                         {"gate within", &BoardObjectives::Gate, 1, 1},
                         {"rock with none on the board", &BoardObjectives::Rock, 3, 0}};
     Tool("btNoSpawn");  // painting recounts; this tool leaves the counts alone
+    editor->ShowGoals();  // the goals are held to the board while their panel shows them
+    world->Frames(1);
     for (const Row& r : rows) {
         (board().Objectives.*r.goal).Qtde = r.asked;
         Paint({{9, 9}});
+        world->Frames(1);
         EXPECT_EQ((board().Objectives.*r.goal).Qtde, r.kept) << r.name;
     }
 }
@@ -391,6 +394,20 @@ TEST_F(EditorWorld, GoalButtonsStepByTheModifierAndClampAtOnce) {
     EXPECT_EQ(label->Text(), "x 3");
 }
 
+// Imps breed during play, so a level may ask for more than its board starts with: a level only opened
+// and saved keeps its goals; the goals panel holds them to the board once the designer opens it.
+TEST_F(EditorWorld, GoalsAreHeldToTheBoardOnlyOnceThePanelShowsThem) {
+    board().Objectives.Imp.Qtde = 9;
+    board().Objectives.Token5.Qtde = 4;
+    world->Frames(3);
+    EXPECT_EQ(board().Objectives.Imp.Qtde, 9);
+    EXPECT_EQ(board().Objectives.Token5.Qtde, 4);
+    editor->ShowGoals();
+    world->Frames(1);
+    EXPECT_EQ(board().Objectives.Imp.Qtde, 0) << "no imp on the board";
+    EXPECT_EQ(board().Objectives.Token5.Qtde, 4) << "the level spawns a fifth kind";
+}
+
 TEST_F(EditorWorld, TokenGoalsFollowTheLevelsKinds) {
     editor->ShowGoals();
     board().Objectives.Token4.Qtde = 7;
@@ -508,7 +525,9 @@ TEST_F(EditorWorld, CellMarksShowNoSpawnEmptyAndTheLockGroup) {
         EXPECT_EQ(Below(marks, "labelEmptyEditor")->ActiveSelf(), r.empty) << r.c << "," << r.r;
         GameObject* lock = Below(marks, "EditorLabel");
         EXPECT_EQ(lock->ActiveSelf(), *r.lock != 0) << r.c << "," << r.r;
-        if (*r.lock) EXPECT_EQ(lock->GetComponent<Label>()->Text(), r.lock);
+        if (*r.lock) {
+            EXPECT_EQ(lock->GetComponent<Label>()->Text(), r.lock);
+        }
     }
     EXPECT_EQ(Below(editor->cellMarks, "5,5"), nullptr) << "a plain cell gets no marks";
 }
