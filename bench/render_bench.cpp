@@ -1,5 +1,5 @@
 // Cost of drawing one frame with the software renderer (the demo scene, and a level with a full 12 x 9
-// board at 1024 x 768), of building the sprite atlas, and of synthesising the sounds.
+// board at 1024 x 768), of a start's sprite atlas from its cache file, and of synthesising the sounds.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -57,6 +57,19 @@ void BM_DrawFullBoardFrame(benchmark::State& state) {
     mw::BoardSaveLoad::ClearCurrentBoard();
 }
 BENCHMARK(BM_DrawFullBoardFrame)->Unit(benchmark::kMillisecond);
+
+// The sprite atlas of a start that finds the cache file an earlier start wrote (the first is made
+// before timing): what a second start pays for its pictures.
+void BM_AtlasFromCache(benchmark::State& state) {
+    mw::Platform platform(BenchSettings());
+    const std::string cache = mw::HeadlessAtlasCache(platform);
+    { mw::HeadlessScreen first(MOONWICK_SOURCE_ASSETS, 1024, 768, cache); }
+    for (auto _ : state) {
+        mw::HeadlessScreen screen(MOONWICK_SOURCE_ASSETS, 1024, 768, cache);
+        benchmark::DoNotOptimize(screen.Ok());
+    }
+}
+BENCHMARK(BM_AtlasFromCache)->Unit(benchmark::kMillisecond);
 
 void BM_SynthesiseRecipeTable(benchmark::State& state) {
     const auto text = mw::Files::Read(std::string(MOONWICK_SOURCE_ASSETS) + "/sounds/recipes.tsv");
