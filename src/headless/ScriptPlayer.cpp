@@ -88,7 +88,8 @@ std::string ScriptPlayer::Dump() {
 
 bool ScriptPlayer::Screenshot(const std::string& path, std::string* error) {
     if (!screen_)
-        screen_ = std::make_unique<HeadlessScreen>(platform_.GetFiles().AssetsFolder(), width_, height_);
+        screen_ = std::make_unique<HeadlessScreen>(platform_.GetFiles().AssetsFolder(), width_, height_,
+                                                   HeadlessAtlasCache(platform_));
     if (!screen_->Ok()) {
         if (error) *error = path + ": there is no software renderer";
         return false;

@@ -186,6 +186,14 @@ std::string Files::DefaultSaveFolder() {
     return "moonwick-save";
 }
 
+std::string Files::DefaultCacheFolder() {
+    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+    if (cacheHome && *cacheHome == '/') return Join(cacheHome, "moonwick");
+    const char* home = std::getenv("HOME");
+    if (home && *home) return Join(home, ".cache/moonwick");
+    return {};
+}
+
 std::string Files::DefaultAssetsFolder() {
 #ifdef MOONWICK_SOURCE_ASSETS
     return MOONWICK_SOURCE_ASSETS;

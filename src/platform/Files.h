@@ -28,6 +28,9 @@ class Files {
 
     // $XDG_DATA_HOME/moonwick when that is absolute, else $HOME/.local/share/moonwick, else ./moonwick-save.
     static std::string DefaultSaveFolder();
+    // Where files that can always be made again are kept: $XDG_CACHE_HOME/moonwick when that is
+    // absolute, else $HOME/.cache/moonwick; empty when there is no home.
+    static std::string DefaultCacheFolder();
     // The assets folder of the source tree the program was built from.
     static std::string DefaultAssetsFolder();
 

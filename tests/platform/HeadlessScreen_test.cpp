@@ -221,5 +221,58 @@ TEST_F(HeadlessScreenTest, SavesA1024By768Png) {
     EXPECT_NE(error.find("missing/dir/shot.png"), std::string::npos);
 }
 
+// Cells drawn at a size that is not a whole number of pixels (62.5 here) still meet: no background
+// shows between neighbours.
+TEST_F(HeadlessScreenTest, CellsOfFractionalSizeLeaveNoSeams) {
+    constexpr uint32_t kMagenta = 0xFF00FF;
+    engine.Cameras().front()->backgroundColor = Color::Hex(kMagenta);
+    engine.Cameras().front()->orthographicSize = 460.8f;  // 768 / 921.6: 5/6 of a pixel per world unit
+    for (int k = 0; k < 6; ++k) {
+        GameObject* tile = engine.CreateObject("Tile");
+        tile->localPosition = {static_cast<float>(k) * 75.f, 0, 0};
+        tile->AddComponent<Sprite>("tile1");
+    }
+    engine.Advance(1.0 / 60.0);
+    screen.Render(engine);
+    // The row of tiles spans x 480.75 .. 855.25 on the screen.
+    ASSERT_TRUE(Near(At(screen, 478, 384), kMagenta));
+    for (int x = 482; x <= 853; ++x)
+        EXPECT_FALSE(Near(At(screen, x, 384), kMagenta)) << "a seam at x " << x;
+    ASSERT_TRUE(Near(At(screen, 857, 384), kMagenta));
+}
+
+// A picture over the whole view hides what lies under it; what lies over it is drawn, and a see-through
+// tint on an opaque sprite still blends.
+TEST_F(HeadlessScreenTest, AnOpaquePictureOverTheViewHidesOnlyWhatIsUnderIt) {
+    auto add = [&](const char* sprite, Vec3 at, float scale, int order) {
+        GameObject* o = engine.CreateObject(sprite);
+        o->localPosition = at;
+        o->localScale = {scale, scale, 1};
+        return o->AddComponent<Sprite>(sprite, order);
+    };
+    Sprite* under = add("token1", {-300, 0, 0}, 1, -200);
+    add("bk5", {0, 0, 0}, 1.2f, -100);  // 1440 x 1080: over all of the 1024 x 768 view
+    Sprite* tile = add("tile1", {300, 0, 0}, 1, 0);
+    auto at = [&](float x) { return At(screen, static_cast<int>(512 + x), 384); };
+    engine.Advance(1.0 / 60.0);
+    screen.Render(engine);
+    const Color picture = at(-300), solid = at(300);
+    tile->color = Color::White().WithAlpha(0.5f);
+    screen.Render(engine);
+    const Color half = at(300);
+    tile->SetEnabled(false);
+    under->SetEnabled(false);
+    screen.Render(engine);
+    const Color bare = at(300), bareLeft = at(-300);
+
+    EXPECT_EQ(picture.r, bareLeft.r);  // the token under the picture does not show through
+    EXPECT_EQ(picture.g, bareLeft.g);
+    EXPECT_EQ(picture.b, bareLeft.b);
+    EXPECT_FALSE(Near(at(0), kBackground));
+    const float mix = (solid.r + bare.r + solid.g + bare.g + solid.b + bare.b) / 2;
+    EXPECT_NEAR(half.r + half.g + half.b, mix, 6.f / 255.f);
+    EXPECT_GT(std::fabs(solid.r - bare.r) + std::fabs(solid.g - bare.g) + std::fabs(solid.b - bare.b), 0.1f);
+}
+
 }  // namespace
 }  // namespace mw

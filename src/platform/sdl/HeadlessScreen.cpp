@@ -10,9 +10,10 @@
 
 namespace mw {
 
-HeadlessScreen::HeadlessScreen(const std::string& assetsFolder, int width, int height) {
+HeadlessScreen::HeadlessScreen(const std::string& assetsFolder, int width, int height,
+                               const std::string& atlasCache) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (!surface_) {
         Log::Error(std::string("Headless: no surface: ") + SDL_GetError());
         return;
@@ -22,7 +23,7 @@ HeadlessScreen::HeadlessScreen(const std::string& assetsFolder, int width, int h
         Log::Error(std::string("Headless: no software renderer: ") + SDL_GetError());
         return;
     }
-    drawing_ = std::make_unique<SdlRenderer>(renderer_, assetsFolder);
+    drawing_ = std::make_unique<SdlRenderer>(renderer_, assetsFolder, atlasCache);
 }
 
 HeadlessScreen::~HeadlessScreen() {
@@ -56,11 +57,15 @@ Color HeadlessScreen::Pixel(int x, int y) const {
     return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
 }
 
+std::string HeadlessAtlasCache(Platform& platform) {
+    return platform.GetFiles().SavePath("cache/sprite-atlas.bin");
+}
+
 int RunHeadless(Platform& platform, int frames, const std::string& screenshot, int width, int height) {
     // Headless frames are exact sixtieths: a run is the same on every machine at any speed.
     constexpr double kFrame = 1.0 / 60.0;
     // The atlas and fonts are loaded even without a screenshot, so sprites know their sizes.
-    HeadlessScreen screen(platform.GetFiles().AssetsFolder(), width, height);
+    HeadlessScreen screen(platform.GetFiles().AssetsFolder(), width, height, HeadlessAtlasCache(platform));
     platform.GetEngine().SetScreenSize(width, height);
     for (int i = 0; i < frames && !platform.QuitRequested(); ++i)
         platform.Step(kFrame);

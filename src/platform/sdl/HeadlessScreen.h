@@ -21,7 +21,9 @@ class HeadlessScreen {
     // The very drawing code of the window, on a surface; works with SDL_VIDEODRIVER=dummy and no display.
     // Another size draws the engine's canvas fitted into it, as a window of that size shows it; the
     // engine is told that size by the run (Engine::SetScreenSize), as a window tells its own.
-    explicit HeadlessScreen(const std::string& assetsFolder, int width = 1024, int height = 768);
+    // `atlasCache`: the sprite cache file (see SvgAtlas); empty, none.
+    explicit HeadlessScreen(const std::string& assetsFolder, int width = 1024, int height = 768,
+                            const std::string& atlasCache = {});
     ~HeadlessScreen();
     HeadlessScreen(const HeadlessScreen&) = delete;
     HeadlessScreen& operator=(const HeadlessScreen&) = delete;
@@ -42,6 +44,9 @@ class HeadlessScreen {
 // Runs `frames` frames of 1/60 s without a window on a screen of width x height, then writes the
 // screenshot when a path is given.
 // Returns the program's exit status.
+// Where a headless run keeps the sprite cache: in its own save folder, never the player's cache folder.
+std::string HeadlessAtlasCache(Platform& platform);
+
 int RunHeadless(Platform& platform, int frames, const std::string& screenshot, int width = 1024,
                 int height = 768);
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Label.h"
+#include "platform/Log.h"
 #include "platform/Sprite.h"
 #include "platform/TextMetrics.h"
 #include "platform/sdl/SdlFonts.h"
@@ -24,6 +26,9 @@
 
 namespace mw {
 namespace {
+
+// Taken as the program starts (before main), for the start-up figure of the first drawn frame.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f));
@@ -39,7 +44,25 @@ SDL_FRect ToOutput(const Letterbox& box, Rect r) {
     return {topLeft.x, topLeft.y, r.w * box.scale, r.h * box.scale};
 }
 
+// A rectangle on whole output pixels: each edge rounded on its own, so rectangles that touch still do.
+SDL_Rect Snap(float x, float y, float w, float h) {
+    const int left = static_cast<int>(std::lround(x)), top = static_cast<int>(std::lround(y));
+    return {left, top, static_cast<int>(std::lround(x + w)) - left,
+            static_cast<int>(std::lround(y + h)) - top};
+}
+
+bool Upright(float angle) {
+    return std::fmod(angle, 360.f) == 0.f;
+}
+
 }  // namespace
+
+struct SdlRenderer::Placement {
+    float x, y, w, h, angle;
+    Vec2 pivot;
+    bool flipX, flipY;
+    Color color;
+};
 
 struct SdlRenderer::Space {
     const Camera* camera = nullptr;  // nullptr: canvas pixels
@@ -61,10 +84,13 @@ struct SdlRenderer::Space {
     }
 };
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& assetsFolder)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& assetsFolder,
+                         const std::string& atlasCache)
     : renderer_(renderer),
-      atlas_(std::make_unique<SvgAtlas>(renderer, Files::Join(assetsFolder, "sprites"))),
+      atlas_(std::make_unique<SvgAtlas>(renderer, Files::Join(assetsFolder, "sprites"), atlasCache)),
       fonts_(std::make_unique<SdlFonts>(renderer, assetsFolder)) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SpriteAtlas::SetCurrent(atlas_.get());
     previousMetrics_ = TextMetrics::SetCurrent(fonts_.get());
 }
@@ -78,45 +104,102 @@ void SdlRenderer::Draw(Engine& engine) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     box_ = Letterbox::Fit(w, h, engine.CanvasSize());
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     const Rect view = box_.Viewport();
     const SDL_Rect clip{static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)),
                         static_cast<int>(std::lround(view.w)), static_cast<int>(std::lround(view.h))};
+    const std::vector<Camera*> cameras = engine.Cameras();
+    const std::vector<std::vector<const Graphic*>> worlds = WorldGraphics(engine, cameras);
+
+    // What an opaque picture over the whole view hides is not drawn at all: the software renderer
+    // would spend most of a frame filling pixels that are painted over (a level's background).
+    size_t firstCamera = 0, firstGraphic = 0;
+    bool covered = false;
+    if (software_) {
+        for (size_t c = cameras.size(); c-- > 0 && !covered;) {
+            Space space;
+            space.camera = cameras[c];
+            space.box = &box_;
+            for (size_t i = worlds[c].size(); i-- > 0;) {
+                const auto* sprite = dynamic_cast<const Sprite*>(worlds[c][i]);
+                if (sprite && Covers(*sprite, space, clip)) {
+                    firstCamera = c;
+                    firstGraphic = i;
+                    covered = true;
+                    break;
+                }
+            }
+        }
+    }
+    const bool wholeOutput = clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= w && clip.y + clip.h >= h;
+    const bool cameraClears = !cameras.empty() && cameras.front()->clearBackground;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // The letterbox's bars are black; the view itself is painted by a camera's colour or a picture.
+    if (!software_ || !wholeOutput || !(covered || cameraClears)) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_RenderSetClipRect(renderer_, &clip);
-    for (Camera* camera : engine.Cameras()) {
-        if (camera->clearBackground) {
-            const Color c = camera->backgroundColor;
-            SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
+    for (size_t c = firstCamera; c < cameras.size(); ++c) {
+        if (cameras[c]->clearBackground && !(covered && c == firstCamera)) {
+            const Color color = cameras[c]->backgroundColor;
+            SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), 255);
             SDL_RenderFillRect(renderer_, &clip);
         }
-        DrawWorld(engine, *camera);
+        DrawWorld(worlds[c], *cameras[c], c == firstCamera ? firstGraphic : 0);
     }
     DrawCanvases(engine);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    static bool firstFrame = true;
+    if (firstFrame) {
+        firstFrame = false;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - kProgramStart);
+        Log::Info("Start-up: the first frame was drawn " + std::to_string(ms.count()) +
+                  " ms after the program started");
+    }
 }
 
-void SdlRenderer::DrawWorld(Engine& engine, const Camera& camera) {
-    std::vector<Graphic*> graphics;
+std::vector<std::vector<const Graphic*>> SdlRenderer::WorldGraphics(
+    Engine& engine, const std::vector<Camera*>& cameras) const {
+    // One walk over the graphics for every camera; each one's layer is looked up once.
+    struct Item {
+        int layer;
+        int order;
+        uint64_t created;
+        const Graphic* graphic;
+        uint64_t cameras;  // bit c: camera c sees it (more cameras than bits see nothing extra)
+    };
+    std::vector<Item> items;
+    const size_t count = std::min<size_t>(cameras.size(), 64);
     for (Graphic* g : engine.FindComponents<Graphic>()) {
         const GameObject* o = g->gameObject();
-        if (camera.SeesLayer(o->layer) && !o->GetComponentInParent<Canvas>()) graphics.push_back(g);
+        uint64_t seen = 0;
+        for (size_t c = 0; c < count; ++c)
+            if (cameras[c]->SeesLayer(o->layer)) seen |= uint64_t{1} << c;
+        if (!seen || o->GetComponentInParent<Canvas>()) continue;
+        items.push_back({engine.SortingLayerIndex(o->layer), g->sortingOrder, o->CreationOrder(), g, seen});
     }
     // Layer, then sorting order, then the later-created object on top; components of one object keep
     // the order they were added in.
-    std::stable_sort(graphics.begin(), graphics.end(), [&](const Graphic* a, const Graphic* b) {
-        const int la = engine.SortingLayerIndex(a->gameObject()->layer);
-        const int lb = engine.SortingLayerIndex(b->gameObject()->layer);
-        if (la != lb) return la < lb;
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->gameObject()->CreationOrder() < b->gameObject()->CreationOrder();
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.created < b.created;
     });
+    std::vector<std::vector<const Graphic*>> worlds(cameras.size());
+    for (const Item& item : items)
+        for (size_t c = 0; c < count; ++c)
+            if (item.cameras >> c & 1) worlds[c].push_back(item.graphic);
+    return worlds;
+}
+
+void SdlRenderer::DrawWorld(const std::vector<const Graphic*>& graphics, const Camera& camera, size_t from) {
     Space space;
     space.camera = &camera;
     space.box = &box_;
-    for (const Graphic* g : graphics) {
+    for (size_t i = from; i < graphics.size(); ++i) {
+        const Graphic* g = graphics[i];
         if (auto* s = dynamic_cast<const Sprite*>(g)) {
             DrawSprite(*s, space);
         } else if (auto* l = dynamic_cast<const Label*>(g)) {
@@ -166,8 +249,29 @@ void SdlRenderer::DrawCanvases(Engine& engine) {
     if (clipped) SDL_RenderSetClipRect(renderer_, &whole);
 }
 
-void SdlRenderer::DrawTexture(SDL_Texture* texture, float x, float y, float w, float h, float angle,
-                              Vec2 pivot, bool flipX, bool flipY, Color color) {
+void SdlRenderer::DrawTexture(SDL_Texture* texture, const std::string* sprite, float x, float y, float w,
+                              float h, float angle, Vec2 pivot, bool flipX, bool flipY, Color color) {
+    if (software_ && Upright(angle) && !flipX && !flipY) {
+        const SDL_Rect whole = Snap(x, y, w, h);
+        if (whole.w <= 0 || whole.h <= 0) return;
+        bool opaque = false;
+        SDL_Rect dst = whole;
+        if (sprite) {
+            SDL_Rect part{};
+            texture = atlas_->TextureAt(*sprite, whole.w, whole.h, &opaque, &part);
+            dst = {whole.x + part.x, whole.y + part.y, part.w, part.h};
+        }
+        if (!texture) return;
+        const Uint8 alpha = ToByte(color.a);
+        SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+        SDL_SetTextureAlphaMod(texture, alpha);
+        SDL_SetTextureBlendMode(texture, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+        return;
+    }
+    if (sprite) texture = atlas_->Texture(*sprite);
+    if (!texture) return;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
     SDL_SetTextureAlphaMod(texture, ToByte(color.a));
     const SDL_FRect dst{x, y, w, h};
@@ -176,28 +280,53 @@ void SdlRenderer::DrawTexture(SDL_Texture* texture, float x, float y, float w, f
     SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, &center, static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlRenderer::DrawSprite(const Sprite& sprite, const Space& space) {
-    SDL_Texture* texture = atlas_->Texture(sprite.sprite);
-    if (!texture) return;
+std::optional<SdlRenderer::Placement> SdlRenderer::Place(const Sprite& sprite, const Space& space) const {
+    if (!atlas_->NaturalSize(sprite.sprite)) {
+        atlas_->Texture(sprite.sprite);  // logs an unknown name, once
+        return std::nullopt;
+    }
     const Color color = space.Final(sprite.color);
-    if (color.a <= 0.f) return;
+    if (color.a <= 0.f) return std::nullopt;
     const GameObject* o = sprite.gameObject();
     if (!space.camera) {
         if (const UIRect* rect = o->GetComponent<UIRect>()) {
             const SDL_FRect r = ToOutput(box_, rect->CanvasRect());
-            DrawTexture(texture, r.x, r.y, r.w, r.h, 0.f, {0.5f, 0.5f}, sprite.flipX, sprite.flipY, color);
-            return;
+            return Placement{r.x, r.y, r.w, r.h, 0.f, {0.5f, 0.5f}, sprite.flipX, sprite.flipY, color};
         }
     }
     const Vec2 size = sprite.Size();
     const Vec3 scale = o->LossyScale();
     const float unit = space.UnitPixels();
     const float w = size.x * std::fabs(scale.x) * unit, h = size.y * std::fabs(scale.y) * unit;
-    if (w <= 0.f || h <= 0.f) return;
+    if (w <= 0.f || h <= 0.f) return std::nullopt;
     const Vec2 p = space.ToOutput(o->Position());
     // The world turns counter-clockwise with y up; SDL turns clockwise with y down.
-    DrawTexture(texture, p.x - w * sprite.pivot.x, p.y - h * (1.f - sprite.pivot.y), w, h, -o->Rotation(),
-                sprite.pivot, sprite.flipX != (scale.x < 0), sprite.flipY != (scale.y < 0), color);
+    return Placement{p.x - w * sprite.pivot.x,
+                     p.y - h * (1.f - sprite.pivot.y),
+                     w,
+                     h,
+                     -o->Rotation(),
+                     sprite.pivot,
+                     sprite.flipX != (scale.x < 0),
+                     sprite.flipY != (scale.y < 0),
+                     color};
+}
+
+bool SdlRenderer::Covers(const Sprite& sprite, const Space& space, const SDL_Rect& area) const {
+    const std::optional<Placement> p = Place(sprite, space);
+    if (!p || !Upright(p->angle) || ToByte(p->color.a) != 255) return false;
+    const SDL_Rect r = Snap(p->x, p->y, p->w, p->h);
+    if (r.x > area.x || r.y > area.y || r.x + r.w < area.x + area.w || r.y + r.h < area.y + area.h)
+        return false;
+    bool opaque = false;
+    SDL_Rect part{};
+    return atlas_->TextureAt(sprite.sprite, r.w, r.h, &opaque, &part) && opaque;
+}
+
+void SdlRenderer::DrawSprite(const Sprite& sprite, const Space& space) {
+    if (const std::optional<Placement> p = Place(sprite, space))
+        DrawTexture(nullptr, &sprite.sprite, p->x, p->y, p->w, p->h, p->angle, p->pivot, p->flipX, p->flipY,
+                    p->color);
 }
 
 void SdlRenderer::DrawImage(const Image& image, const Space& space) {
@@ -260,6 +389,7 @@ void SdlRenderer::DrawImage(const Image& image, const Space& space) {
         for (int k = 1; k <= steps; ++k)
             indices.insert(indices.end(), {0, k, k + 1});
         if (texture) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureColorMod(texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(texture, 255);
         }
@@ -289,6 +419,12 @@ void SdlRenderer::DrawImage(const Image& image, const Space& space) {
         SDL_RenderFillRectF(renderer_, &dst);
         return;
     }
+    if (src.w == tw && src.h == th) {
+        DrawTexture(nullptr, &image.sprite, dst.x, dst.y, dst.w, dst.h, 0.f, {0.5f, 0.5f}, false, false,
+                    color);
+        return;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, vc.r, vc.g, vc.b);
     SDL_SetTextureAlphaMod(texture, vc.a);
     // A turned picture (a help arrow) turns about its middle; the output's angle runs clockwise.
@@ -378,18 +514,16 @@ void SdlRenderer::DrawLabel(const Label& label, const Space& space) {
             const Color c = space.Final(piece.color);
             if (piece.icon >= 0) {
                 const size_t index = static_cast<size_t>(piece.icon);
-                SDL_Texture* icon =
-                    index < label.iconSprites.size() ? atlas_->Texture(label.iconSprites[index]) : nullptr;
-                if (icon) {
+                if (index < label.iconSprites.size()) {
                     // Icons keep their own colours; only the alpha follows the text.
                     const float size = static_cast<float>(px);
-                    DrawTexture(icon, x, lineTop + (lineHeight - size) / 2, size, size, 0.f, {0.5f, 0.5f},
-                                false, false, Color::White().WithAlpha(c.a));
+                    DrawTexture(nullptr, &label.iconSprites[index], x, lineTop + (lineHeight - size) / 2,
+                                size, size, 0.f, {0.5f, 0.5f}, false, false, Color::White().WithAlpha(c.a));
                 }
             } else {
                 int w = 0, h = 0;
                 if (SDL_Texture* t = fonts_->Text(script, px, piece.text, &w, &h)) {
-                    DrawTexture(t, x, lineTop + (lineHeight - static_cast<float>(h)) / 2,
+                    DrawTexture(t, nullptr, x, lineTop + (lineHeight - static_cast<float>(h)) / 2,
                                 static_cast<float>(w), static_cast<float>(h), 0.f, {0.5f, 0.5f}, false, false,
                                 c);
                 }

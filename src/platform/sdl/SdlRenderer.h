@@ -1,13 +1,17 @@
 // Draws every active Graphic of an engine: the world through its cameras, then the canvases on top.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Letterbox.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace mw {
 
@@ -23,9 +27,10 @@ class TextMetrics;
 
 class SdlRenderer {
   public:
-    // Loads the sprite atlas (assets/sprites) and the fonts for this SDL renderer, and makes the atlas
-    // the current one for sprite sizes, and its fonts the current text measure.
-    SdlRenderer(SDL_Renderer* renderer, const std::string& assetsFolder);
+    // Loads the sprite atlas (assets/sprites, through `atlasCache` when given: see SvgAtlas) and the
+    // fonts for this SDL renderer, and makes the atlas the current one for sprite sizes, and its fonts
+    // the current text measure.
+    SdlRenderer(SDL_Renderer* renderer, const std::string& assetsFolder, const std::string& atlasCache = {});
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -36,16 +41,27 @@ class SdlRenderer {
     SvgAtlas& Atlas() { return *atlas_; }
 
   private:
-    struct Space;  // how one graphic maps to output pixels: through a camera or on a canvas
-    void DrawWorld(Engine& engine, const Camera& camera);
+    struct Space;      // how one graphic maps to output pixels: through a camera or on a canvas
+    struct Placement;  // where a sprite lands in output pixels
+    // The world's graphics each camera draws, in drawing order.
+    std::vector<std::vector<const Graphic*>> WorldGraphics(Engine& engine,
+                                                           const std::vector<Camera*>& cameras) const;
+    std::optional<Placement> Place(const Sprite& sprite, const Space& space) const;
+    // Whether the sprite is drawn as an opaque, upright picture over all of `area`.
+    bool Covers(const Sprite& sprite, const Space& space, const SDL_Rect& area) const;
+    void DrawWorld(const std::vector<const Graphic*>& graphics, const Camera& camera, size_t from);
     void DrawCanvases(Engine& engine);
     void DrawSprite(const Sprite& sprite, const Space& space);
     void DrawImage(const Image& image, const Space& space);
     void DrawLabel(const Label& label, const Space& space);
-    void DrawTexture(SDL_Texture* texture, float x, float y, float w, float h, float angle, Vec2 pivot,
-                     bool flipX, bool flipY, Color color);
+    // The named sprite (or, without a name, a ready texture such as a text's). The software renderer
+    // gets the sprite at the very pixel size of its snapped rectangle, so it copies instead of scaling
+    // and cells that touch share their edges exactly.
+    void DrawTexture(SDL_Texture* texture, const std::string* sprite, float x, float y, float w, float h,
+                     float angle, Vec2 pivot, bool flipX, bool flipY, Color color);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
     std::unique_ptr<SvgAtlas> atlas_;
     std::unique_ptr<SdlFonts> fonts_;
     Letterbox box_;

@@ -96,7 +96,14 @@ SdlWindow::SdlWindow(Platform& platform, const std::string& title, int width, in
         Log::Error(std::string("Window: no renderer: ") + SDL_GetError());
         return;
     }
-    drawing_ = std::make_unique<SdlRenderer>(renderer_, platform_.GetFiles().AssetsFolder());
+#ifdef __EMSCRIPTEN__
+    const std::string atlasCache;  // the page's files do not outlive it
+#else
+    const std::string cacheFolder = Files::DefaultCacheFolder();
+    const std::string atlasCache =
+        cacheFolder.empty() ? std::string() : Files::Join(cacheFolder, "sprite-atlas.bin");
+#endif
+    drawing_ = std::make_unique<SdlRenderer>(renderer_, platform_.GetFiles().AssetsFolder(), atlasCache);
     fullScreen_ = false;
     ApplyFullScreen();
 }

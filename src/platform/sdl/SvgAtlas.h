@@ -1,4 +1,5 @@
-// The sprite atlas: every assets/sprites/*.svg rasterised once at start into textures of one renderer.
+// The sprite atlas: every assets/sprites/*.svg rasterised into pixels once (or mapped from the cache
+// file of an earlier start), each made a texture of one renderer when it is first drawn.
 #pragma once
 
 #include <cstddef>
@@ -6,11 +7,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/SpriteAtlas.h"
+#include "platform/sdl/AtlasCache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace mw {
 
@@ -22,7 +26,10 @@ class SvgAtlas : public SpriteAtlas {
     static constexpr int kFullScaleLimit = 1024;
 
     // Loads every .svg of the folder; a file that does not load is skipped with one logged line.
-    SvgAtlas(SDL_Renderer* renderer, const std::string& folder);
+    // With a `cacheFile`, the rasters come from that file when it was made from these very SVGs at this
+    // scale; otherwise (missing, stale or damaged, which is logged) they are rasterised and the file
+    // is written again.
+    SvgAtlas(SDL_Renderer* renderer, const std::string& folder, const std::string& cacheFile = {});
     ~SvgAtlas() override;
     SvgAtlas(const SvgAtlas&) = delete;
     SvgAtlas& operator=(const SvgAtlas&) = delete;
@@ -35,18 +42,55 @@ class SvgAtlas : public SpriteAtlas {
     std::optional<Vec2> NaturalSize(const std::string& name) const override;
     // The sprite's texture; nullptr for an unknown name, which is logged once.
     SDL_Texture* Texture(const std::string& name) const;
+    // The sprite resampled once to exactly width x height pixels, for a renderer that would otherwise
+    // scale it on every draw (the software one), with its fully transparent margins cut off: `part` is
+    // where the texture goes inside the width x height rectangle. `opaque`: every pixel has full alpha,
+    // so it may be copied without blending. nullptr when there is nothing to draw.
+    SDL_Texture* TextureAt(const std::string& name, int width, int height, bool* opaque,
+                           SDL_Rect* part) const;
     size_t Count() const { return sprites_.size(); }
+    // Whether this start's rasters came from the cache file.
+    bool FromCache() const { return fromCache_; }
 
   private:
+    struct Sized {
+        int width, height;
+        SDL_Texture* texture;  // nullptr: wholly transparent
+        bool opaque;
+        int x, y, w, h;  // the part the texture fills
+    };
     struct Entry {
         SDL_Texture* texture = nullptr;
         Vec2 size;
+        int raster = -1;  // index into the rasters (the cache's or built_); -1: a picture file
+        bool opaque = false;
+        std::vector<Sized> sized;  // resampled copies, a few sizes at most
     };
-    const Entry* Picture(const std::string& name) const;
+    struct Built {
+        AtlasCache::Raster raster;
+        std::string pixels;
+    };
+    Entry* Picture(const std::string& name) const;
+    Entry* Find(const std::string& name) const;
+    SDL_Texture* Whole(const std::string& name, Entry& entry) const;
+    // The raster behind an entry; a damaged one in the cache file rebuilds the whole atlas first.
+    const AtlasCache::Raster* RasterOf(const Entry& entry) const;
+    void Rebuild() const;
+    void UseRasters(const std::vector<AtlasCache::Raster>& rasters) const;
+    void ClearSized() const;
 
     SDL_Renderer* renderer_ = nullptr;
+    std::string folder_;
+    std::string cacheFile_;
+    std::vector<std::pair<std::string, std::string>> svgs_;  // name, contents
+    uint64_t key_ = 0;
+    mutable AtlasCache cache_;
+    mutable std::vector<Built> built_;  // when the cache file cannot serve
+    mutable bool fromCache_ = false;
     mutable std::map<std::string, Entry> sprites_;
     mutable std::set<std::string> reported_;
+    mutable std::size_t sizedCount_ = 0;
+    mutable std::size_t sizedBytes_ = 0;
 };
 
 }  // namespace mw
