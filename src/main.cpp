@@ -100,8 +100,10 @@ int main(int argc, char** argv) {
     // The bot and the soak drive the board itself; the tutorial's bubbles would stand in their way.
     if (o.noTutorial || (o.headless && (o.soak || !o.bot.empty()))) mw::LevelHelp::Enabled = false;
     if (o.headless) {
+        const bool throwaway = run.saveDir.empty();
         temporary.emplace(run.saveDir);
         if (temporary->Failed()) return 1;
+        mw::KeepHeadlessAtlasCache(!throwaway);
     }
     if (run.headless && !run.bot.empty()) {
         mw::BotOptions bot;

@@ -57,8 +57,18 @@ Color HeadlessScreen::Pixel(int x, int y) const {
     return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
 }
 
+namespace {
+bool keepAtlasCache = true;
+}
+
+void KeepHeadlessAtlasCache(bool keep) {
+    keepAtlasCache = keep;
+}
+
 std::string HeadlessAtlasCache(Platform& platform) {
-    return platform.GetFiles().SavePath("cache/sprite-atlas.bin");
+    // The cache is larger than a hundred megabytes: written into a folder removed at the end of the
+    // run, it would only cost the run its time.
+    return keepAtlasCache ? platform.GetFiles().SavePath("cache/sprite-atlas.bin") : std::string();
 }
 
 int RunHeadless(Platform& platform, int frames, const std::string& screenshot, int width, int height) {

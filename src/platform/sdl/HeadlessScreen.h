@@ -44,8 +44,10 @@ class HeadlessScreen {
 // Runs `frames` frames of 1/60 s without a window on a screen of width x height, then writes the
 // screenshot when a path is given.
 // Returns the program's exit status.
-// Where a headless run keeps the sprite cache: in its own save folder, never the player's cache folder.
+// Where a headless run keeps the sprite cache: in its own save folder, never the player's cache folder;
+// empty (no cache) once `KeepHeadlessAtlasCache(false)` said the folder is thrown away at the end.
 std::string HeadlessAtlasCache(Platform& platform);
+void KeepHeadlessAtlasCache(bool keep);
 
 int RunHeadless(Platform& platform, int frames, const std::string& screenshot, int width = 1024,
                 int height = 768);
