@@ -12,6 +12,8 @@
 #include "app/Splash.h"
 #include "app/demo/DemoScene.h"
 #include "board/LevelScene.h"
+#include "crosspromo/CrossPromoteGame.h"
+#include "crosspromo/CrossPromotionScreen.h"
 #include "level/LevelScreen.h"
 #include "menus/Credits.h"
 #include "menus/MainMenu.h"
@@ -31,6 +33,7 @@ const std::vector<std::string>& GameSceneNames() {
 
 void RegisterGameScenes(Engine& engine, const GameScenesOptions& options) {
     RegisterSmallFormTemplates();
+    CrossPromoteGame::RegisterTemplate();
     Scenes& scenes = engine.Scenes();
     // Every scene carries a controller; the first one made stays and the later ones remove themselves.
     auto with = [](void (*build)(Engine&)) {
@@ -47,13 +50,11 @@ void RegisterGameScenes(Engine& engine, const GameScenesOptions& options) {
         e.CreateObject("LoadingScreen")->AddComponent<LoadingScreen>();
     });
     scenes.Register("mainmenu", with(BuildMainMenuScene));
-    for (const char* name : {"crosspromotion", "editor"}) {
-        const std::string scene = name;
-        scenes.Register(scene, [scene](Engine& e) {
-            Main::Create(e);
-            BuildPlaceholderScene(e, scene);
-        });
-    }
+    scenes.Register("editor", [](Engine& e) {
+        Main::Create(e);
+        BuildPlaceholderScene(e, "editor");
+    });
+    scenes.Register("crosspromotion", with(BuildCrossPromotionScene));
     scenes.Register("school", with(BuildSchoolScene));
     scenes.Register("credits", with(BuildCreditsScene));
     LevelSource level;

@@ -29,6 +29,8 @@ struct RunOptions {
     bool soak = false;            // headless: random player swaps, the board checked after every frame
     double watchdogSeconds = 30;  // soak: wall seconds one frame may take before the run is hung
     bool verbose = false;         // info lines of the log go to stderr too
+    std::string crossPromoUrl;    // the other games' catalogue folder instead of the build's (https)
+    std::string crossPromoCa;     // the PEM bundle its server must chain to
     bool help = false;
 };
 
