@@ -1,6 +1,7 @@
 #include "crosspromo/CrossPromotionScreen.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "app/GameUtils.h"
 #include "app/LoadingScreen.h"
@@ -68,6 +69,20 @@ bool CrossUpdateRunner::Running() const {
 
 void CrossUpdateRunner::Update(float dt) {
     if (Running()) update_->Step(dt);
+}
+
+void CrossUpdateRunner::OnDestroy() {
+#ifndef __EMSCRIPTEN__
+    // The browser delivers answers only between frames, so there nothing could finish here.
+    if (!update_ || !update_->Asking()) return;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kQuitGraceSeconds);
+    while (Running() && std::chrono::steady_clock::now() < end) {
+        update_->Step(0.f);
+        http_->WaitForActivity(20);
+    }
+    if (Running())
+        Log::Warning("CrossPromotion - the update was still running at the end; left for the next visit");
+#endif
 }
 
 // --- the screen's frame
@@ -179,11 +194,11 @@ void crosspromotion_games::BuildIcons() {
         avatar->GameImage->sprite = PictureSprite(g.AvatarImageName);
         avatar->GameImage->preserveAspect = true;
         if (avatar->GameImage->sprite.empty()) avatar->GameImage->color = Color::Hex(0x1B2150);
-        avatar->LabelTitle = ui::MakeLabel(*e, o, "LabelTitle", "", {0, -70}, {170, 40}, 20);
+        avatar->LabelTitle = ui::MakeLabel(*e, o, "LabelTitle", "", {0, -70}, {176, 40}, 18);
         avatar->LabelTitle->SetText(g.Name);
         avatar->NewGame =
-            ui::MakeImage(*e, o, "NewGame", "cross_badge_new", {50, 74}, {64, 32})->gameObject();
-        ui::MakeLabel(*e, avatar->NewGame, "Text", "crosspromo_new", {0, 0}, {60, 28}, 16,
+            ui::MakeImage(*e, o, "NewGame", "cross_badge_new", {40, 74}, {96, 32})->gameObject();
+        ui::MakeLabel(*e, avatar->NewGame, "Text", "crosspromo_new", {0, 0}, {88, 28}, 15,
                       Color::Hex(0x2A1608));
         avatar->NewGame->SetActive(g.New);
         GameObject* off =

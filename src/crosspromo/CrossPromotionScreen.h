@@ -31,6 +31,10 @@ class CrossUpdateRunner : public Component {
     bool Begin();
     bool Running() const;
     void Update(float dt) override;
+    // When the game ends with a download under way, it gets this long to finish, so a short visit
+    // still leaves the catalogue for the next one. A frame never waits; only the way out does.
+    static constexpr double kQuitGraceSeconds = 5.0;
+    void OnDestroy() override;
 
   private:
     std::unique_ptr<net::HttpClient> http_;

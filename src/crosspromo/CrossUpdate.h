@@ -34,6 +34,8 @@ class CrossUpdate {
 
     void Step(float dt);
     bool Finished() const { return stage_ == Stage::Done; }
+    // A request went out (the start's delay is over).
+    bool Asking() const { return stage_ == Stage::Catalogue || stage_ == Stage::Pictures; }
 
     // save folder + "crosspromotion/" and its "iconsbanners/".
     static std::string Folder(const std::string& saveFolder);

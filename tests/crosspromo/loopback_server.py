@@ -17,7 +17,7 @@ import ssl
 import sys
 import time
 
-ROOT = sys.argv[1]
+ROOT = os.path.abspath(sys.argv[1])
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
