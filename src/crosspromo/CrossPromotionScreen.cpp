@@ -56,7 +56,7 @@ bool CrossUpdateRunner::Begin() {
     net::HttpLimits limits;
     limits.caFile = crosspromo::CaFile(Config());
     limits.maxBodyBytes = crosspromo::kMaxPictureBytes;
-    // Update the old client's requests go with it.
+    // The old update cancels its requests while its client is still there.
     update_.reset();
     http_ = net::HttpClient::Create(limits);
     update_ = std::make_unique<CrossUpdate>(*http_, p->GetPrefs(), p->GetFiles().SaveFolder(), url);
