@@ -80,15 +80,17 @@ class FetchHttpClient final : public HttpClient {
     void WaitForActivity(int) override {}
 
   private:
+    // A closed transfer has no Transfer any more: closing one still running calls its error callback.
     static void OnSuccess(emscripten_fetch_t* f) {
-        static_cast<Transfer*>(f->userData)->client->Done(f, true);
+        if (auto* t = static_cast<Transfer*>(f->userData)) t->client->Done(f, true);
     }
     static void OnError(emscripten_fetch_t* f) {
-        static_cast<Transfer*>(f->userData)->client->Done(f, false);
+        if (auto* t = static_cast<Transfer*>(f->userData)) t->client->Done(f, false);
     }
     // Stops a body that grows past its cap as it arrives, whatever its length header said.
     static void OnProgress(emscripten_fetch_t* f) {
         auto* t = static_cast<Transfer*>(f->userData);
+        if (!t) return;
         const uint64_t received = f->dataOffset + f->numBytes;
         if (received > t->maxBytes || f->totalBytes > t->maxBytes) t->client->Abort(*t);
     }
@@ -150,6 +152,7 @@ class FetchHttpClient final : public HttpClient {
         if (!t.fetch) return;
         emscripten_fetch_t* f = t.fetch;
         t.fetch = nullptr;
+        f->userData = nullptr;
         emscripten_fetch_close(f);
     }
 
