@@ -8,6 +8,7 @@
 #include "app/GameConfig.h"
 #include "app/GameScenes.h"
 #include "app/RunOptions.h"
+#include "crosspromo/CrossLinks.h"
 #include "headless/HeadlessBot.h"
 #include "headless/HeadlessGamePlay.h"
 #include "headless/HeadlessLevel.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
     }
     mw::Log::SetVerbose(o.verbose);
     mw::GameConfig::LevelEditorFromCommandLine = o.editor;
+    if (!o.crossPromoUrl.empty()) mw::crosspromo::CommandLineOverrides().url = o.crossPromoUrl;
+    if (!o.crossPromoCa.empty()) mw::crosspromo::CommandLineOverrides().caFile = o.crossPromoCa;
     // After main's objects are gone: SDL_Quit also closes what SDL opened on its own (D-Bus, drivers).
     std::atexit(SDL_Quit);
     if (o.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");

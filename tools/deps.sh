@@ -12,6 +12,8 @@ PACKAGES=(
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
     nlohmann-json3-dev libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    # the download tests' loopback HTTPS server and its certificate
+    python3 openssl
     fonts-dejavu-core fonts-ipafont-gothic
     desktop-file-utils appstream
 )

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "app/GameDate.h"
 #include "app/GameLanguage.h"
@@ -52,6 +53,12 @@ struct GameConfig {
     std::string MakerUrl;
     // The local stand-in ad service; off: no ad is ever ready.
     bool LocalAds = true;
+    // The server folder of the other games' catalogue (https only); empty: the shipped catalogue only.
+    std::string CrossPromoUrl;
+    // A PEM bundle the catalogue's server must chain to; empty: the system's.
+    std::string CrossPromoCaFile;
+    // The hosts the catalogue's links may lead to; links elsewhere are not opened.
+    std::vector<std::string> CrossPromoHosts;
 
     template <class V>
     void Fields(V& v) {
@@ -94,6 +101,9 @@ struct GameConfig {
         v("AmazonMakerUrl", AmazonMakerUrl);
         v("MakerUrl", MakerUrl);
         v("LocalAds", LocalAds);
+        v("CrossPromoUrl", CrossPromoUrl);
+        v("CrossPromoCaFile", CrossPromoCaFile);
+        v("CrossPromoHosts", CrossPromoHosts);
     }
 
     bool PublisherIsGoogleAndroid() const {

@@ -14,6 +14,8 @@
 #include "app/demo/DemoScene.h"
 #include "board/BoardSaveLoad.h"
 #include "board/LevelScene.h"
+#include "crosspromo/CrossPromoteGame.h"
+#include "crosspromo/CrossPromotionScreen.h"
 #include "editor/BoardEditor.h"
 #include "level/LevelScreen.h"
 #include "menus/Credits.h"
@@ -34,6 +36,7 @@ const std::vector<std::string>& GameSceneNames() {
 
 void RegisterGameScenes(Engine& engine, const GameScenesOptions& options) {
     RegisterSmallFormTemplates();
+    CrossPromoteGame::RegisterTemplate();
     Scenes& scenes = engine.Scenes();
     // Every scene carries a controller; the first one made stays and the later ones remove themselves.
     auto with = [](void (*build)(Engine&)) {
@@ -50,13 +53,7 @@ void RegisterGameScenes(Engine& engine, const GameScenesOptions& options) {
         e.CreateObject("LoadingScreen")->AddComponent<LoadingScreen>();
     });
     scenes.Register("mainmenu", with(BuildMainMenuScene));
-    for (const char* name : {"crosspromotion"}) {
-        const std::string scene = name;
-        scenes.Register(scene, [scene](Engine& e) {
-            Main::Create(e);
-            BuildPlaceholderScene(e, scene);
-        });
-    }
+    scenes.Register("crosspromotion", with(BuildCrossPromotionScene));
     scenes.Register("editor", with(BuildEditorScene));
     scenes.Register("school", [](Engine& e) {
         Main::Create(e);

@@ -67,6 +67,9 @@ RunOptionsResult ParseRunOptions(const std::vector<std::string>& args) {
         {"--level-dir", [&](const std::string& v) { return o.levelDir = v, !v.empty(); }},
         {"--record", [&](const std::string& v) { return o.record = v, !v.empty(); }},
         {"--replay", [&](const std::string& v) { return o.replay = v, !v.empty(); }},
+        {"--crosspromo-url",
+         [&](const std::string& v) { return o.crossPromoUrl = v, v.rfind("https://", 0) == 0; }},
+        {"--crosspromo-ca", [&](const std::string& v) { return o.crossPromoCa = v, !v.empty(); }},
         {"--watchdog",
          [&](const std::string& v) {
              char* end = nullptr;
@@ -147,7 +150,9 @@ std::string RunOptionsUsage() {
            "  --jobs N            bot with --level-dir: levels played at once, lines still in order\n"
            "  --record FILE       script or bot run: write the seed and the input events\n"
            "  --replay FILE       headless: play a recorded file back and print the final dump\n"
-           "  --verbose           log info lines to stderr\n";
+           "  --verbose           log info lines to stderr\n"
+           "  --crosspromo-url U  the other games' catalogue folder (https://) instead of the build's\n"
+           "  --crosspromo-ca F   the PEM bundle the catalogue's server must chain to\n";
 }
 
 }  // namespace mw

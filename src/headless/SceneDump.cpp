@@ -11,6 +11,8 @@
 #include "app/Main.h"
 #include "app/PlayerSaveData.h"
 #include "board/Board.h"
+#include "crosspromo/CrossLinks.h"
+#include "crosspromo/CrossPromotionScreen.h"
 #include "headless/HeadlessLevelPlay.h"
 #include "level/BoosterBar.h"
 #include "level/LevelHelp.h"
@@ -222,6 +224,13 @@ void AddSceneFields(Engine& engine, nlohmann::ordered_json& dump) {
         dump["active"] = m->SaveData.ValidActivePlayerIndex()
                              ? nlohmann::ordered_json(m->SaveData.ActivePlayerIndex)
                              : nlohmann::ordered_json();
+    }
+    if (dump["scene"] == "crosspromotion") {
+        const crosspromotion_games* list = crosspromotion_games::instance;
+        dump["icons"] = list ? list->IconNames() : std::vector<std::string>{};
+        dump["source"] =
+            list && !list->Source.empty() ? nlohmann::ordered_json(list->Source) : nlohmann::ordered_json();
+        dump["opened"] = crosspromo::OpenedLinks();
     }
     if (dump["scene"] == "school") {
         dump["player"] = profile ? PlayerFields(*profile) : nlohmann::ordered_json();

@@ -48,6 +48,7 @@ const std::vector<Line>& CreditLines() {
         {true, "credits_libraries"},
         {false, "SDL2, SDL2_image, SDL2_ttf, SDL2_mixer: zlib licence"},
         {false, "nlohmann/json: MIT licence"},
+        {false, "libcurl: curl licence"},
         {false, "GoogleTest: BSD 3-clause licence"},
         {true, "credits_tools"},
         {false, "GCC, Clang: GPL 3, Apache 2.0 with LLVM exception"},

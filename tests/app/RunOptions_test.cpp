@@ -9,7 +9,8 @@ namespace {
 TEST(RunOptionsTest, ReadsEveryOptionInBothForms) {
     RunOptionsResult r =
         ParseRunOptions({"--headless", "--seed", "42", "--frames=120", "--screenshot", "s.png",
-                         "--save-dir=/tmp/x", "--assets", "a", "--scene", "demo", "--verbose"});
+                         "--save-dir=/tmp/x", "--assets", "a", "--scene", "demo", "--verbose",
+                         "--crosspromo-url=https://127.0.0.1:8443/cross/", "--crosspromo-ca", "ca.pem"});
     ASSERT_TRUE(r.Ok()) << r.error;
     EXPECT_TRUE(r.options.headless);
     ASSERT_TRUE(r.options.seed.has_value());
@@ -19,6 +20,8 @@ TEST(RunOptionsTest, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(r.options.saveDir, "/tmp/x");
     EXPECT_EQ(r.options.assetsDir, "a");
     EXPECT_TRUE(r.options.verbose);
+    EXPECT_EQ(r.options.crossPromoUrl, "https://127.0.0.1:8443/cross/");
+    EXPECT_EQ(r.options.crossPromoCa, "ca.pem");
 }
 
 TEST(RunOptionsTest, DefaultsRunTheStartChainInAWindowForever) {
@@ -68,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"FlagWithValue", {"--headless=yes"}, "unknown option"},
                     BadCase{"SizeWithoutX", {"--window-size", "1280"}, "bad value '1280'"},
                     BadCase{"SizeTooSmall", {"--window-size", "10x10"}, "bad value '10x10'"},
-                    BadCase{"SizeJunk", {"--window-size", "12ax720"}, "bad value"}),
+                    BadCase{"SizeJunk", {"--window-size", "12ax720"}, "bad value"},
+                    BadCase{"PlainHttpCatalogue", {"--crosspromo-url", "http://127.0.0.1/"}, "http://"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
