@@ -24,6 +24,7 @@
 
 #include "GameWorld.h"
 #include "app/Prefabs.h"
+#include "editor/BoardEditor.h"
 #include "level/BoosterBar.h"
 #include "platform/Log.h"
 #include "platform/Pool.h"
@@ -134,6 +135,11 @@ const std::vector<Family>& Families() {
         }
         f.push_back(itemTerms);
         f.push_back(itemPictures);
+        // The editor's read-out names the tool in hand.
+        Family editorTools{Kind::Term, "editor_tool_", {}};
+        for (int op = 0; op <= static_cast<int>(EditorOperation::Token); ++op)
+            editorTools.members.push_back(EditorToolTerm(static_cast<EditorOperation>(op)));
+        f.push_back(editorTools);
         return f;
     }();
     return families;
@@ -156,6 +162,9 @@ const std::map<std::string, std::set<std::string>> kSameAsEnglish = {
     {"options", {"French"}},
     {"extras", {"German", "Portuguese", "Spanish"}},
     {"powerup_hammer", {"German"}},
+    {"discountporcentage", {"Dutch", "Italian", "Polish", "Portuguese", "Russian"}},  // -{0}%
+    {"editor_tool_Metal", {"Polish", "Portuguese", "Spanish"}},
+    {"editor_tool_PowerUpHammer", {"German"}},
 };
 
 std::string ReadAll(const fs::path& p) {
