@@ -86,8 +86,8 @@ const std::vector<Piece>& Pieces() {
 
 void ShippedLevels::SetUpTestSuite() {
     levels = new std::map<int, Loaded>();
+    TestWorld w;  // each load replaces the level scene
     for (int n = 1; n <= kShippedLevels; ++n) {
-        TestWorld w;
         char name[32];
         std::snprintf(name, sizeof name, "levels/%03d.txt", n);
         Loaded& l = (*levels)[n];
