@@ -33,7 +33,9 @@ struct Piece {
     int taughtOn;
     std::function<bool(const Board&)> holds;
 };
-void PrintTo(const Piece& p, std::ostream* os) { *os << p.name << " (level " << p.taughtOn << ")"; }
+void PrintTo(const Piece& p, std::ostream* os) {
+    *os << p.name << " (level " << p.taughtOn << ")";
+}
 
 std::function<bool(const Board&)> HasKind(TipoToken k) {
     return [k](const Board& b) { return AnyToken(b, [k](const Token& t) { return t.Info.TipoToken == k; }); };
@@ -64,8 +66,7 @@ const std::vector<Piece>& Pieces() {
     static const std::vector<Piece> pieces = {
         {"gates", 1, HasKind(TipoToken::Gate)},
         {"a chest", 1, HasKind(TipoToken::LevelItem)},
-        {"a key, its lock and a hidden group",
-         2,
+        {"a key, its lock and a hidden group", 2,
          [](const Board& b) {
              return b.Key1 && b.Lock1 && AnyCell(b, [](const BoardTab& c) { return c.Locked == 1; });
          }},
@@ -98,7 +99,8 @@ void ShippedLevels::SetUpTestSuite() {
         }
         Board* b = w.Load(*text, &l.error);
         if (!b) continue;
-        if (b->Info.Level != n) l.error = std::string(name) + " says it is level " + std::to_string(b->Info.Level);
+        if (b->Info.Level != n)
+            l.error = std::string(name) + " says it is level " + std::to_string(b->Info.Level);
         l.hasGoals = LevelObjectives::instance && !LevelObjectives::instance->Objectives.empty();
         for (const Piece& p : Pieces())
             l.holds.push_back(p.holds(*b));

@@ -1,8 +1,8 @@
 """The designs of the shipped levels, read by tools/make_levels.py (its docstring has the legend).
 
 Each level: its picture (9 rows of 12), goals, `moves` or `time` (seconds), `colours` (3-6), and the
-item drawn as `p`/`H` (`place`). Comments say each level's idea. Limits are tuned with the bot
-(docs/levels.md).
+item drawn as `p`/`H` (`place`). Comments say each level's idea. Limits and goal counts are tuned with
+the bot (docs/data.md, "Levels").
 """
 
 LEVELS = []
@@ -25,7 +25,7 @@ L(1, """
 ............
 """, "gate chest", place="chest", colours=4, moves=60)
 
-# 2: the key drops down its column and opens the hidden corner with the last gates.
+# 2: two gates in the open; the key drops down its column and opens the corner with two more.
 L(2, """
 .oooooooooo.
 oooooooooooo
