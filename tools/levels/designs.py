@@ -579,7 +579,7 @@ oo........oo
 oo........oo
 oooooooooooo
 ooooooooooo.
-""", "imp:2 t3:5", time=230)
+""", "imp:2 t3:5", time=80)
 
 # 44: a big rock guarding gold, chains at its sides.
 L(44, """
@@ -865,7 +865,7 @@ oooooooooooo
 oooooooooooo
 ooooo..ooooo
 oooo....oooo
-""", "feather:1 chest:1 imp:2", moves=67)
+""", "feather:1 chest:1 imp:2", moves=80)
 
 # 66: a breather: a wide band with potions and stars.
 L(66, """
@@ -878,7 +878,7 @@ oooooooooooo
 oooooooooooo
 ............
 ............
-""", "t3:30 t2:30", moves=28)
+""", "t3:30 t2:30", moves=26)
 
 # 67: metal pillars, chains between.
 L(67, """
@@ -943,7 +943,7 @@ oooooooooooo
 ...oooooo...
 ...oooooo...
 ...oooooo...
-""", "scroll:1", moves=67)
+""", "scroll:1", moves=56)
 
 # 72: ice stripes on a tilted board.
 L(72, """
@@ -982,7 +982,7 @@ ooo......ooo
 oooooooooooo
 oooooooooooo
 ............
-""", "t1:15 t2:15 t3:15", time=25)
+""", "t1:15 t2:15 t3:15", time=24)
 
 # 75: the cathedral: two big rocks, ice and mandrakes.
 L(75, """
@@ -1060,7 +1060,7 @@ L1111ko2222l
 1iii1oo2222.
 11111oo2222.
 ............
-""", "ice:3 metal:1", moves=68)
+""", "ice:3 metal:1", moves=85)
 
 # 81: a breather: chests and moons.
 L(81, """
@@ -1073,7 +1073,7 @@ oooooooooooo
 oooooooooooo
 oooooooooooo
 .oooooooooo.
-""", "chest:2 t1:7", moves=67)
+""", "chest:1 t1:7", moves=62)
 
 # 82: big rocks in a diagonal, gold between them.
 L(82, """
@@ -1086,7 +1086,7 @@ oooooooBoooo
 oooooooooooo
 ggggoooooggg
 gggg.....ggg
-""", "gold:7", moves=11)
+""", "gold:7", moves=8)
 
 # 83: eggs down the middle past imps and rocks.
 L(83, """
@@ -1099,7 +1099,7 @@ ooooo..ooooo
 ooooo..ooooo
 ooooo..ooooo
 ooooo..ooooo
-""", "egg:1 rock:1 imp:2", moves=68)
+""", "egg:1 rock:1 imp:2", moves=64)
 
 # 84: against the clock: metal on ice.
 L(84, """
@@ -1125,7 +1125,7 @@ ooo......ooo
 ooo......ooo
 ooo......ooo
 ooo......ooo
-""", "t4:25 t6:25", colours=6, moves=37)
+""", "t4:25 t6:25", colours=6, moves=35)
 
 # 86: gates, chains and ice in layers.
 L(86, """
@@ -1242,7 +1242,7 @@ oooooooooooo
 oooooooooooo
 oooooooooooo
 o.o.o.o.o.o.
-""", "rock chain", time=98)
+""", "rock chain", time=92)
 
 # 95: a breather: mandrakes and stars on a wide vase.
 L(95, """
@@ -1281,7 +1281,7 @@ oooooooooooo
 .oooooooooo.
 ............
 ............
-""", "gold:9 chain:9", colours=6, moves=34)
+""", "gold:9 chain:9", colours=6, moves=32)
 
 # 98: eggs, scrolls and chests behind a key, imps to mind.
 L(98, """
