@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -238,10 +239,10 @@ TEST(ControllerLoad, ASavedLevelOutsideTheShippedOnesIsKeptWithinThem) {
     Main* main = Main::Create(world.GetEngine());
     world.Frames(1);
     int shipped = 0;
-    while (
-        Files::Exists(Files::Join(MOONWICK_SOURCE_ASSETS, "levels/" + std::string(shipped < 9 ? "00" : "0") +
-                                                              std::to_string(shipped + 1) + ".txt")))
-        ++shipped;
+    for (char name[32];; ++shipped) {
+        std::snprintf(name, sizeof name, "levels/%03d.txt", shipped + 1);
+        if (!Files::Exists(Files::Join(MOONWICK_SOURCE_ASSETS, name))) break;
+    }
     ASSERT_GT(shipped, 5);
     const PlayerSaveData& ana = main->SaveData.playerList[0].SaveData;
     EXPECT_EQ(ana.Level, shipped);

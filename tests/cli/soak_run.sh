@@ -7,10 +7,11 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Two swaps on level 018: the second one's partner was struck by a rocket on its way, and the cell
-# it left went on naming it, so gravity dropped it from there for ever within one frame.
+# Two swaps on the board that was once level 018 (kept as it was): the second one's partner was
+# struck by a rocket on its way, and the cell it left went on naming it, so gravity dropped it from
+# there for ever within one frame.
 printf 'wait 1\ndrag 1 7 2 7\nwait 1\ndrag 2 2 2 1\nwait 5\ndump\n' > "$tmp/freeze.txt"
-out="$(timeout 120 "$bin" --headless --assets "$src/assets" --level-file "$src/assets/levels/018.txt" --seed 9 \
+out="$(timeout 120 "$bin" --headless --assets "$src/assets" --level-file "$src/tests/cli/data/rockets-018.txt" --seed 9 \
     --script "$tmp/freeze.txt" --save-dir "$tmp/save")"
 rc=$?
 [ "$rc" = 0 ] || fail "the play that froze exits $rc"
