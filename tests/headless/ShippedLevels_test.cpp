@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, testing::ValuesIn(ShippedLevels()
                              return "Level" + std::filesystem::path(i.param).stem().string();
                          });
 
-TEST(ShippedLevels, FolderHoldsLevels) {
+TEST(ShippedLevelFolder, HoldsLevels) {
     EXPECT_FALSE(ShippedLevels().empty()) << "no level files under " << MOONWICK_SOURCE_ASSETS << "/levels";
 }
 
