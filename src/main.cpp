@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
         mw::LevelPlayOptions play;
         play.levelFile = run.levelFile;
         play.scriptFile = run.script;
+        play.frames = run.frames;
         play.seed = run.seed;
         play.saveDir = run.saveDir;
         play.assetsDir = run.assetsDir;

@@ -84,8 +84,15 @@ std::string BoardDump(const Board& b, double time, const std::vector<std::string
 int RunLevelPlay(const LevelPlayOptions& o, std::ostream& out, std::ostream& err) {
     // The script is read whole first so a broken line is reported before anything is played.
     std::vector<ScriptLine> script;
-    if (!o.scriptFile.empty())
+    if (!o.scriptFile.empty()) {
         if (const int status = ReadScript(o.scriptFile, script, err); status != kLevelPlayOk) return status;
+    } else if (o.frames > 0) {
+        // --frames without a script: the board plays on undisturbed, as a script of one wait would.
+        ScriptLine wait;
+        wait.kind = ScriptLine::Wait;
+        wait.seconds = o.frames / 60.0;
+        script.push_back(wait);
+    }
 
     PlatformSettings settings;
     settings.headless = true;

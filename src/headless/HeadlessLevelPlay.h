@@ -21,6 +21,7 @@ inline constexpr int kLevelPlayRecordError = 4;
 struct LevelPlayOptions {
     std::string levelFile;
     std::string scriptFile;  // empty: no script, the program ends after building the board
+    int frames = 0;          // with no script: frames to play before the end (and the screenshot)
     std::optional<uint64_t> seed;
     std::string saveDir;
     std::string assetsDir;

@@ -108,6 +108,13 @@ file "$tmp/extras.png" | grep -q 'PNG image data, 1024 x 768' || fail "the scree
 "$bin" --headless --level-file "$src/assets/levels/001.txt" --screenshot "$tmp/level.png" --window-size 1280x720 \
     > /dev/null || fail "the level play with a screenshot failed"
 file "$tmp/level.png" | grep -q 'PNG image data, 1280 x 720' || fail "no 1280 x 720 screenshot of the level"
+# Without a script, --frames plays the level on as a script of one wait would: the same picture.
+"$bin" --headless --no-tutorial --level-file "$src/assets/levels/002.txt" --seed 4 --frames 360 \
+    --screenshot "$tmp/frames.png" > /dev/null || fail "the level play with --frames failed"
+printf 'wait 6\nscreenshot %s\n' "$tmp/waited.png" > "$tmp/wait6.txt"
+"$bin" --headless --no-tutorial --level-file "$src/assets/levels/002.txt" --seed 4 --script "$tmp/wait6.txt" \
+    > /dev/null || fail "the level play with a wait failed"
+cmp -s "$tmp/frames.png" "$tmp/waited.png" || fail "--frames 360 does not show the board a wait of 6 s shows"
 
 # A whole-game run recorded and replayed ends on the same screen.
 "$bin" --headless --script "$tmp/first.txt" --record "$tmp/game.tape" > "$tmp/recorded.txt" || fail "recording failed"
