@@ -262,9 +262,9 @@ def main():
     ap.add_argument("--list", action="store_true")
     ap.add_argument("--designs", default=os.path.join(HERE, "levels", "designs.py"))
     args = ap.parse_args()
-    spec = importlib.util.spec_from_file_location("designs", args.designs)
-    designs = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(designs)
+    loader_spec = importlib.util.spec_from_file_location("designs", args.designs)
+    designs = importlib.util.module_from_spec(loader_spec)
+    loader_spec.loader.exec_module(designs)
     levels = [Level(n, **d) for n, d in designs.LEVELS]
     numbers = [lv.number for lv in levels]
     try:

@@ -51,9 +51,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
             self.wfile.write(body)
             return
-        spec = self.read(".chunked")
-        if spec is not None:
-            left = int(spec)
+        wanted = self.read(".chunked")
+        if wanted is not None:
+            left = int(wanted)
             self.send_response(200)
             self.send_header("Transfer-Encoding", "chunked")
             self.end_headers()
@@ -64,9 +64,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 left -= n
             self.wfile.write(b"0\r\n\r\n")
             return
-        spec = self.read(".sized")
-        if spec is not None:
-            left = int(spec)
+        wanted = self.read(".sized")
+        if wanted is not None:
+            left = int(wanted)
             self.send_response(200)
             self.send_header("Content-Length", str(left))
             self.end_headers()
@@ -84,10 +84,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.wfile.write(b"{")
                 self.wfile.flush()
                 time.sleep(1)
-        spec = self.read(".redirect")
-        if spec is not None:
+        wanted = self.read(".redirect")
+        if wanted is not None:
             self.send_response(302)
-            self.send_header("Location", spec.decode().strip())
+            self.send_header("Location", wanted.decode().strip())
             self.send_header("Content-Length", "0")
             self.end_headers()
             return

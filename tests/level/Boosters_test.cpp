@@ -456,6 +456,9 @@ struct NoticeCase {
     LevelPowerUps booster;
     Vec2 canvas;
 };
+void PrintTo(const NoticeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class UnlockNoticeShown : public testing::TestWithParam<NoticeCase> {};
 
 TEST_P(UnlockNoticeShown, AfterTwoSecondsAtItsSlot) {

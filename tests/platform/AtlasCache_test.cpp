@@ -69,6 +69,9 @@ struct Damage {
     uint64_t key;
     const char* message;  // empty: the file opens, the first sprite fails its check
 };
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
 
 class AtlasCacheDamageTest : public testing::TestWithParam<Damage> {};
 
