@@ -43,13 +43,13 @@ bool InGroup(Publisher publisher, int first, int last) {
     return v >= first && v <= last;
 }
 
+}  // namespace
+
 const GameConfig& CurrentConfig() {
     static const GameConfig defaults;
     Main* m = Main::main();
     return m ? m->Config : defaults;
 }
-
-}  // namespace
 
 Main* Main::main() {
     if (_main) return _main;

@@ -97,4 +97,7 @@ class Main : public MainBase {
     bool paused_ = false;
 };
 
+// The running controller's build configuration, or the defaults before there is one (tests, tools).
+const GameConfig& CurrentConfig();
+
 }  // namespace mw

@@ -13,13 +13,6 @@
 #include "platform/ui/Image.h"
 
 namespace mw {
-namespace {
-const GameConfig& Config() {
-    static const GameConfig defaults;
-    Main* m = Main::main();
-    return m ? m->Config : defaults;
-}
-}  // namespace
 
 void CrossPromotion::Start() {
     // The picture stays off (and the banner's button with it) until there is something to show.
@@ -28,7 +21,7 @@ void CrossPromotion::Start() {
     if (baseurl.back() != '/') baseurl += '/';
     if (!Http) {
         net::HttpLimits limits;
-        limits.caFile = crosspromo::CaFile(Config());
+        limits.caFile = crosspromo::CaFile(CurrentConfig());
         own_ = net::HttpClient::Create(limits);
         Http = own_.get();
     }
@@ -101,7 +94,7 @@ void CrossPromotion::ShowNextGame() {
 
 void CrossPromotion::Click() {
     if (ActiveGame < 0 || ActiveGame >= static_cast<int>(CrossGames.size())) return;
-    crosspromo::OpenLink(CrossGames[ActiveGame].Link, Config());
+    crosspromo::OpenLink(CrossGames[ActiveGame].Link, CurrentConfig());
 }
 
 CrossPromotion* MakeCrossPromotionBanner(Engine& e, GameObject* parent, const std::string& baseurl,

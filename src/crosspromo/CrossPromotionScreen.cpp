@@ -28,12 +28,6 @@
 namespace mw {
 namespace {
 
-const GameConfig& Config() {
-    static const GameConfig defaults;
-    Main* m = Main::main();
-    return m ? m->Config : defaults;
-}
-
 void Click() {
     PlaySfx("sfx-click");
 }
@@ -51,10 +45,10 @@ CrossUpdateRunner::~CrossUpdateRunner() = default;
 bool CrossUpdateRunner::Begin() {
     if (Running()) return true;
     Platform* p = Platform::Get();
-    const std::string url = crosspromo::UpdateUrl(Config());
+    const std::string url = crosspromo::UpdateUrl(CurrentConfig());
     if (!p || url.empty()) return false;
     net::HttpLimits limits;
-    limits.caFile = crosspromo::CaFile(Config());
+    limits.caFile = crosspromo::CaFile(CurrentConfig());
     limits.maxBodyBytes = crosspromo::kMaxPictureBytes;
     // The old update cancels its requests while its client is still there.
     update_.reset();
@@ -169,7 +163,7 @@ std::string crosspromotion_games::PictureSprite(const std::string& name) const {
 void crosspromotion_games::BuildIcons() {
     Engine* e = &gameObject()->GetEngine();
     GameUtils::Shuffle(Games.Games);
-    const Publisher build = Config().Publisher;
+    const Publisher build = CurrentConfig().Publisher;
     std::vector<const cross_game*> shown;
     for (const cross_game& g : Games.Games) {
         if (g.HavePlatform(build)) shown.push_back(&g);
@@ -236,11 +230,11 @@ void crosspromotion_games::ShowBanner() {
         if (CurrentAvatar) Banner->sprite = CurrentAvatar->BannerSprite;
     }
     CurrentGameName = CurrentAvatar ? CurrentAvatar->Game.Name : std::string();
-    const std::string product = Config().GameName;
+    const std::string product = CurrentConfig().GameName;
     std::string colon = product;
     if (auto at = colon.find(" -"); at != std::string::npos) colon.replace(at, 2, ":");
     const bool itself = CurrentAvatar && (CurrentGameName == product || CurrentGameName == colon);
-    const bool free = CurrentAvatar && CurrentAvatar->Game.IsFree(Config().Publisher);
+    const bool free = CurrentAvatar && CurrentAvatar->Game.IsFree(CurrentConfig().Publisher);
     if (btPlayFree) btPlayFree->gameObject()->SetActive(CurrentAvatar && !itself && free);
     if (btMoreInfo) btMoreInfo->gameObject()->SetActive(CurrentAvatar && !itself && !free);
     if (btPlayNow) btPlayNow->gameObject()->SetActive(itself);
@@ -261,7 +255,7 @@ void crosspromotion_games::Right() {
 void crosspromotion_games::PlayItFree() {
     if (!CurrentAvatar) return;
     Click();
-    crosspromo::OpenLink(CurrentAvatar->Game.GetLink(Config().Publisher), Config());
+    crosspromo::OpenLink(CurrentAvatar->Game.GetLink(CurrentConfig().Publisher), CurrentConfig());
 }
 
 std::vector<std::string> crosspromotion_games::IconNames() const {
