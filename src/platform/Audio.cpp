@@ -13,9 +13,12 @@ void Audio::LoadRecipes(const std::string& text, const std::string& fileName,
                         const std::function<std::string(const std::string&)>& assetPath) {
     SoundRecipeTable table = SoundRecipeTable::Parse(text, fileName);
     for (const SoundRecipe& recipe : table.sounds) {
-        const std::vector<int16_t> pcm =
-            backend_->WantsSamples() ? SynthesizeSound(recipe, kSampleRate) : std::vector<int16_t>{};
-        backend_->Load(recipe.name, pcm, SampleCount(recipe, kSampleRate), kSampleRate);
+        // Synthesis waits for the sound's first play: a start plays few of them, and the samples
+        // of all would hold the first frame back.
+        if (backend_->WantsSamples())
+            unsynthesised_.insert_or_assign(recipe.name, recipe);
+        else
+            backend_->Load(recipe.name, {}, SampleCount(recipe, kSampleRate), kSampleRate);
         sounds_.insert(recipe.name);
     }
     for (const MusicRecipe& music : table.music) {
@@ -40,12 +43,21 @@ void Audio::Play(const std::string& name, float volume, float pitch, float delay
     PlayNow(name, volume, pitch);
 }
 
+void Audio::Synthesise(const std::string& name) {
+    auto it = unsynthesised_.find(name);
+    if (it == unsynthesised_.end()) return;
+    backend_->Load(name, SynthesizeSound(it->second, kSampleRate), SampleCount(it->second, kSampleRate),
+                   kSampleRate);
+    unsynthesised_.erase(it);
+}
+
 void Audio::PlayNow(const std::string& name, float volume, float pitch) {
     if (!sounds_.count(name)) {
         if (warned_.insert(name).second)
             Log::Warning("Audio: no sound named '" + name + "'; it stays silent");
         return;
     }
+    Synthesise(name);
     played_.push_back(name);
     backend_->PlayEffect(name, std::clamp(volume, 0.0f, 1.0f) * sfxVolume_, std::clamp(pitch, 0.25f, 4.0f));
 }
@@ -66,6 +78,7 @@ void Audio::PlayPlaylist(const std::string& player, const std::string& playlist,
 
 void Audio::StartClip() {
     const std::string& name = playlists_[playlist_][clip_];
+    Synthesise(name);
     played_.push_back(name);
     backend_->PlayMusic(name, musicVolume_ * playlistVolume_, playlists_[playlist_].size() == 1);
 }

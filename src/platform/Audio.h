@@ -19,13 +19,14 @@ class Audio {
 
     explicit Audio(std::unique_ptr<AudioBackend> backend);
 
-    // Synthesises every sound of a recipe table (text of assets/sounds/recipes.tsv) into the backend
-    // and hands it the music files, whose names `assetPath` turns into paths (as they stand without).
+    // Takes every sound of a recipe table (text of assets/sounds/recipes.tsv), a backend that plays
+    // samples getting each one synthesised at its first play, and hands it the music files, whose names
+    // `assetPath` turns into paths (as they stand without).
     void LoadRecipes(const std::string& text, const std::string& fileName,
                      const std::function<std::string(const std::string&)>& assetPath = {});
     bool HasSound(const std::string& name) const { return sounds_.count(name) > 0; }
     bool HasPlaylist(const std::string& name) const { return playlists_.count(name) > 0; }
-    // True until the recipes are synthesised; sounds asked for meanwhile are dropped.
+    // True until the recipes are loaded; sounds asked for meanwhile are dropped.
     bool IsWarmingUp() const { return warmingUp_; }
 
     // Plays a named effect; an unknown name is logged once and stays silent.
@@ -61,11 +62,13 @@ class Audio {
         float volume, pitch, remaining;
     };
     void PlayNow(const std::string& name, float volume, float pitch);
+    void Synthesise(const std::string& name);
     void StartClip();
     void ApplyMusicVolume();
 
     std::unique_ptr<AudioBackend> backend_;
     std::set<std::string> sounds_;
+    std::map<std::string, SoundRecipe> unsynthesised_;
     std::set<std::string> music_;  // recorded pieces: playlist clips, never effects
     std::map<std::string, std::vector<std::string>> playlists_;
     std::set<std::string> warned_;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/Log.h"
 #include "platform/RecorderAudioBackend.h"
 
@@ -127,6 +129,42 @@ TEST_F(AudioTest, UnknownPlaylistKeepsTheMusicAsItWas) {
     audio_.PlayPlaylist("Ambience", "Day");
     EXPECT_EQ(audio_.CurrentPlaylist(), "Night");
     EXPECT_TRUE(log.Contains("Day"));
+}
+
+// A backend that plays samples: each sound is synthesised at its first play, once, and not at load;
+// recorded pieces are files and never synthesised.
+class SampleCounter : public RecorderAudioBackend {
+  public:
+    bool WantsSamples() const override { return true; }
+    void Load(const std::string& name, const std::vector<int16_t>& pcm, size_t samples,
+              int sampleRate) override {
+        if (!pcm.empty()) ++synthesised[name];
+        RecorderAudioBackend::Load(name, pcm, samples, sampleRate);
+    }
+    std::map<std::string, int> synthesised;
+};
+
+TEST(AudioSynthesisTest, EachSoundIsSynthesisedAtItsFirstPlayOnly) {
+    auto* backend = new SampleCounter;
+    Audio audio{std::unique_ptr<AudioBackend>(backend)};
+    audio.LoadRecipes(
+        "click\tsine\t800\t800\t0.1\t0\t0.05\t1\n"
+        "pop\ttriangle\t400\t200\t0.2\t0\t0.05\t1\n"
+        "song\tsine\t220\t220\t1\t0\t0.1\t1\n"
+        "playlist\tNight\tsong\n"
+        "music\tnight_map\tmusic/night_map.ogg\n"
+        "playlist\tNightMap\tnight_map\n",
+        "test.tsv");
+    EXPECT_TRUE(audio.HasSound("pop"));
+    EXPECT_TRUE(backend->synthesised.empty());
+    audio.Play("click");
+    audio.Play("click", 1, 1, 0.1f);
+    audio.Update(0.2f);
+    audio.PlayPlaylist("Ambience", "Night");
+    audio.PlayPlaylist("Ambience", "NightMap");
+    EXPECT_EQ(backend->synthesised, (std::map<std::string, int>{{"click", 1}, {"song", 1}}));
+    EXPECT_EQ(backend->CurrentMusic(), "night_map");
+    EXPECT_DOUBLE_EQ(backend->LoadedSeconds("click"), 0.1);
 }
 
 }  // namespace

@@ -118,6 +118,36 @@ TEST_F(WidgetTest, TintFollowsPressedAndDisabledStates) {
     EXPECT_EQ(Selectable::TintFor(*image), button->disabledColor);
 }
 
+// The topmost raycast target under a point answers: a child over its parent, a later sibling over an
+// earlier one's children; inactive branches, disabled images and non-targets let the pointer through.
+TEST_F(WidgetTest, RaycastAnswersTheTopmostTargetInDrawOrder) {
+    GameObject* a = Element("A", canvas, {-300, 0}, {100, 100});  // x 162..262, y 334..434
+    a->AddComponent<Image>();
+    Element("A1", a, {0, 0}, {50, 50})->AddComponent<Image>();         // x 187..237, y 359..409
+    Element("C", canvas, {-280, 0}, {10, 10})->AddComponent<Image>();  // x 227..237
+    Element("E", canvas, {-330, 0}, {20, 20})->AddComponent<Image>()->SetEnabled(false);
+    Element("F", canvas, {-330, 0}, {20, 20})->AddComponent<Image>()->raycastTarget = false;
+    GameObject* d = Element("D", canvas, {-300, 0}, {200, 200});
+    d->AddComponent<Image>();
+    d->SetActive(false);
+    Frame();
+    struct Row {
+        const char* name;
+        Vec2 at;
+        const char* hit;  // nullptr: nothing
+    };
+    const Row rows[] = {
+        {"ChildOverParent", {200, 384}, "A1"},      {"ParentAroundChild", {170, 420}, "A"},
+        {"LaterSiblingOverChild", {232, 384}, "C"}, {"DisabledAndNonTargetsPass", {175, 384}, "A"},
+        {"Button", {512, 384}, "Button"},           {"Nothing", {20, 20}, nullptr},
+    };
+    const Canvas* c = canvas->GetComponent<Canvas>();
+    for (const Row& row : rows) {
+        const GameObject* hit = c->Raycast(row.at);
+        EXPECT_EQ(hit ? hit->name : std::string("(none)"), row.hit ? row.hit : "(none)") << row.name;
+    }
+}
+
 TEST_F(WidgetTest, HigherCanvasAnswersFirst) {
     GameObject* top = engine.CreateObject("Top canvas");
     top->AddComponent<Canvas>()->sortingOrder = 5;

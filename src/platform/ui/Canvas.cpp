@@ -39,21 +39,36 @@ std::vector<Graphic*> Canvas::DrawOrder() const {
     return out;
 }
 
-GameObject* Canvas::Raycast(Vec2 canvasPoint) const {
-    const std::vector<Graphic*> order = DrawOrder();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const Graphic* g = *it;
-        if (!TakesPointer(g)) continue;
-        const GameObject* o = g->gameObject();
+namespace {
+
+// The topmost answer under a point, walking the draw order backwards (children last to first, then
+// the object's own graphics) and stopping at the first hit: the pointer asks every frame, and
+// collecting the whole order for it cost more than the rest of a frame's input.
+const GameObject* TopmostHit(const GameObject* o, Vec2 canvasPoint) {
+    if (!o->ActiveSelf()) return nullptr;
+    const auto& children = o->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (const GameObject* hit = TopmostHit(*it, canvasPoint)) return hit;
+    const auto& components = o->Components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        auto* g = dynamic_cast<const Graphic*>(it->get());
+        if (!g || !g->Enabled() || !TakesPointer(g)) continue;
         const UIRect* rect = o->GetComponent<UIRect>();
         if (!rect || !rect->Contains(canvasPoint)) continue;
         // Scrolled out of a viewport: neither seen nor touched.
         if (!Mask::Shows(o, canvasPoint)) continue;
         // A branch that lets the pointer through hides its hits, but what lies below may still answer.
         if (!CanvasGroup::BlocksRaycastsAt(o)) continue;
-        return const_cast<GameObject*>(o);
+        return o;
     }
     return nullptr;
+}
+
+}  // namespace
+
+GameObject* Canvas::Raycast(Vec2 canvasPoint) const {
+    if (!gameObject()->ActiveInHierarchy()) return nullptr;
+    return const_cast<GameObject*>(TopmostHit(gameObject(), canvasPoint));
 }
 
 void Canvas::OnEnable() {
