@@ -23,7 +23,7 @@ L(1, """
 ..ooooGooo..
 ..oooooooo..
 ............
-""", "gate chest", place="chest", colours=4, moves=60)
+""", "gate chest", place="chest", colours=4, moves=9)
 
 # 2: two gates in the open; the key drops down its column and opens the corner with two more.
 L(2, """
@@ -36,7 +36,7 @@ oooooK111G11
 .ooooo11G111
 ..oooo1111G.
 ...ooo111...
-""", "gate:2", colours=4, moves=16, hide="""
+""", "gate:2", colours=4, moves=8, hide="""
 ............
 ............
 ............
@@ -59,7 +59,7 @@ oooooooooooo
 ...oooooo...
 ...oooooo...
 ....oooo....
-""", "t2:22", moves=25)
+""", "t2:22", moves=10)
 
 # 4: the big rock keeps a hammer; break it open and bring the hammer down.
 L(4, """
@@ -72,7 +72,7 @@ L(4, """
 ..oooooooo..
 ..oooooooo..
 ...oooooo...
-""", "hammer", place="hammer", colours=4, moves=66)
+""", "hammer", place="hammer", colours=4, moves=16)
 
 # 5: two towers; mushrooms come down them.
 L(5, """
@@ -85,7 +85,7 @@ oooooooooooo
 oooooooooooo
 .oooooooooo.
 ..oooooooo..
-""", "mushroom:1", colours=4, moves=90)
+""", "mushroom:1", colours=4, moves=11)
 
 # 6: chains in a ring round the middle.
 L(6, """
@@ -98,7 +98,7 @@ oooccccccooo
 .oooooooooo.
 ..oooooooo..
 ............
-""", "chain:12", moves=32)
+""", "chain:12", moves=19)
 
 # 7: gold tiles under a cross.
 L(7, """
@@ -111,7 +111,7 @@ oooooggooooo
 ....oggo....
 ....oggo....
 ....oooo....
-""", "gold:16", moves=15)
+""", "gold:16", moves=7)
 
 # 8: the clock: flames against time on an hourglass.
 L(8, """
@@ -124,7 +124,7 @@ oooooooooooo
 ..oooooooo..
 .oooooooooo.
 oooooooooooo
-""", "t5:30", time=48)
+""", "t5:30", time=35)
 
 # 9: bottles on the board: fire them to clear moons.
 L(9, """
@@ -137,7 +137,7 @@ L(9, """
 .oooo++oooo.
 .oooooooooo.
 ............
-""", "t1:28", moves=35)
+""", "t1:28", moves=11)
 
 # 10: gates behind chains, and leaves.
 L(10, """
@@ -150,7 +150,7 @@ oooooooooooo
 ooooGooGoooo
 ..oooooooo..
 ....oooo....
-""", "gate:3 chain:5 t4:11", moves=67)
+""", "gate:3 chain:5 t4:11", moves=10)
 
 # 11: gold in two pools beside a key that opens a third.
 L(11, """
@@ -163,7 +163,7 @@ oooooooooooo
 ooooL1111ooo
 oooo1gg11ooo
 oooo11111ooo
-""", "gold:5", moves=11)
+""", "gold:10", moves=25)
 
 # 12: feathers fall through a funnel of gates.
 L(12, """
@@ -176,7 +176,7 @@ Gooooooooooo
 ....oooooo..
 ....oooooo..
 ....oooooo..
-""", "feather:1 gate:1", moves=67)
+""", "feather:1 gate:1", moves=18)
 
 # 13: gold under chains on a diamond.
 L(13, """
@@ -189,7 +189,7 @@ L(13, """
 ...oooooo...
 ....oooo....
 .....oo.....
-""", "gold chain", moves=47)
+""", "gold chain", moves=22)
 
 # 14: rocks: a wall across the board.
 L(14, """
@@ -202,7 +202,7 @@ oooooooooooo
 oooooooooooo
 oooooooooooo
 ............
-""", "rock", moves=74)
+""", "rock", moves=10)
 
 # 15: against the clock, rocks in the corners and potions.
 L(15, """
@@ -215,7 +215,7 @@ oooooooooooo
 oooooooooooo
 RRooooooooRR
 .RRooooooRR.
-""", "rock:10 t3:14", time=116)
+""", "rock:10 t3:14", time=36)
 
 # 16: a breather: a round board, moons and stars.
 L(16, """
@@ -228,7 +228,7 @@ oooooooooooo
 .oooooooooo.
 ..oooooooo..
 ....oooo....
-""", "t1:20 t2:20", moves=20)
+""", "t1:20 t2:20", moves=9)
 
 # 17: two keys, two hidden rooms, gold in both.
 L(17, """
@@ -241,7 +241,7 @@ oooooooooooo
 L111.oo.222l
 1gg1.oo.2gg2
 1111.oo.2222
-""", "gold:1", moves=67)
+""", "gold:1", moves=9)
 
 # 18: a breather: chests ride down a staircase of gates.
 L(18, """
@@ -254,7 +254,7 @@ Gooooopooooo
 .....ooooooo
 ......oooooo
 .......ooooo
-""", "chest gate:2", place="chest", moves=67)
+""", "chest gate:2", place="chest", moves=17)
 
 # 19: rockets and rocks: a checker of rocks that rockets sweep.
 L(19, """
@@ -267,7 +267,7 @@ oRoRo-oRoRoo
 oooooooooooo
 ............
 ............
-""", "rock", moves=44)
+""", "rock", moves=7)
 
 # 20: two big rocks in a long hall, and leaves.
 L(20, """
@@ -280,7 +280,7 @@ oooooooooooo
 oooooooooooo
 oooooooooooo
 ............
-""", "t4:30 t3:20", moves=26)
+""", "t4:30 t3:20", moves=12)
 
 # 21: against the clock: chains over gold in a frame.
 L(21, """
@@ -293,7 +293,7 @@ oxooooooooxo
 oxxxxxxxxxxo
 ..oooooooo..
 ............
-""", "gold:14 chain:8", time=75)
+""", "gold:14 chain:8", time=57)
 
 # 22: imps: they spread on every other move; catch them early.
 L(22, """
@@ -306,7 +306,7 @@ ooooIooIoooo
 .oooooooooo.
 ..oooooooo..
 ...oooooo...
-""", "imp:4", moves=11)
+""", "imp:5", moves=6)
 
 # 23: a breather: mushrooms and a few chains on a wide board.
 L(23, """
@@ -319,7 +319,7 @@ oooooooooooo
 oooooooooooo
 .oooooooooo.
 ............
-""", "mushroom:1 chain:1", moves=67)
+""", "mushroom:1 chain:1", moves=15)
 
 # 24: imps hide among rocks.
 L(24, """
@@ -332,7 +332,7 @@ oooooooooooo
 oooooooooooo
 oooooooooooo
 ............
-""", "rock:4 imp:3", moves=13)
+""", "rock:4 imp:3", moves=9)
 
 # 25: eggs come down through a keyhole: the key opens the lower floor.
 L(25, """
@@ -345,7 +345,7 @@ oooooooooooo
 ...1111111..
 ...1111111..
 ...1111111..
-""", "egg:1", moves=67)
+""", "egg:1", moves=14)
 
 # 26: gold round a big rock.
 L(26, """
@@ -358,7 +358,7 @@ L(26, """
 ..goooooog..
 ..gggggggg..
 ............
-""", "gold:19", moves=15)
+""", "gold:19", moves=13)
 
 # 27: against the clock: chains in columns, hearts.
 L(27, """
@@ -371,7 +371,7 @@ oooooooooooo
 oooooooooooo
 .ooooooooooo
 ..oooooooooo
-""", "chain t6:20", colours=6, time=59)
+""", "chain t6:20", colours=6, time=34)
 
 # 28: a breather: three colours on a plus.
 L(28, """
@@ -384,7 +384,7 @@ oooooooooooo
 ...oooooo...
 ...oooooo...
 ............
-""", "t1:25 t2:25 t3:25", moves=26)
+""", "t1:25 t2:25 t3:25", moves=10)
 
 # 29: imps behind a gate fence, and a key to the cellar.
 L(29, """
@@ -397,7 +397,7 @@ oooooooooooo
 ooooooL11111
 oooooo111111
 oooooo111111
-""", "gate:4 imp:4", moves=32)
+""", "gate:4 imp:4", moves=9)
 
 # 30: the hard one of the second ten: rocks, chains and gold all at once.
 L(30, """
@@ -410,7 +410,7 @@ ooRooooooRoo
 oRoxxxxxxoRo
 .RooooooooR.
 ............
-""", "rock:5 gold:12 chain:8", moves=21)
+""", "rock:5 gold:12 chain:8", moves=11)
 
 # 31: ice: a sheet of it in the middle.
 L(31, """
@@ -423,7 +423,7 @@ ooiiiiiiiioo
 oooooooooooo
 ...oooooo...
 ............
-""", "ice:12", moves=54)
+""", "ice:12", moves=34)
 
 # 32: ice in two diagonals, and flames.
 L(32, """
@@ -436,7 +436,7 @@ oooooiiooooo
 oooooooooooo
 .oooooooooo.
 ..oooooooo..
-""", "ice t5:25", moves=71)
+""", "ice t5:25", moves=26)
 
 # 33: a breather: gold under thin ice on a short board.
 L(33, """
@@ -449,7 +449,7 @@ ojjjjojjjjjo
 oooooooooooo
 oooooooooooo
 oooooooooooo
-""", "gold:9", moves=61)
+""", "gold:9", moves=38)
 
 # 34: imps on ice.
 L(34, """
@@ -462,7 +462,7 @@ oiooooooooio
 oiiiiiiiiiio
 oooooooooooo
 ............
-""", "ice:7 imp:2", moves=67)
+""", "ice:7 imp:2", moves=26)
 
 # 35: scrolls come down past a locked tower of ice.
 L(35, """
@@ -475,7 +475,7 @@ ooooo1iiiii1
 ooooo1iiiii1
 ..ooo1111111
 ............
-""", "scroll:1 ice:2", moves=67)
+""", "scroll:1 ice:2", moves=18)
 
 # 36: against the clock on ice steps.
 L(36, """
@@ -488,7 +488,7 @@ iiiooo......
 ooooooooooo.
 oooooooooooo
 oooooooooooo
-""", "ice:7", time=157)
+""", "ice:7", time=86)
 
 # 37: two big rocks sealed in ice.
 L(37, """
@@ -501,7 +501,7 @@ iiiiiiiiiiii
 oooooooooooo
 oooooooooooo
 ............
-""", "ice:6 t2:13", moves=48)
+""", "ice:6 t2:13", moves=21)
 
 # 38: a breather: moons and bottles.
 L(38, """
@@ -514,7 +514,7 @@ L(38, """
 .oooooooooo.
 .oooooooooo.
 ............
-""", "t1:35", moves=26)
+""", "t1:70", moves=13)
 
 # 39: imps, ice and chains in three bands.
 L(39, """
@@ -527,7 +527,7 @@ iiioiiiioiii
 oooooooooooo
 ...oooooo...
 ............
-""", "chain:5 ice:5 imp:3", moves=41)
+""", "chain:5 ice:5 imp:3", moves=14)
 
 # 40: the hard one of the fourth ten: two keys, gold behind both doors.
 L(40, """
@@ -540,7 +540,7 @@ L111.oo.222l
 1jj1.oo.2jj2
 1jj1.oo.2jj2
 1111.oo.2222
-""", "gold:1", moves=67)
+""", "gold:1", moves=35)
 
 # 41: a breather: mandrakes on a broad board.
 L(41, """
@@ -553,7 +553,7 @@ oooooooooooo
 oooooooooooo
 oooooooooooo
 oooooooooooo
-""", "mandrake:1 t4:5", moves=67)
+""", "mandrake:1 t4:5", moves=16)
 
 # 42: a spiral of rocks.
 L(42, """
@@ -566,7 +566,7 @@ RRoRRoRRoRRo
 oooooooooooo
 oooooo......
 ............
-""", "rock:24", moves=85)
+""", "rock:24", moves=15)
 
 # 43: against the clock: imps in the corners of a box.
 L(43, """
@@ -579,7 +579,7 @@ oo........oo
 oo........oo
 oooooooooooo
 ooooooooooo.
-""", "imp:2 t3:5", time=80)
+""", "imp:2 t3:5", time=14)
 
 # 44: a big rock guarding gold, chains at its sides.
 L(44, """
@@ -592,7 +592,7 @@ oggggggggggo
 oggggggggggo
 oooooooooooo
 ............
-""", "gold:10 chain:3", moves=11)
+""", "gold:10 chain:3", moves=9)
 
 # 45: six colours, two towers of ice.
 L(45, """
@@ -605,7 +605,7 @@ oooooooooooo
 oooooooooooo
 oooooooooooo
 ............
-""", "ice:4 t6:5", colours=6, moves=35)
+""", "ice:4 t6:5", colours=6, moves=15)
 
 # 46: a breather: chests and gates on a heart.
 L(46, """
@@ -618,7 +618,7 @@ ooooGooGoooo
 ..oooooooo..
 ...oooooo...
 ....oooo....
-""", "gate:1 chest:1", moves=67)
+""", "gate:1 chest:1", moves=13)
 
 # 47: gold under the floor, a key above.
 L(47, """
@@ -631,7 +631,7 @@ oooooooooooo
 L11111111111
 1ggggggggggg
 111111111111
-""", "gold:6", moves=67)
+""", "gold:6", moves=12)
 
 # 48: against the clock: rocks and ice in rows.
 L(48, """
@@ -644,7 +644,7 @@ RRRRoooooooo
 oooooooooooo
 ooooooooiiii
 .oooooooooo.
-""", "rock:4 ice:4", time=205)
+""", "rock:4 ice:4", time=43)
 
 # 49: imps and feathers in a narrow hall.
 L(49, """
@@ -657,7 +657,7 @@ L(49, """
 ..oooooooo..
 ..oooooooo..
 ..oooooooo..
-""", "imp:2 feather:1", moves=67)
+""", "imp:2 feather:1", moves=10)
 
 # 50: metal: three layers on each piece.
 L(50, """
@@ -670,7 +670,7 @@ L(50, """
 .oooooooooo.
 .oooooooooo.
 ............
-""", "metal", moves=22)
+""", "metal", moves=4)
 
 # 51: a breather: metal corners, stars.
 L(51, """
@@ -683,7 +683,7 @@ oooooooooooo
 oooooooooooo
 oooooooooooo
 Moooo..ooooM
-""", "metal:2 t2:10", moves=30)
+""", "metal:2 t2:10", moves=8)
 
 # 52: a metal cage round gold.
 L(52, """
@@ -696,7 +696,7 @@ L(52, """
 ..oooooooo..
 ...oooooo...
 ............
-""", "gold metal:6", moves=21)
+""", "gold metal:6", moves=13)
 
 # 53: against the clock: metal and rocks in a zigzag.
 L(53, """
@@ -709,7 +709,7 @@ oooooRoooRoo
 ooooooMoMooo
 oooooooRoooo
 ooooooooo...
-""", "metal rock", time=137)
+""", "metal rock", time=31)
 
 # 54: eggs and metal; the key opens the left wing.
 L(54, """
@@ -722,7 +722,7 @@ oooooooooooo
 1M11M1oooooo
 111111oooooo
 .....1oooooo
-""", "egg:2 metal:2", moves=67)
+""", "egg:2 metal:2", moves=17)
 
 # 55: imps in a metal ring.
 L(55, """
@@ -735,7 +735,7 @@ L(55, """
 ...oooooo...
 ....oooo....
 ............
-""", "imp:5 metal:5", moves=20)
+""", "imp:5 metal:5", moves=10)
 
 # 56: a breather: bottles and rockets, moons and leaves.
 L(56, """
@@ -748,7 +748,7 @@ oooooooooooo
 oo+oooooo+oo
 oooooooooooo
 ............
-""", "t1:30 t4:30", moves=22)
+""", "t1:55 t4:55", moves=11)
 
 # 57: three big rocks in a row, ice under them.
 L(57, """
@@ -761,7 +761,7 @@ oooooooooooo
 oooooooooooo
 ............
 ............
-""", "ice:6 t3:13", moves=29)
+""", "ice:6 t3:13", moves=23)
 
 # 58: chains and gold in a checkerboard.
 L(58, """
@@ -774,7 +774,7 @@ oooooooooooo
 oxoxoxoxoxoo
 .oxoxoxoxoxo
 ............
-""", "gold:11 chain:11", moves=32)
+""", "gold:11 chain:11", moves=15)
 
 # 59: against the clock: ice across a tall narrow board, flames and hearts.
 L(59, """
@@ -787,7 +787,7 @@ L(59, """
 ...oooooo...
 ...oooooo...
 ...oooooo...
-""", "ice:13 t5:14", colours=6, time=221)
+""", "ice:13 t5:14", colours=6, time=420)
 
 # 60: the hard one of the sixth ten: metal, imps and two keys.
 L(60, """
@@ -800,7 +800,7 @@ oooooooooooo
 L111oooo222l
 1M11oooo22M2
 1111oooo2222
-""", "metal:2 imp:3", moves=46)
+""", "metal:2 imp:3", moves=8)
 
 # 61: a breather: mushrooms down three chutes.
 L(61, """
@@ -813,7 +813,7 @@ ooo.ooo.oooo
 ooo.ooo.oooo
 ooo.ooo.oooo
 ............
-""", "mushroom:1", moves=67)
+""", "mushroom:1", moves=20)
 
 # 62: rocks round two big rocks.
 L(62, """
@@ -826,7 +826,7 @@ oooooooooooo
 oooooooooo..
 ............
 ............
-""", "rock:6", moves=34)
+""", "rock:6", moves=12)
 
 # 63: gold under ice under a low ceiling of gates.
 L(63, """
@@ -839,7 +839,7 @@ ojjjjjjjjjjo
 oooooooooooo
 oooooooooooo
 ooo......ooo
-""", "gold:10 gate:5", moves=65)
+""", "gold:10 gate:5", moves=27)
 
 # 64: against the clock: metal in the centre of an X.
 L(64, """
@@ -852,7 +852,7 @@ ooo......ooo
 .ooo....ooo.
 ooo......ooo
 oo........oo
-""", "metal t1:20", time=29)
+""", "metal t1:20", time=27)
 
 # 65: feathers and chests beside imps.
 L(65, """
@@ -865,7 +865,7 @@ oooooooooooo
 oooooooooooo
 ooooo..ooooo
 oooo....oooo
-""", "feather:1 chest:1 imp:2", moves=80)
+""", "feather:1 chest:1 imp:2", moves=12)
 
 # 66: a breather: a wide band with potions and stars.
 L(66, """
@@ -878,7 +878,7 @@ oooooooooooo
 oooooooooooo
 ............
 ............
-""", "t3:30 t2:30", moves=26)
+""", "t3:30 t2:30", moves=11)
 
 # 67: metal pillars, chains between.
 L(67, """
@@ -891,7 +891,7 @@ oooooooooooo
 oooooooooooo
 oooooooooooo
 ....oooo....
-""", "metal chain", moves=30)
+""", "metal chain", moves=13)
 
 # 68: the cellar under the key is full of ice.
 L(68, """
@@ -904,7 +904,7 @@ oiiooiiooiio
 1iiiiiiiiii1
 111111111111
 ............
-""", "ice:6", moves=50)
+""", "ice:6", moves=24)
 
 # 69: against the clock: imps around a big rock.
 L(69, """
@@ -917,7 +917,7 @@ L(69, """
 ..oIooooIo..
 ...oooooo...
 ............
-""", "imp:8", time=37)
+""", "imp:8", time=26)
 
 # 70: the hard one of the seventh ten: gold under chains and metal, six colours.
 L(70, """
@@ -930,7 +930,7 @@ oooooooooooo
 oooooooooooo
 oooooooooooo
 oo..oooo..oo
-""", "gold:12 chain:10 metal:2", colours=6, moves=30)
+""", "gold:12 chain:10 metal:2", colours=6, moves=16)
 
 # 71: a breather: scrolls down a wide funnel.
 L(71, """
@@ -943,7 +943,7 @@ oooooooooooo
 ...oooooo...
 ...oooooo...
 ...oooooo...
-""", "scroll:1", moves=56)
+""", "scroll:1", moves=9)
 
 # 72: ice stripes on a tilted board.
 L(72, """
@@ -956,7 +956,7 @@ iiioiiiio...
 ...oooooooo.
 ...oooooooo.
 ....oooooooo
-""", "ice", moves=84)
+""", "ice", moves=39)
 
 # 73: rocks and metal around a key.
 L(73, """
@@ -969,7 +969,7 @@ oooooL111111
 ooooo1R1R1R1
 ooooo1111111
 ooooo1111111
-""", "rock:5 metal:1", moves=53)
+""", "rock:5 metal:1", moves=8)
 
 # 74: against the clock: moons, stars and potions on a ring.
 L(74, """
@@ -982,7 +982,7 @@ ooo......ooo
 oooooooooooo
 oooooooooooo
 ............
-""", "t1:15 t2:15 t3:15", time=24)
+""", "t1:15 t2:15 t3:15", time=20)
 
 # 75: the cathedral: two big rocks, ice and mandrakes.
 L(75, """
@@ -995,7 +995,7 @@ L(75, """
 .oooooooooo.
 .iiiiiiiiii.
 .oooooooooo.
-""", "mandrake:2 ice:5", moves=68)
+""", "mandrake:2 ice:5", moves=22)
 
 # 76: a breather: gold on a wide plain.
 L(76, """
@@ -1008,7 +1008,7 @@ oooooooooooo
 oooooooooooo
 ............
 ............
-""", "gold", moves=11)
+""", "gold", moves=4)
 
 # 77: imps and gates at both ends of a bridge.
 L(77, """
@@ -1021,7 +1021,7 @@ oooooooooooo
 oooo....oooo
 oooo....oooo
 oooo....oooo
-""", "imp:4 gate:2", moves=25)
+""", "imp:4 gate:2", moves=7)
 
 # 78: metal steps and flames.
 L(78, """
@@ -1034,7 +1034,7 @@ oooooMoooooo
 oooooooooooo
 oooooooooooo
 oooooo......
-""", "metal t5:25", moves=18)
+""", "metal t5:25", moves=9)
 
 # 79: against the clock: chains in a triangle.
 L(79, """
@@ -1047,7 +1047,7 @@ oooooooooooo
 .....ooo....
 .....ooo....
 .....ooo....
-""", "chain", time=76)
+""", "chain", time=41)
 
 # 80: the hard one of the eighth ten: two keys, ice and metal behind them.
 L(80, """
@@ -1060,7 +1060,7 @@ L1111ko2222l
 1iii1oo2222.
 11111oo2222.
 ............
-""", "ice:3 metal:1", moves=85)
+""", "ice:3 metal:1", moves=15)
 
 # 81: a breather: chests and moons.
 L(81, """
@@ -1073,7 +1073,7 @@ oooooooooooo
 oooooooooooo
 oooooooooooo
 .oooooooooo.
-""", "chest:1 t1:7", moves=62)
+""", "chest:1 t1:7", moves=8)
 
 # 82: big rocks in a diagonal, gold between them.
 L(82, """
@@ -1086,7 +1086,7 @@ oooooooBoooo
 oooooooooooo
 ggggoooooggg
 gggg.....ggg
-""", "gold:7", moves=8)
+""", "gold:14", moves=31)
 
 # 83: eggs down the middle past imps and rocks.
 L(83, """
@@ -1099,7 +1099,7 @@ ooooo..ooooo
 ooooo..ooooo
 ooooo..ooooo
 ooooo..ooooo
-""", "egg:1 rock:1 imp:2", moves=64)
+""", "egg:1 rock:1 imp:2", moves=10)
 
 # 84: against the clock: metal on ice.
 L(84, """
@@ -1112,7 +1112,7 @@ oiiiiiiiiiio
 oiMiiiiiiMio
 ooooo..ooooo
 ............
-""", "ice:31 metal:5", time=187)
+""", "ice:31 metal:5", time=140)
 
 # 85: a breather: leaves and hearts on an arch.
 L(85, """
@@ -1125,7 +1125,7 @@ ooo......ooo
 ooo......ooo
 ooo......ooo
 ooo......ooo
-""", "t4:25 t6:25", colours=6, moves=35)
+""", "t4:25 t6:25", colours=6, moves=25)
 
 # 86: gates, chains and ice in layers.
 L(86, """
@@ -1138,7 +1138,7 @@ oooooooooooo
 oooooooooooo
 ............
 ............
-""", "gate:4 chain:5 ice:5", moves=30)
+""", "gate:4 chain:5 ice:5", moves=13)
 
 # 87: mushrooms and feathers down a key's column.
 L(87, """
@@ -1151,7 +1151,7 @@ oooL11111111
 ooo111111111
 ooo1111.1111
 ooo111...111
-""", "mushroom:1 feather:1", moves=90)
+""", "mushroom:1 feather:1", moves=15)
 
 # 88: rocks in a maze.
 L(88, """
@@ -1164,7 +1164,7 @@ oRoRRRRRRoRo
 oRooooooooRo
 oRRRRoRRRRRo
 .oooooooooo.
-""", "rock:28", moves=28)
+""", "rock:28", moves=13)
 
 # 89: against the clock: imps on a tall board.
 L(89, """
@@ -1177,7 +1177,7 @@ L(89, """
 .oooooooooo.
 .oIoooooIoo.
 .oooooooooo.
-""", "imp:10", time=38)
+""", "imp:10", time=49)
 
 # 90: the hard one of the ninth ten: metal, gold under ice and a big rock.
 L(90, """
@@ -1190,7 +1190,7 @@ ooojoooojooo
 oMojjjjjjoMo
 oooooooooooo
 oooooooooooo
-""", "metal:2 gold:9 ice:9", moves=63)
+""", "metal:2 gold:9 ice:9", moves=20)
 
 # 91: a breather: potions with rockets.
 L(91, """
@@ -1203,7 +1203,7 @@ oooooooooooo
 oooo-oo-oooo
 .oooooooooo.
 ..oooooooo..
-""", "t3:40", moves=23)
+""", "t3:70", moves=9)
 
 # 92: gold behind locked doors left and right, metal in the hall.
 L(92, """
@@ -1216,7 +1216,7 @@ L111oKko222l
 1gg1oooo2gg2
 1111oooo2222
 ............
-""", "gold:4 metal:1", moves=49)
+""", "gold:4 metal:1", moves=8)
 
 # 93: ice under imps on a cross.
 L(93, """
@@ -1229,7 +1229,7 @@ oooiiiiiiooo
 ...oIiiIo...
 ....oooo....
 ............
-""", "ice:14 imp:4", moves=49)
+""", "ice:14 imp:4", moves=31)
 
 # 94: against the clock: rocks and chains in columns.
 L(94, """
@@ -1242,7 +1242,7 @@ oooooooooooo
 oooooooooooo
 oooooooooooo
 o.o.o.o.o.o.
-""", "rock chain", time=92)
+""", "rock chain", time=16)
 
 # 95: a breather: mandrakes and stars on a wide vase.
 L(95, """
@@ -1255,7 +1255,7 @@ oooooooooooo
 .oooooooooo.
 ..oooooooo..
 ...oooooo...
-""", "mandrake:3 t2:20", moves=77)
+""", "mandrake:3 t2:20", moves=14)
 
 # 96: metal and gates at the bottom, two big rocks above.
 L(96, """
@@ -1268,7 +1268,7 @@ oooooooooooo
 GMGMGMGMGMGM
 oooooo.ooooo
 ............
-""", "metal gate", moves=89)
+""", "metal gate", moves=11)
 
 # 97: gold everywhere under chains, six colours.
 L(97, """
@@ -1281,7 +1281,7 @@ oooooooooooo
 .oooooooooo.
 ............
 ............
-""", "gold:9 chain:9", colours=6, moves=32)
+""", "gold:9 chain:9", colours=6, moves=16)
 
 # 98: eggs, scrolls and chests behind a key, imps to mind.
 L(98, """
@@ -1294,7 +1294,7 @@ oooooooooooo
 111111111111
 111111111111
 1111....1111
-""", "egg:1 scroll:1 chest:1 imp:2", moves=68)
+""", "egg:1 scroll:1 chest:1 imp:2", moves=20)
 
 # 99: against the clock: everything hard in a small square.
 L(99, """
@@ -1307,7 +1307,7 @@ L(99, """
 ..oMiiiiMo..
 ..oooooooo..
 ............
-""", "metal ice rock chain", time=142)
+""", "metal ice rock chain", time=115)
 
 # 100: the last: two big rocks, metal, gold under ice, imps, a key and an ingredient.
 L(100, """
@@ -1320,4 +1320,4 @@ ojjjjoojjjjo
 L11111111111
 1111111111M1
 11111..11111
-""", "mandrake:1 metal:1 gold:2 imp:2", moves=68)
+""", "mandrake:1 metal:1 gold:2 imp:2", moves=17)
