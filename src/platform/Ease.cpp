@@ -36,18 +36,6 @@ const char* const kNames[] = {
     "InBounce",  "OutBounce",  "InOutBounce",
 };
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<size_t>(Ease::Count));
-// Tween positions decide when pieces land, so every build must compute the same floats: the float
-// functions of the C libraries differ in their last bit, their double ones round back to one float.
-float Sin(float x) {
-    return static_cast<float>(std::sin(static_cast<double>(x)));
-}
-float Cos(float x) {
-    return static_cast<float>(std::cos(static_cast<double>(x)));
-}
-float Pow(float x, float y) {
-    return static_cast<float>(std::pow(static_cast<double>(x), static_cast<double>(y)));
-}
-
 }  // namespace
 
 float EaseValue(Ease ease, float t) {
@@ -57,62 +45,62 @@ float EaseValue(Ease ease, float t) {
         case Ease::Linear:
             return t;
         case Ease::InSine:
-            return 1.f - Cos(t * kPiF / 2.f);
+            return 1.f - std::cos(t * kPiF / 2.f);
         case Ease::OutSine:
-            return Sin(t * kPiF / 2.f);
+            return std::sin(t * kPiF / 2.f);
         case Ease::InOutSine:
-            return -(Cos(kPiF * t) - 1.f) / 2.f;
+            return -(std::cos(kPiF * t) - 1.f) / 2.f;
         case Ease::InQuad:
             return t * t;
         case Ease::OutQuad:
             return 1.f - (1.f - t) * (1.f - t);
         case Ease::InOutQuad:
-            return t < 0.5f ? 2.f * t * t : 1.f - Pow(-2.f * t + 2.f, 2.f) / 2.f;
+            return t < 0.5f ? 2.f * t * t : 1.f - std::pow(-2.f * t + 2.f, 2.f) / 2.f;
         case Ease::InCubic:
             return t * t * t;
         case Ease::OutCubic:
-            return 1.f - Pow(1.f - t, 3.f);
+            return 1.f - std::pow(1.f - t, 3.f);
         case Ease::InOutCubic:
-            return t < 0.5f ? 4.f * t * t * t : 1.f - Pow(-2.f * t + 2.f, 3.f) / 2.f;
+            return t < 0.5f ? 4.f * t * t * t : 1.f - std::pow(-2.f * t + 2.f, 3.f) / 2.f;
         case Ease::InQuart:
             return t * t * t * t;
         case Ease::OutQuart:
-            return 1.f - Pow(1.f - t, 4.f);
+            return 1.f - std::pow(1.f - t, 4.f);
         case Ease::InOutQuart:
-            return t < 0.5f ? 8.f * t * t * t * t : 1.f - Pow(-2.f * t + 2.f, 4.f) / 2.f;
+            return t < 0.5f ? 8.f * t * t * t * t : 1.f - std::pow(-2.f * t + 2.f, 4.f) / 2.f;
         case Ease::InQuint:
             return t * t * t * t * t;
         case Ease::OutQuint:
-            return 1.f - Pow(1.f - t, 5.f);
+            return 1.f - std::pow(1.f - t, 5.f);
         case Ease::InOutQuint:
-            return t < 0.5f ? 16.f * t * t * t * t * t : 1.f - Pow(-2.f * t + 2.f, 5.f) / 2.f;
+            return t < 0.5f ? 16.f * t * t * t * t * t : 1.f - std::pow(-2.f * t + 2.f, 5.f) / 2.f;
         case Ease::InExpo:
-            return Pow(2.f, 10.f * t - 10.f);
+            return std::pow(2.f, 10.f * t - 10.f);
         case Ease::OutExpo:
-            return 1.f - Pow(2.f, -10.f * t);
+            return 1.f - std::pow(2.f, -10.f * t);
         case Ease::InOutExpo:
-            return t < 0.5f ? Pow(2.f, 20.f * t - 10.f) / 2.f
-                            : (2.f - Pow(2.f, -20.f * t + 10.f)) / 2.f;
+            return t < 0.5f ? std::pow(2.f, 20.f * t - 10.f) / 2.f
+                            : (2.f - std::pow(2.f, -20.f * t + 10.f)) / 2.f;
         case Ease::InCirc:
             return 1.f - std::sqrt(1.f - t * t);
         case Ease::OutCirc:
             return std::sqrt(1.f - (t - 1.f) * (t - 1.f));
         case Ease::InOutCirc:
             return t < 0.5f ? (1.f - std::sqrt(1.f - 4.f * t * t)) / 2.f
-                            : (std::sqrt(1.f - Pow(-2.f * t + 2.f, 2.f)) + 1.f) / 2.f;
+                            : (std::sqrt(1.f - std::pow(-2.f * t + 2.f, 2.f)) + 1.f) / 2.f;
         case Ease::InElastic: {
             const float c = 2.f * kPiF / 3.f;
-            return -Pow(2.f, 10.f * t - 10.f) * Sin((t * 10.f - 10.75f) * c);
+            return -std::pow(2.f, 10.f * t - 10.f) * std::sin((t * 10.f - 10.75f) * c);
         }
         case Ease::OutElastic: {
             const float c = 2.f * kPiF / 3.f;
-            return Pow(2.f, -10.f * t) * Sin((t * 10.f - 0.75f) * c) + 1.f;
+            return std::pow(2.f, -10.f * t) * std::sin((t * 10.f - 0.75f) * c) + 1.f;
         }
         case Ease::InOutElastic: {
             const float c = 2.f * kPiF / 4.5f;
             return t < 0.5f
-                       ? -(Pow(2.f, 20.f * t - 10.f) * Sin((20.f * t - 11.125f) * c)) / 2.f
-                       : Pow(2.f, -20.f * t + 10.f) * Sin((20.f * t - 11.125f) * c) / 2.f + 1.f;
+                       ? -(std::pow(2.f, 20.f * t - 10.f) * std::sin((20.f * t - 11.125f) * c)) / 2.f
+                       : std::pow(2.f, -20.f * t + 10.f) * std::sin((20.f * t - 11.125f) * c) / 2.f + 1.f;
         }
         case Ease::InBack:
             return (kBack + 1.f) * t * t * t - kBack * t * t;
@@ -122,8 +110,8 @@ float EaseValue(Ease ease, float t) {
         }
         case Ease::InOutBack:
             return t < 0.5f
-                       ? (Pow(2.f * t, 2.f) * ((kBackInOut + 1.f) * 2.f * t - kBackInOut)) / 2.f
-                       : (Pow(2.f * t - 2.f, 2.f) * ((kBackInOut + 1.f) * (t * 2.f - 2.f) + kBackInOut) +
+                       ? (std::pow(2.f * t, 2.f) * ((kBackInOut + 1.f) * 2.f * t - kBackInOut)) / 2.f
+                       : (std::pow(2.f * t - 2.f, 2.f) * ((kBackInOut + 1.f) * (t * 2.f - 2.f) + kBackInOut) +
                           2.f) /
                              2.f;
         case Ease::InBounce:
