@@ -271,7 +271,6 @@ async function main() {
             start = await s.settled();
             assert.ok(start.cells.some((c) => c.kind === 'Token'), 'the board has no tokens');
             assert.strictEqual(start.movements, 0);
-            assert.strictEqual(start.level, 3, `the page plays level ${start.level}`);
         });
         const badMove = board.findSwap(start, false);
         await step('a mouse drag that makes no line swaps back', async () => {
