@@ -21,9 +21,6 @@ const {startServer} = require('./serve.js');
 
 const SEED = 7;
 const LEVEL_1 = path.join(__dirname, '..', 'assets', 'levels', '001.txt');
-// The moves are compared with the desktop build on a level of plain tokens: level 1 now holds gates and
-// a chest, and after a move there the browser refills two cells differently (an open fault).
-const MOVES_LEVEL = '003.txt';
 const SAVE_FOLDER = '/save/moonwick';  // pre.js mounts it
 // A board unchanged over this many frames is still (the cascade watcher ticks every 0.1 s).
 const STILL_FRAMES = 45;
@@ -51,9 +48,9 @@ function chromiumPath() {
     throw new Error('no Chromium found (./web --test installs Debian\'s chromium)');
 }
 
-function pageUrl(base, scene = 'level', extra = []) {
+function pageUrl(base, scene = 'level') {
     const q = new URLSearchParams();
-    for (const a of [...(scene ? ['--scene', scene] : []), '--seed', String(SEED), ...extra]) q.append('arg', a);
+    for (const a of [...(scene ? ['--scene', scene] : []), '--seed', String(SEED)]) q.append('arg', a);
     q.set('steps', 'manual');
     return `${base}index.html?${q}`;
 }
@@ -214,8 +211,7 @@ function nativeDumps(binary, script) {
         const scriptFile = path.join(dir, 'script.txt');
         fs.writeFileSync(scriptFile, script);
         const out = childProcess.execFileSync(binary,
-            ['--headless', '--level-file', path.join(__dirname, '..', 'assets', 'levels', MOVES_LEVEL), '--script',
-             scriptFile, '--seed', String(SEED),
+            ['--headless', '--level-file', LEVEL_1, '--script', scriptFile, '--seed', String(SEED),
              '--save-dir', path.join(dir, 'save')],
             {encoding: 'utf8', env: {...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'}});
         return out.split('\n').filter((l) => l.startsWith('{')).map((l) => JSON.parse(l));
@@ -253,21 +249,13 @@ async function main() {
         page.on('pageerror', (e) => log.push(`[pageerror] ${e.message}`));
         await page.setViewport({width: 1024, height: 768, hasTouch: true});
         await page.goto(pageUrl(url));
-        let s = new Session(page);
+        const s = new Session(page);
 
         let start;
         await step('level 1 loads, shows its first helps on a fresh profile and settles', async () => {
             await s.ready();
             await s.closeHelp('OK', 10);
             await s.closeHelp('CloseHelp', 5);
-            const first = await s.settled();
-            assert.ok(first.cells.some((c) => c.kind === 'Token'), 'the board has no tokens');
-            assert.strictEqual(first.movements, 0);
-        });
-        await step(`level file ${MOVES_LEVEL} loads from the built-in assets and settles`, async () => {
-            await page.goto(pageUrl(url, 'level', ['--level-file', `/assets/levels/${MOVES_LEVEL}`]));
-            s = new Session(page);
-            await s.ready();
             start = await s.settled();
             assert.ok(start.cells.some((c) => c.kind === 'Token'), 'the board has no tokens');
             assert.strictEqual(start.movements, 0);
