@@ -304,10 +304,7 @@ async function main() {
                     assert.strictEqual(nMoved[key], moved[key], `${key} differs`);
                 }
             });
-            // A known fault: on the shipped levels the browser refills a few cells after a move with other
-            // colours than the desktop build, from the same seed and the same input. Reported as TODO, in
-            // the test protocol's own way, until it is found; it stops being one as soon as the boards agree.
-            await known('the desktop build refills the same cells with the same colours', async () => {
+            await step('the desktop build refills the same cells with the same colours', async () => {
                 const [, , nMoved] = nativeDumps(args.native, s.script);
                 assert.deepStrictEqual(board.tokens(nMoved), board.tokens(moved), 'the boards differ after the move');
             });

@@ -1,6 +1,9 @@
 // One cell of the grid: geometry, neighbours, the tests the rules ask, its token and its fixed step.
 #include "board/BoardTab.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <type_traits>
@@ -359,6 +362,7 @@ void BoardTab::OnSpawned() {
         slot->shown = false;
     FallBlockedTickCount = 0;
     SpawnLevelitemTickCount = 0;
+    spawnWaits_ = 0;
     NaoPodeChecarQuebraAgora = 0;
     Spawn = false;
     OldColor = Color(0, 0, 0, 1);
@@ -380,7 +384,7 @@ void BoardTab::StepFixed(float dt) {
     // A hidden cell's token takes no part in play.
     if (_token) ShowObject(_token->gameObject(), !IsInvisibleOrLocked());
     if (FallBlockedTickCount > 0) FallBlockedTickCount -= dt;
-    SpawnStep(dt);
+    SpawnStep();
     // Its token now shows or hides as it should; nothing is left to do until something changes.
     if (!Spawn && NaoPodeChecarQuebraAgora <= 0 && FallBlockedTickCount <= 0) SetFixedUpdating(false);
 }
@@ -395,12 +399,25 @@ void BoardTab::BeforeDraw() {
     SyncPictures();
 }
 
-void BoardTab::SpawnStep(float dt) {
+int BoardTab::SpawnWait() {
+    // The wait has a generator of its own, keyed by the cell and how many waits it has drawn: the
+    // step on which it re-arms depends on timing, and the refill's colours must not.
+    constexpr uint32_t kSpawnWaitKey = 0x77616974u;
+    uint32_t key = kSpawnWaitKey;
+    for (const uint32_t part :
+         {static_cast<uint32_t>(Coluna), static_cast<uint32_t>(Linha), static_cast<uint32_t>(spawnWaits_++)})
+        key = (key ^ part) * 0x01000193u;  // FNV-1a over the three numbers
+    Random wait = engine().Random().Derive(static_cast<int>(key));
+    const float step = engine().GetClock().fixedDeltaTime;
+    const int steps = step > 0 ? std::max(1, static_cast<int>(std::lround(0.3f / step))) : 1;
+    return wait.Range(0, steps);
+}
+
+void BoardTab::SpawnStep() {
     if (!Board) return;
     if (Spawn) {
-        if (SpawnLevelitemTickCount < 0)
-            SpawnLevelitemTickCount = static_cast<float>(RuleRandomRange(0, 300)) / 1000.0f;
-        SpawnLevelitemTickCount -= dt;
+        if (SpawnLevelitemTickCount < 0) SpawnLevelitemTickCount = SpawnWait();
+        SpawnLevelitemTickCount -= 1;
     }
     if (!Board->SpawnActive || !Spawn || _token) return;
     if (static_cast<int>(Board->LevelItemsList.size()) >= Board->Info.MaxLevelItems ||

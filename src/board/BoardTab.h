@@ -38,8 +38,10 @@ class BoardTab : public Component {
     float border2Rotation = 0;  // degrees about z of the border2Sprite slot
     bool TileObjectShown = true;
 
-    float FallBlockedTickCount = 0;      // while positive nothing may fall into the cell
-    float SpawnLevelitemTickCount = 0;   // countdown before this spawn cell may spawn a level item
+    float FallBlockedTickCount = 0;  // while positive nothing may fall into the cell
+    // Whole fixed steps before this spawn cell may spawn a level item; re-armed with a random 0-0.3 s
+    // wait once it goes below zero. Steps, not seconds, so the count cannot drift with float sums.
+    int SpawnLevelitemTickCount = 0;
     float NaoPodeChecarQuebraAgora = 0;  // while positive the cell ignores hits; Wake() when set
     mw::Board* Board = nullptr;
     mw::Token* _token = nullptr;  // set only by the token's attach operation
@@ -167,7 +169,9 @@ class BoardTab : public Component {
 
     void ShowFocus(bool shown);
     void ShowTile();
-    void SpawnStep(float dt);  // a spawn cell left empty takes a new token or level item
+    void SpawnStep();     // a spawn cell left empty takes a new token or level item
+    int SpawnWait();      // the next random wait of SpawnLevelitemTickCount, in fixed steps
+    int spawnWaits_ = 0;  // waits drawn so far by this cell: keys the next one's generator
 };
 
 }  // namespace mw

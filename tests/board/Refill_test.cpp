@@ -17,6 +17,7 @@ struct LevelItemCase {
     int goal;         // how many "item_egg" the level file asks for beyond those on the board
     int completed;    // of which already collected
     bool oneOnBoard;  // an egg already lies on the board
+    int wait;         // the spawn cell's SpawnLevelitemTickCount before its step
     bool expectItem;
 };
 void PrintTo(const LevelItemCase& c, std::ostream* os) {
@@ -40,7 +41,7 @@ TEST_P(LevelItemSpawn, SpawnCellChoosesAnIngredientOnlyWhenAllowed) {
     ASSERT_TRUE(spawn->Spawn);
     b.LastLevelItemTickCount = p.lastLevelItem;
     b.SpawnLevelItemMinSpawn = p.minSpawn;
-    spawn->SpawnLevelitemTickCount = 0;
+    spawn->SpawnLevelitemTickCount = p.wait;
     spawn->Token()->Despawn();
     spawn->StepFixed(0.02f);
     ASSERT_TRUE(spawn->TemAlgo()) << "a spawn cell without a token is refilled in its fixed step";
@@ -52,13 +53,15 @@ TEST_P(LevelItemSpawn, SpawnCellChoosesAnIngredientOnlyWhenAllowed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelItemSpawn,
-    ::testing::Values(LevelItemCase{"Allowed", 2.1f, 0, 4, 3, 0, false, true},
-                      LevelItemCase{"TooSoonAfterTheLastItem", 2.0f, 0, 4, 3, 0, false, false},
-                      LevelItemCase{"FewerThanFourTokensSpawned", 2.1f, 1, 4, 3, 0, false, false},
-                      LevelItemCase{"BoardHoldsTheMostItems", 2.1f, 0, 1, 3, 0, true, false},
-                      LevelItemCase{"GoalAlreadyMet", 2.1f, 0, 4, 3, 3, false, false},
-                      LevelItemCase{"MissingPiecesAllOnTheBoard", 2.1f, 0, 4, 1, 1, true, false},
-                      LevelItemCase{"OneMoreStillMissing", 2.1f, 0, 4, 3, 1, true, true}),
+    ::testing::Values(LevelItemCase{"Allowed", 2.1f, 0, 4, 3, 0, false, 0, true},
+                      LevelItemCase{"TooSoonAfterTheLastItem", 2.0f, 0, 4, 3, 0, false, 0, false},
+                      LevelItemCase{"FewerThanFourTokensSpawned", 2.1f, 1, 4, 3, 0, false, 0, false},
+                      LevelItemCase{"BoardHoldsTheMostItems", 2.1f, 0, 1, 3, 0, true, 0, false},
+                      LevelItemCase{"GoalAlreadyMet", 2.1f, 0, 4, 3, 3, false, 0, false},
+                      LevelItemCase{"MissingPiecesAllOnTheBoard", 2.1f, 0, 4, 1, 1, true, 0, false},
+                      LevelItemCase{"OneMoreStillMissing", 2.1f, 0, 4, 3, 1, true, 0, true},
+                      LevelItemCase{"SpawnCellStillWaiting", 2.1f, 0, 4, 3, 0, false, 2, false},
+                      LevelItemCase{"WaitEndsThisStep", 2.1f, 0, 4, 3, 0, false, 1, true}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Refill, EveryTokenSpawnedInPlayCountsTowardsTheFirstItem) {
@@ -70,6 +73,28 @@ TEST(Refill, EveryTokenSpawnedInPlayCountsTowardsTheFirstItem) {
     w.Frames(2);
     EXPECT_TRUE(w.Cell(2, 1)->TemAlgo());
     EXPECT_EQ(b.SpawnLevelItemMinSpawn, 3);
+}
+
+// A spawn cell's wait re-arms on whichever step its count goes below zero, and that step depends on
+// the frame timing; the colours the board refills with must not.
+TEST(Refill, ColoursDoNotDependOnWhenASpawnCellsWaitReArms) {
+    const LevelFixture level{{"....", "....", "...."}};
+    std::vector<std::vector<std::string>> pictures;
+    for (const int wait : {-1, 1000}) {
+        TestWorld w;
+        ASSERT_TRUE(w.Load(level));
+        w.Frames(2);
+        BoardTab* first = w.Cell(1, 1);
+        ASSERT_TRUE(first->Spawn);
+        first->SpawnLevelitemTickCount = wait;  // -1 re-arms it on the next step, 1000 not for long
+        for (int r = 1; r <= 3; ++r) {
+            for (int c = 2; c <= 4; ++c)
+                w.Cell(c, r)->Token()->Despawn();
+        }
+        ASSERT_TRUE(w.Settle());
+        pictures.push_back(w.Picture());
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
 }
 
 TEST(Refill, NoRefillWhileSpawnIsInactive) {
