@@ -83,6 +83,9 @@ FEATURES = {
 TAUGHT = {"gates": 1, "keys": 2, "big rocks": 4, "chains": 6, "rocks": 14, "ice": 31, "metal": 50}
 
 
+MIN_MOVES = 10
+
+
 class DesignError(Exception):
     pass
 
@@ -126,6 +129,9 @@ class Level:
             self.fail("give either moves or time")
         if not 3 <= self.colours <= 6:
             self.fail("3 to 6 colours")
+        # Fewer moves than that read as unfair: a hard level asks for more, not for less room.
+        if self.moves is not None and self.moves < MIN_MOVES:
+            self.fail("%d moves; a level gives at least %d" % (self.moves, MIN_MOVES))
         pieces = set()
         for r in range(1, ROWS + 1):
             for c in range(1, COLS + 1):
@@ -202,6 +208,7 @@ class Level:
                 items.append({"Item": ITEM_NAMES[name], "Qtde": int(qty or 0)})
             else:
                 self.fail("unknown goal %r" % goal)
+        self.check_locks_matter(objectives)
         if self.place and not any(i["Item"] == ITEM_NAMES.get(self.place, self.place) for i in items):
             self.fail("the drawn item %s has no goal" % self.place)
 
@@ -223,6 +230,17 @@ class Level:
         if info["TotalObjectivesNoLevelItem"] == 0 and not items:
             self.fail("a level without goals is won at once")
         return json.dumps(root, separators=(",", ":"), ensure_ascii=False)
+
+    def check_locks_matter(self, objectives):
+        """A level with a lock needs a goal piece behind it: a key nobody has to bring down is decor."""
+        if not any(ch in self.grid for ch in "Ll"):
+            return
+        seen = {"gold": "gjx", "gate": "G", "chain": "cx", "ice": "ij", "rock": "R", "metal": "M"}
+        for name, chars in seen.items():
+            shown = sum(1 for ch, h in zip(self.grid, self.hide) if ch in chars and h not in "12")
+            if objectives[BOARD_GOALS[name]]["Qtde"] > shown:
+                return
+        self.fail("its goals can be met without opening a lock: put goal pieces behind it")
 
     def features(self):
         return {name for name, test in FEATURES.items() if test(self)}

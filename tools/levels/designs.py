@@ -8,7 +8,36 @@ the bot (docs/data.md, "Levels").
 LEVELS = []
 
 
+# Pieces a lock's room may hold behind it: obstacles and gold, never keys, locks or power-ups.
+ROOM_PIECES = "GRMIcixjg"
+
+
+def hide_rooms(grid, hide=None):
+    """The hidden picture with every piece drawn inside a lock's room hidden with the room.
+
+    A room is the smallest box round a group's hidden cells (`1` or `2` in either picture); a piece
+    drawn there is behind the lock, so opening it is part of winning when the goals need that piece.
+    """
+    rows = [r.strip() for r in grid.strip("\n").split("\n")]
+    marks = [r.strip() for r in hide.strip("\n").split("\n")] if hide else ["." * len(r) for r in rows]
+    out = [list(r) for r in marks]
+    for group in "12":
+        cells = [(r, c) for r, row in enumerate(rows) for c, ch in enumerate(row)
+                 if ch == group or marks[r][c] == group]
+        if not cells:
+            continue
+        r0, r1 = min(r for r, _ in cells), max(r for r, _ in cells)
+        c0, c1 = min(c for _, c in cells), max(c for _, c in cells)
+        for r in range(r0, r1 + 1):
+            for c in range(c0, c1 + 1):
+                if rows[r][c] in ROOM_PIECES and out[r][c] == ".":
+                    out[r][c] = group
+    return "\n" + "\n".join("".join(r) for r in out) + "\n"
+
+
 def L(n, grid, goals, **kw):
+    if any(ch in grid for ch in "12"):
+        kw["hide"] = hide_rooms(grid, kw.get("hide"))
     LEVELS.append((n, dict(grid=grid, goals=goals, **kw)))
 
 
@@ -23,9 +52,9 @@ L(1, """
 ..ooooGooo..
 ..oooooooo..
 ............
-""", "gate chest", place="chest", colours=4, moves=9)
+""", "gate chest", place="chest", colours=4, moves=10)
 
-# 2: two gates in the open; the key drops down its column and opens the corner with two more.
+# 2: two gates in the open; the key drops down its column and opens the corner with three more.
 L(2, """
 .oooooooooo.
 oooooooooooo
@@ -36,7 +65,7 @@ oooooK111G11
 .ooooo11G111
 ..oooo1111G.
 ...ooo111...
-""", "gate:2", colours=4, moves=8, hide="""
+""", "gate", colours=4, moves=13, hide="""
 ............
 ............
 ............
@@ -111,7 +140,7 @@ oooooggooooo
 ....oggo....
 ....oggo....
 ....oooo....
-""", "gold:16", moves=7)
+""", "gold:20", moves=10)
 
 # 8: the clock: flames against time on an hourglass.
 L(8, """
@@ -228,7 +257,7 @@ oooooooooooo
 .oooooooooo.
 ..oooooooo..
 ....oooo....
-""", "t1:20 t2:20", moves=9)
+""", "t1:22 t2:22", moves=10)
 
 # 17: two keys, two hidden rooms, gold in both.
 L(17, """
@@ -241,7 +270,7 @@ oooooooooooo
 L111.oo.222l
 1gg1.oo.2gg2
 1111.oo.2222
-""", "gold:1", moves=9)
+""", "gold:1", moves=11)
 
 # 18: a breather: chests ride down a staircase of gates.
 L(18, """
@@ -267,7 +296,7 @@ oRoRo-oRoRoo
 oooooooooooo
 ............
 ............
-""", "rock", moves=7)
+""", "rock t3:12", moves=10)
 
 # 20: two big rocks in a long hall, and leaves.
 L(20, """
@@ -306,7 +335,7 @@ ooooIooIoooo
 .oooooooooo.
 ..oooooooo..
 ...oooooo...
-""", "imp:5", moves=6)
+""", "imp:6", moves=10)
 
 # 23: a breather: mushrooms and a few chains on a wide board.
 L(23, """
@@ -332,9 +361,9 @@ oooooooooooo
 oooooooooooo
 oooooooooooo
 ............
-""", "rock:4 imp:3", moves=9)
+""", "rock:4 imp:4", moves=10)
 
-# 25: eggs come down through a keyhole: the key opens the lower floor.
+# 25: eggs come down through a keyhole: the key opens the lower floor and its gold.
 L(25, """
 oooooooooooo
 oooooKoooooo
@@ -343,9 +372,9 @@ oooooooooooo
 .oooooooooo.
 ...L111111..
 ...1111111..
+...1gggg11..
 ...1111111..
-...1111111..
-""", "egg:1", moves=14)
+""", "egg:1 gold", moves=16)
 
 # 26: gold round a big rock.
 L(26, """
@@ -386,7 +415,7 @@ oooooooooooo
 ............
 """, "t1:25 t2:25 t3:25", moves=10)
 
-# 29: imps behind a gate fence, and a key to the cellar.
+# 29: imps behind a gate fence, and a key to the cellar's gold.
 L(29, """
 ..oooooooo..
 oooooooooooo
@@ -395,9 +424,9 @@ oIoooooooIoo
 oooooooooooo
 oooooooooooo
 ooooooL11111
+oooooo1gggg1
 oooooo111111
-oooooo111111
-""", "gate:4 imp:4", moves=9)
+""", "gate:4 imp:4 gold:4", moves=12)
 
 # 30: the hard one of the second ten: rocks, chains and gold all at once.
 L(30, """
@@ -540,7 +569,7 @@ L111.oo.222l
 1jj1.oo.2jj2
 1jj1.oo.2jj2
 1111.oo.2222
-""", "gold:1", moves=35)
+""", "gold:1", moves=18)
 
 # 41: a breather: mandrakes on a broad board.
 L(41, """
@@ -592,7 +621,7 @@ oggggggggggo
 oggggggggggo
 oooooooooooo
 ............
-""", "gold:10 chain:3", moves=9)
+""", "gold:10 chain:3", moves=10)
 
 # 45: six colours, two towers of ice.
 L(45, """
@@ -659,18 +688,18 @@ L(49, """
 ..oooooooo..
 """, "imp:2 feather:1", moves=10)
 
-# 50: metal: three layers on each piece.
+# 50: metal: three layers on each piece, and leaves to clear around them.
 L(50, """
 ............
 .oooooooooo.
-.oooooooooo.
+.ooMooooMoo.
 .ooMooooMoo.
 .oooooooooo.
 .ooMooooMoo.
-.oooooooooo.
+.ooMooooMoo.
 .oooooooooo.
 ............
-""", "metal", moves=4)
+""", "metal t4:25", moves=10)
 
 # 51: a breather: metal corners, stars.
 L(51, """
@@ -683,7 +712,7 @@ oooooooooooo
 oooooooooooo
 oooooooooooo
 Moooo..ooooM
-""", "metal:2 t2:10", moves=8)
+""", "metal:3 t2:14", moves=12)
 
 # 52: a metal cage round gold.
 L(52, """
@@ -711,7 +740,7 @@ oooooooRoooo
 ooooooooo...
 """, "metal rock", time=31)
 
-# 54: eggs and metal; the key opens the left wing.
+# 54: eggs and metal; the key opens the left wing and the metal in it.
 L(54, """
 oooooooooooo
 oooooooooooo
@@ -722,7 +751,7 @@ oooooooooooo
 1M11M1oooooo
 111111oooooo
 .....1oooooo
-""", "egg:2 metal:2", moves=17)
+""", "egg:2 metal:3", moves=18)
 
 # 55: imps in a metal ring.
 L(55, """
@@ -800,7 +829,7 @@ oooooooooooo
 L111oooo222l
 1M11oooo22M2
 1111oooo2222
-""", "metal:2 imp:3", moves=8)
+""", "metal:3 imp:3", moves=11)
 
 # 61: a breather: mushrooms down three chutes.
 L(61, """
@@ -813,7 +842,7 @@ ooo.ooo.oooo
 ooo.ooo.oooo
 ooo.ooo.oooo
 ............
-""", "mushroom:1", moves=20)
+""", "mushroom:1", moves=17)
 
 # 62: rocks round two big rocks.
 L(62, """
@@ -826,7 +855,7 @@ oooooooooooo
 oooooooooo..
 ............
 ............
-""", "rock:6", moves=12)
+""", "rock:6", moves=11)
 
 # 63: gold under ice under a low ceiling of gates.
 L(63, """
@@ -904,7 +933,7 @@ oiiooiiooiio
 1iiiiiiiiii1
 111111111111
 ............
-""", "ice:6", moves=24)
+""", "ice:14", moves=22)
 
 # 69: against the clock: imps around a big rock.
 L(69, """
@@ -943,7 +972,7 @@ oooooooooooo
 ...oooooo...
 ...oooooo...
 ...oooooo...
-""", "scroll:1", moves=9)
+""", "scroll:1 t2:28", moves=10)
 
 # 72: ice stripes on a tilted board.
 L(72, """
@@ -958,7 +987,7 @@ iiioiiiio...
 ....oooooooo
 """, "ice", moves=39)
 
-# 73: rocks and metal around a key.
+# 73: rocks and metal around a key; more rocks behind its lock.
 L(73, """
 oooo.ooo.ooo
 ooooooKooooo
@@ -969,7 +998,7 @@ oooooL111111
 ooooo1R1R1R1
 ooooo1111111
 ooooo1111111
-""", "rock:5 metal:1", moves=8)
+""", "rock:8 metal:1", moves=10)
 
 # 74: against the clock: moons, stars and potions on a ring.
 L(74, """
@@ -997,18 +1026,18 @@ L(75, """
 .oooooooooo.
 """, "mandrake:2 ice:5", moves=22)
 
-# 76: a breather: gold on a wide plain.
+# 76: a breather: two bands of gold on a wide plain, and moons.
 L(76, """
 ..oooooooooo
 oooooooooooo
 oooooooooooo
 oogggggggggo
 oooooooooooo
-oooooooooooo
+oogggggggggo
 oooooooooooo
 ............
 ............
-""", "gold", moves=4)
+""", "gold t1:42", moves=10)
 
 # 77: imps and gates at both ends of a bridge.
 L(77, """
@@ -1021,7 +1050,7 @@ oooooooooooo
 oooo....oooo
 oooo....oooo
 oooo....oooo
-""", "imp:4 gate:2", moves=7)
+""", "imp:5 gate:4", moves=10)
 
 # 78: metal steps and flames.
 L(78, """
@@ -1034,7 +1063,7 @@ oooooMoooooo
 oooooooooooo
 oooooooooooo
 oooooo......
-""", "metal t5:25", moves=9)
+""", "metal t5:34", moves=10)
 
 # 79: against the clock: chains in a triangle.
 L(79, """
@@ -1073,7 +1102,7 @@ oooooooooooo
 oooooooooooo
 oooooooooooo
 .oooooooooo.
-""", "chest:1 t1:7", moves=8)
+""", "chest:1 t1:24 t2:16", moves=10)
 
 # 82: big rocks in a diagonal, gold between them.
 L(82, """
@@ -1138,9 +1167,9 @@ oooooooooooo
 oooooooooooo
 ............
 ............
-""", "gate:4 chain:5 ice:5", moves=13)
+""", "gate:4 chain:5 ice:5", moves=12)
 
-# 87: mushrooms and feathers down a key's column.
+# 87: mushrooms and feathers down a key's column; gold in the locked room.
 L(87, """
 oooooooooooo
 oooKoooooooo
@@ -1148,10 +1177,10 @@ oooooooooooo
 oooooooooooo
 oooooooooooo
 oooL11111111
-ooo111111111
+ooo1ggg11111
 ooo1111.1111
 ooo111...111
-""", "mushroom:1 feather:1", moves=15)
+""", "mushroom:1 feather:1 gold:3", moves=15)
 
 # 88: rocks in a maze.
 L(88, """
@@ -1203,7 +1232,7 @@ oooooooooooo
 oooo-oo-oooo
 .oooooooooo.
 ..oooooooo..
-""", "t3:70", moves=9)
+""", "t3:80", moves=10)
 
 # 92: gold behind locked doors left and right, metal in the hall.
 L(92, """
@@ -1216,7 +1245,7 @@ L111oKko222l
 1gg1oooo2gg2
 1111oooo2222
 ............
-""", "gold:4 metal:1", moves=8)
+""", "gold:4 metal:2", moves=10)
 
 # 93: ice under imps on a cross.
 L(93, """
@@ -1268,7 +1297,7 @@ oooooooooooo
 GMGMGMGMGMGM
 oooooo.ooooo
 ............
-""", "metal gate", moves=11)
+""", "metal gate", moves=12)
 
 # 97: gold everywhere under chains, six colours.
 L(97, """
@@ -1283,7 +1312,7 @@ oooooooooooo
 ............
 """, "gold:9 chain:9", colours=6, moves=16)
 
-# 98: eggs, scrolls and chests behind a key, imps to mind.
+# 98: eggs, scrolls and chests, gold behind a key, imps to mind.
 L(98, """
 oooooooooooo
 ooooooKooooo
@@ -1291,10 +1320,10 @@ oIooooooooIo
 oooooooooooo
 oooooooooooo
 1111L1111111
-111111111111
+111ggg111111
 111111111111
 1111....1111
-""", "egg:1 scroll:1 chest:1 imp:2", moves=20)
+""", "egg:1 scroll:1 chest:1 imp:2 gold:3", moves=22)
 
 # 99: against the clock: everything hard in a small square.
 L(99, """
@@ -1320,4 +1349,4 @@ ojjjjoojjjjo
 L11111111111
 1111111111M1
 11111..11111
-""", "mandrake:1 metal:1 gold:2 imp:2", moves=17)
+""", "mandrake:1 metal:3 gold:2 imp:2", moves=23)
