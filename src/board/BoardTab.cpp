@@ -406,7 +406,7 @@ int BoardTab::SpawnWait() {
     uint32_t key = kSpawnWaitKey;
     for (const uint32_t part :
          {static_cast<uint32_t>(Coluna), static_cast<uint32_t>(Linha), static_cast<uint32_t>(spawnWaits_++)})
-        key = (key ^ part) * 0x01000193u;  // FNV-1a over the three numbers
+        key = (key ^ part) * 0x01000193u;  // FNV-1a steps, one per number rather than per byte
     Random wait = engine().Random().Derive(static_cast<int>(key));
     const float step = engine().GetClock().fixedDeltaTime;
     const int steps = step > 0 ? std::max(1, static_cast<int>(std::lround(0.3f / step))) : 1;
