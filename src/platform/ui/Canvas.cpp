@@ -71,7 +71,9 @@ void Canvas::OnEnable() {
     // kept in a list of their own: asking the engine for them would sift every component per pointer.
     EnabledCanvases().push_back(this);
     raycaster_ = engine().GetInput().AddRaycaster(-1, true, [this](Vec2 screen) -> GameObject* {
-        std::vector<Canvas*> canvases;
+        // Asked every frame: the list keeps its room from one question to the next.
+        static thread_local std::vector<Canvas*> canvases;
+        canvases.clear();
         for (Canvas* c : EnabledCanvases())
             if (&c->engine() == &engine()) canvases.push_back(c);
         if (canvases.empty() || canvases.front() != this) return nullptr;
