@@ -16,11 +16,21 @@ float BoardCameraFit::SizeFor(float size, Vec2 canvas) {
     return size * std::max(1.f, reference / aspect);
 }
 
+Camera* BoardCameraFit::OwnCamera() {
+    if (!camera_) camera_ = gameObject()->GetComponent<Camera>();
+    return camera_;
+}
+
+const BoardCamera* BoardCameraFit::Zoom() {
+    if (!zoom_) zoom_ = gameObject()->GetComponent<BoardCamera>();
+    return zoom_;
+}
+
 void BoardCameraFit::Fit() {
     const Vec2 canvas = engine().CanvasSize();
     if (frame) {
         const Rect into = frame(canvas);
-        Camera* board = gameObject()->GetComponent<Camera>();
+        Camera* board = OwnCamera();
         if (board && into.w > 0) {
             // Canvas pixels per world unit; the camera stands so the playable centre lands on the
             // rectangle's centre.
@@ -30,7 +40,7 @@ void BoardCameraFit::Fit() {
             const float z = gameObject()->localPosition.z;
             const Vec3 rest{playableCentre.x + (canvas.x / 2 - c.x) / s,
                             playableCentre.y + (canvas.y / 2 - c.y) / s, z};
-            if (const BoardCamera* zoom = gameObject()->GetComponent<BoardCamera>())
+            if (const BoardCamera* zoom = Zoom())
                 zoom->Apply(*board, board->orthographicSize, rest);
             else
                 gameObject()->localPosition = rest;
@@ -41,15 +51,14 @@ void BoardCameraFit::Fit() {
         }
         return;
     }
-    if (Camera* board = gameObject()->GetComponent<Camera>()) {
+    if (Camera* board = OwnCamera()) {
         // Without a frame the camera rests where the scene put it.
         if (!restKnown_) {
             rest_ = gameObject()->localPosition;
             restKnown_ = true;
         }
         board->orthographicSize = SizeFor(size_, canvas);
-        if (const BoardCamera* zoom = gameObject()->GetComponent<BoardCamera>())
-            zoom->Apply(*board, board->orthographicSize, rest_);
+        if (const BoardCamera* zoom = Zoom()) zoom->Apply(*board, board->orthographicSize, rest_);
     }
     if (const GameObject* o = engine().Resolve(interfaceCamera_))
         if (Camera* ui = o->GetComponent<Camera>()) ui->orthographicSize = canvas.y / 2.f;

@@ -9,6 +9,7 @@
 
 namespace mw {
 
+class BoardCamera;
 class Camera;
 
 // On the board camera's object. Each frame the board camera gets the half height `size` on canvases as
@@ -38,7 +39,14 @@ class BoardCameraFit : public Component {
     void BeforeDraw() override { Fit(); }
 
   private:
+    // The cameras on this object, looked up once found: Fit runs every frame, and a component stays
+    // on its object for its whole life.
+    Camera* OwnCamera();
+    const BoardCamera* Zoom();
+
     float size_;
+    Camera* camera_ = nullptr;
+    const BoardCamera* zoom_ = nullptr;
     ObjectId interfaceCamera_;
     Vec3 rest_{};
     bool restKnown_ = false;

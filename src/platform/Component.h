@@ -11,6 +11,7 @@ namespace mw {
 
 class Engine;
 class GameObject;
+class Graphic;
 struct PointerEvent;
 
 // Lifecycle, for one component (all hooks optional):
@@ -50,6 +51,11 @@ class Component {
     // true here; the wheel to the nearest such object from the one under the pointer.
     virtual bool HandlesDrag() const { return false; }
     virtual bool HandlesScroll() const { return false; }
+
+    // This component as a drawn one, or nullptr: the pointer's raycast asks it of every component on a
+    // canvas each frame, where a dynamic_cast (a string compare per level of the hierarchy) cost more
+    // than the rest of the walk.
+    virtual Graphic* AsGraphic() { return nullptr; }
 
   protected:
     virtual void OnCreate() {}

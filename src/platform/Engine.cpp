@@ -152,10 +152,15 @@ int Engine::SortingLayerIndex(const std::string& layer) const {
 
 std::vector<Camera*> Engine::Cameras() const {
     std::vector<Camera*> cams;
+    CamerasInto(cams);
+    return cams;
+}
+
+void Engine::CamerasInto(std::vector<Camera*>& cams) const {
+    cams.clear();
     for (Camera* c : cameras_)
         if (c->IsActiveAndEnabled()) cams.push_back(c);
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    return cams;
 }
 
 Camera* Engine::MainCamera() const {
@@ -188,7 +193,9 @@ GameObject* Engine::Pick(const Camera& camera, Vec2 screenPoint, const std::stri
 }
 
 GameObject* Engine::PickAll(Vec2 screenPoint) const {
-    const std::vector<Camera*> cams = Cameras();
+    // The pointer asks every frame: the list keeps its room from one question to the next.
+    std::vector<Camera*>& cams = pickCameras_;
+    CamerasInto(cams);
     for (auto it = cams.rbegin(); it != cams.rend(); ++it)
         if (GameObject* hit = Pick(**it, screenPoint)) return hit;
     return nullptr;

@@ -126,6 +126,7 @@ class Engine {
         uint64_t serial;
         Component* c;
     };
+    void CamerasInto(std::vector<Camera*>& cams) const;
     void Register(Component* c);
     // Told when a component's OnEnable is delivered / when it stops being active and enabled.
     void Listen(Component* c);
@@ -165,6 +166,7 @@ class Engine {
     // Kept apart so picking does not sift every component each frame.
     std::vector<BoxCollider*> colliders_;
     std::vector<Camera*> cameras_;
+    mutable std::vector<Camera*> pickCameras_;
     std::vector<Listed> toStart_;     // not yet started
     std::vector<Listed> fixedOnes_;   // not known to lack a FixedUpdate
     std::vector<Listed> updateOnes_;  // not known to lack an Update

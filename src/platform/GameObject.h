@@ -83,8 +83,13 @@ class GameObject {
     }
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if constexpr (std::is_same_v<T, Graphic>) {
+            for (const auto& c : components_)
+                if (Graphic* g = c->AsGraphic()) return g;
+        } else {
+            for (const auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
         return nullptr;
     }
     template <class T>

@@ -15,6 +15,10 @@ class Graphic : public Component {
 
     float Alpha() const { return color.a; }
     virtual void SetAlpha(float alpha) { color.a = alpha; }
+    // On a canvas: does it take the pointer (images and labels say so by their raycastTarget).
+    virtual bool TakesPointer() const { return false; }
+
+    Graphic* AsGraphic() final { return this; }
 };
 
 }  // namespace mw

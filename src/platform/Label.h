@@ -42,6 +42,8 @@ class Label : public Graphic {
     explicit Label(std::string text, float size = 32) : fontSize(size) { SetText(std::move(text)); }
     ~Label() override { OnDisable(); }
 
+    bool TakesPointer() const override { return raycastTarget; }
+
     // Plain or rich text; clears the term.
     void SetText(std::string text);
     const std::string& Text() const { return text_; }

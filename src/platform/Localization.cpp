@@ -2,6 +2,7 @@
 #include "platform/Localization.h"
 
 #include <cstdlib>
+#include <mutex>
 
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -73,10 +74,10 @@ void Broken(const std::string& origin, int line, const std::string& cause) {
 
 }  // namespace
 
-Localization::Table& Localization::TableFor(const std::string& language) {
+void Localization::SetTable(const std::string& language, std::shared_ptr<const Table> table) {
     auto [it, added] = tables_.try_emplace(language);
     if (added) order_.push_back(language);
-    return it->second;
+    it->second = std::move(table);
 }
 
 int Localization::LoadFolder(const std::string& folder) {
@@ -106,24 +107,46 @@ int Localization::LoadFolder(const std::string& folder) {
 }
 
 void Localization::LoadTable(const std::string& language, std::string_view text, const std::string& origin) {
-    Table fresh;
+    // The last clean table read from each origin, with the text it came from. A table with broken
+    // lines is parsed again each time, so its errors are logged each time.
+    struct Parsed {
+        std::string text;
+        std::shared_ptr<const Table> table;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, Parsed> parsed;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (const auto known = parsed.find(origin); known != parsed.end() && known->second.text == text) {
+            SetTable(language, known->second.table);
+            reported_.clear();
+            return;
+        }
+    }
+    auto fresh = std::make_shared<Table>();
     std::map<std::string, int> firstLine;
+    bool clean = true;
     ForEachLine(text, [&](int number, std::string_view line) {
         const auto fields = SplitTabs(line);
-        if (fields.size() < 2) return Broken(origin, number, "expected term<TAB>text, found no tab");
-        if (fields.size() > 2)
-            return Broken(origin, number, "more than one tab (write a tab in a text as \\t)");
-        if (fields[0].empty()) return Broken(origin, number, "empty term");
+        const auto broken = [&](const std::string& cause) {
+            clean = false;
+            Broken(origin, number, cause);
+        };
+        if (fields.size() < 2) return broken("expected term<TAB>text, found no tab");
+        if (fields.size() > 2) return broken("more than one tab (write a tab in a text as \\t)");
+        if (fields[0].empty()) return broken("empty term");
         const std::string term(fields[0]);
         const auto [it, added] = firstLine.try_emplace(term, number);
-        if (!added) {
-            return Broken(
-                origin, number,
-                "term \"" + term + "\" repeated (first at line " + std::to_string(it->second) + ")");
-        }
-        fresh[term] = Unescape(fields[1]);
+        if (!added)
+            return broken("term \"" + term + "\" repeated (first at line " + std::to_string(it->second) +
+                          ")");
+        (*fresh)[term] = Unescape(fields[1]);
     });
-    TableFor(language) = std::move(fresh);
+    if (clean) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        parsed[origin] = Parsed{std::string(text), fresh};
+    }
+    SetTable(language, std::move(fresh));
     reported_.clear();
 }
 
@@ -167,7 +190,7 @@ bool Localization::Import(std::string_view table, const std::string& origin) {
     order_.clear();
     reported_.clear();
     for (std::size_t i = 0; i < languages.size(); ++i)
-        TableFor(languages[i]) = std::move(columns[i]);
+        SetTable(languages[i], std::make_shared<const Table>(std::move(columns[i])));
     if (!HasLanguage(current_)) current_ = order_.front();
     return true;
 }
@@ -209,14 +232,14 @@ bool Localization::SetCurrentLanguage(const std::string& name) {
 
 bool Localization::HasTerm(const std::string& term) const {
     const auto table = tables_.find(current_);
-    return table != tables_.end() && table->second.count(term) != 0;
+    return table != tables_.end() && table->second->count(term) != 0;
 }
 
 std::string Localization::Text(const std::string& term) const {
     const auto table = tables_.find(current_);
     if (table != tables_.end()) {
-        const auto it = table->second.find(term);
-        if (it != table->second.end()) return it->second;
+        const auto it = table->second->find(term);
+        if (it != table->second->end()) return it->second;
     }
     if (reported_.insert(current_ + "/" + term).second) {
         Log::Warning("Localization: no text for term \"" + term + "\" in \"" + current_ + "\"");

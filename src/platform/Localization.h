@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -67,10 +68,12 @@ class Localization {
 
   private:
     using Table = std::unordered_map<std::string, std::string>;
-    Table& TableFor(const std::string& language);
+    // Tables are shared, never changed once made: a table read from the same file with the same text
+    // is parsed once per process (a bot parses every language anew for each play otherwise).
+    void SetTable(const std::string& language, std::shared_ptr<const Table> table);
 
     Prefs* prefs_ = nullptr;
-    std::map<std::string, Table> tables_;
+    std::map<std::string, std::shared_ptr<const Table>> tables_;
     std::vector<std::string> order_;
     std::string current_;
     mutable std::set<std::string> reported_;  // "language/term" already logged as missing

@@ -388,6 +388,7 @@ TweenHandle TweenManager::Make(ObjectId target, std::unique_ptr<TweenCore> core,
     t.target = target;
     t.core = std::move(core);
     t.duration = std::max(0.f, duration);
+    if (target.Valid()) ++perTarget_[target];
     running_.push_back(slot);
     if (++liveTweens_ > tweenCapacity_ && !warnedTweens_) {
         warnedTweens_ = true;
@@ -673,6 +674,9 @@ void TweenManager::Finish(TweenData& t, bool complete) {
     }
     t.killed = true;
     --liveTweens_;
+    if (t.target.Valid())
+        if (auto it = perTarget_.find(t.target); it != perTarget_.end() && --it->second <= 0)
+            perTarget_.erase(it);
     auto done = std::move(t.onComplete);
     deadTweens_.push_back(t.slot);
     if (complete && done) done();
@@ -732,7 +736,7 @@ void TweenManager::FinishSequence(SequenceData& s, bool complete) {
 }
 
 int TweenManager::Kill(ObjectId target, bool complete) {
-    if (!target.Valid()) return 0;
+    if (!IsTweened(target)) return 0;
     std::vector<std::pair<uint32_t, uint32_t>> hit;
     for (uint32_t i = 0; i < tweens_.size(); ++i) {
         const TweenData& t = *tweens_[i];
@@ -759,10 +763,7 @@ void TweenManager::KillAll(bool complete) {
 }
 
 bool TweenManager::IsTweened(ObjectId target) const {
-    if (!target.Valid()) return false;
-    for (const auto& t : tweens_)
-        if (!t->killed && t->target == target) return true;
-    return false;
+    return target.Valid() && perTarget_.count(target) != 0;
 }
 
 bool TweenManager::IsTweened(const GameObject* obj) const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "Ease.h"
@@ -198,6 +199,9 @@ class TweenManager {
     bool warnedSequences_ = false;
     int liveTweens_ = 0;
     int liveSequences_ = 0;
+    // Live tweens per target life, so IsTweened and Kill need not sift every slot: components ask
+    // it each frame.
+    std::unordered_map<ObjectId, int> perTarget_;
 };
 
 }  // namespace mw

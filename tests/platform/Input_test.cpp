@@ -147,6 +147,11 @@ TEST_F(RoutingTest, EventsBubbleToTheNearestHandlerAndTheTopmostBoxWins) {
     GameObject* under = Box("Under", {200, 200, 0}, 50);  // newer, but lower sorting order
     auto* cu = under->AddComponent<Clicky>(true);
     EXPECT_EQ(engine.PickAll({200, 200}), icon);
+    // Each question reads the cameras as they are now: one turned off since the last is not asked.
+    camera->SetEnabled(false);
+    EXPECT_EQ(engine.PickAll({200, 200}), nullptr);
+    camera->SetEnabled(true);
+    EXPECT_EQ(engine.PickAll({200, 200}), icon);
     in.MouseDown(0, {200, 200});
     engine.Advance(0.01);
     EXPECT_EQ(cp->got, (std::vector<std::string>{"enter", "down"}));

@@ -153,6 +153,38 @@ TEST_F(LocalizationFolder, LastLanguageSetIsRememberedAcrossRuns) {
     EXPECT_EQ(texts.CurrentLanguage(), "French");
 }
 
+// A table read once is kept for the next reader of the same file: it must follow a changed text and
+// log a broken line on every read, as a first read does.
+TEST(Localization, ATableReadAgainFollowsItsTextAndLogsItsErrorsAgain) {
+    struct Row {
+        const char* name;
+        const char* first;
+        const char* second;
+        const char* earlierPlay;  // the text of "Play" for the first reader, which keeps its table
+        const char* play;         // the text of "Play" after the second read
+        int errors;               // logged by the second read
+    };
+    const Row rows[] = {
+        {"SameText", "Play\tPlay\n", "Play\tPlay\n", "Play", "Play", 0},
+        {"ChangedText", "Play\tPlay\n", "Play\tSpielen\n", "Play", "Spielen", 0},
+        {"BrokenTwice", "Play\tx\nbad line\n", "Play\tx\nbad line\n", "x", "x", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string origin = std::string(row.name) + ".tsv";
+        Localization earlier;
+        earlier.LoadTable("English", row.first, origin);
+        Localization later;
+        LogCapture log;
+        later.LoadTable("English", row.second, origin);
+        later.SetCurrentLanguage("English");
+        EXPECT_EQ(later.Text("Play"), row.play);
+        EXPECT_EQ(log.Count(LogLevel::Error), row.errors);
+        earlier.SetCurrentLanguage("English");
+        EXPECT_EQ(earlier.Text("Play"), row.earlierPlay);
+    }
+}
+
 TEST(LocalizationImport, ReplacesAllTablesWithTheImportedColumns) {
     Localization texts;
     texts.LoadTable("English", "Old\told\n", "English.tsv");

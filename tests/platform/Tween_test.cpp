@@ -1,6 +1,8 @@
 // Tweens: loops, kill, relative, delay, paths, shakes, sequences, pooled targets, time scale.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "EngineTestKit.h"
 #include "platform/Graphic.h"
 #include "platform/Log.h"
@@ -82,6 +84,47 @@ TEST_F(TweenTest, KillStopsWithoutCompletingUnlessAsked) {
     tw.Kill(obj->Id(), /*complete*/ true);
     EXPECT_NEAR(obj->Position().x, 5.f, 1e-3f);  // a yoyo of two ends at its start
     EXPECT_EQ(done, 1);
+}
+
+// IsTweened and Kill(target) keep a count per target life: it must fall to zero with the last of that
+// life's tweens however each one ends, and never while another is left.
+TEST_F(TweenTest, IsTweenedUntilTheLastTweenOfTheTargetEnds) {
+    struct Row {
+        const char* name;
+        std::function<void(TweenHandle)> end;  // ends the first of the two tweens
+    };
+    const Row rows[] = {
+        {"Completes", [&](TweenHandle) { Run(0.5f); }},
+        {"Killed", [](TweenHandle t) { t.Kill(); }},
+        {"CompletedEarly", [](TweenHandle t) { t.Complete(); }},
+        {"InSequenceKilled",
+         [&](TweenHandle t) {
+             Sequence s = tw.CreateSequence().Append(t);
+             s.Kill();
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        GameObject* o = engine.CreateObject(row.name);
+        TweenHandle first = tw.MoveX(o, 1.f, 0.3f);
+        tw.Rotate(o, 90.f, 1.f);
+        row.end(first);
+        EXPECT_FALSE(first.IsActive());
+        EXPECT_TRUE(tw.IsTweened(o));
+        Run(1.f);
+        EXPECT_FALSE(tw.IsTweened(o));
+        EXPECT_EQ(tw.Kill(o), 0);
+    }
+    // A destroyed target's tweens are dropped: the object made in its slot is not tweened.
+    GameObject* gone = engine.CreateObject("Gone");
+    tw.MoveX(gone, 1.f, 1.f);
+    engine.Destroy(gone);
+    Run(0.1f);
+    GameObject* next = engine.CreateObject("Next");
+    EXPECT_FALSE(tw.IsTweened(next));
+    tw.MoveX(next, 1.f, 1.f);
+    EXPECT_EQ(tw.Kill(next), 1);
+    EXPECT_FALSE(tw.IsTweened(next));
 }
 
 TEST_F(TweenTest, RelativeAndDelayAndStartAction) {

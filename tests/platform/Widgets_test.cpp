@@ -130,6 +130,9 @@ TEST_F(WidgetTest, RaycastAnswersTheTopmostTargetInDrawOrder) {
     GameObject* d = Element("D", canvas, {-300, 0}, {200, 200});
     d->AddComponent<Image>();
     d->SetActive(false);
+    // Labels take the pointer only when asked to: G does, the later and larger H over it does not.
+    Element("G", canvas, {300, 0}, {40, 40})->AddComponent<Label>("g")->raycastTarget = true;  // x 792..832
+    Element("H", canvas, {300, 0}, {100, 100})->AddComponent<Label>("h");                      // x 762..862
     Frame();
     struct Row {
         const char* name;
@@ -140,6 +143,7 @@ TEST_F(WidgetTest, RaycastAnswersTheTopmostTargetInDrawOrder) {
         {"ChildOverParent", {200, 384}, "A1"},      {"ParentAroundChild", {170, 420}, "A"},
         {"LaterSiblingOverChild", {232, 384}, "C"}, {"DisabledAndNonTargetsPass", {175, 384}, "A"},
         {"Button", {512, 384}, "Button"},           {"Nothing", {20, 20}, nullptr},
+        {"LabelTarget", {812, 384}, "G"},           {"LabelNonTargetPasses", {850, 384}, nullptr},
     };
     const Canvas* c = canvas->GetComponent<Canvas>();
     for (const Row& row : rows) {

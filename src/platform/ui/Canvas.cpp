@@ -19,16 +19,10 @@ namespace {
 void Collect(const GameObject* o, std::vector<Graphic*>& out) {
     if (!o->ActiveSelf()) return;
     for (const auto& c : o->Components()) {
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled()) out.push_back(g);
+        if (Graphic* g = c->AsGraphic(); g && g->Enabled()) out.push_back(g);
     }
     for (const GameObject* child : o->Children())
         Collect(child, out);
-}
-
-bool TakesPointer(const Graphic* g) {
-    if (auto* image = dynamic_cast<const Image*>(g)) return image->raycastTarget;
-    if (auto* label = dynamic_cast<const Label*>(g)) return label->raycastTarget;
-    return false;
 }
 
 }  // namespace
@@ -51,8 +45,8 @@ const GameObject* TopmostHit(const GameObject* o, Vec2 canvasPoint) {
         if (const GameObject* hit = TopmostHit(*it, canvasPoint)) return hit;
     const auto& components = o->Components();
     for (auto it = components.rbegin(); it != components.rend(); ++it) {
-        auto* g = dynamic_cast<const Graphic*>(it->get());
-        if (!g || !g->Enabled() || !TakesPointer(g)) continue;
+        const Graphic* g = (*it)->AsGraphic();
+        if (!g || !g->Enabled() || !g->TakesPointer()) continue;
         const UIRect* rect = o->GetComponent<UIRect>();
         if (!rect || !rect->Contains(canvasPoint)) continue;
         // Scrolled out of a viewport: neither seen nor touched.
@@ -77,7 +71,9 @@ void Canvas::OnEnable() {
     // kept in a list of their own: asking the engine for them would sift every component per pointer.
     EnabledCanvases().push_back(this);
     raycaster_ = engine().GetInput().AddRaycaster(-1, true, [this](Vec2 screen) -> GameObject* {
-        std::vector<Canvas*> canvases;
+        // Asked every frame: the list keeps its room from one question to the next.
+        static thread_local std::vector<Canvas*> canvases;
+        canvases.clear();
         for (Canvas* c : EnabledCanvases())
             if (&c->engine() == &engine()) canvases.push_back(c);
         if (canvases.empty() || canvases.front() != this) return nullptr;

@@ -23,6 +23,8 @@ class Image : public Graphic {
     explicit Image(std::string spriteName, Color tint = Color::White()) : sprite(std::move(spriteName)) {
         color = tint;
     }
+
+    bool TakesPointer() const override { return raycastTarget; }
 };
 
 }  // namespace mw
