@@ -19,6 +19,7 @@
 #include "headless/HeadlessLevelPlay.h"
 #include "headless/InputTape.h"
 #include "headless/SceneDump.h"
+#include "level/LevelHelp.h"
 #include "platform/Files.h"
 #include "platform/Processes.h"
 #include "platform/Random.h"
@@ -345,6 +346,8 @@ int RunReplay(const ReplayOptions& o, std::ostream& out, std::ostream& err) {
     }
     std::optional<std::string> text = ReadLevel(o.levelFile, err);
     if (!text) return kBotBadLevel;
+    // A bot's tape was recorded without the helps (bot runs never show them), and replays without them.
+    if (!tape->helps) LevelHelp::Enabled = false;
     // A recorded play started from an empty save; so does its replay.
     HeadlessLevel level(tape->seed, tape->framesPerSecond, FreshSaveFolder(o.saveDir, "replay-play"),
                         o.assetsDir, nullptr, true);

@@ -11,6 +11,7 @@
 #include "headless/InputTape.h"
 #include "headless/Script.h"
 #include "headless/ScriptPlayer.h"
+#include "level/LevelHelp.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 
@@ -46,6 +47,9 @@ int RunGamePlay(const GamePlayOptions& o, std::ostream& out, std::ostream& err) 
         }
     }
 
+    // A tape recorded without the helps replays without them (one recorded with them leaves the choice
+    // to the command line, as tapes written before this was kept do).
+    if (replay && !replay->helps) LevelHelp::Enabled = false;
     PlatformSettings settings;
     settings.headless = true;
     settings.seed = replay   ? std::optional<uint64_t>(replay->seed)
@@ -70,6 +74,7 @@ int RunGamePlay(const GamePlayOptions& o, std::ostream& out, std::ostream& err) 
     InputTape tape;
     tape.seed = *settings.seed;
     tape.scene = first;
+    tape.helps = LevelHelp::Enabled;
     int status = kLevelPlayOk;
     std::string why;
     {

@@ -9,6 +9,7 @@
 #include "board/BoardSaveLoad.h"
 #include "board/LevelScene.h"
 #include "headless/HeadlessBot.h"
+#include "level/LevelHelp.h"
 #include "level/LevelScreen.h"
 #include "platform/Files.h"
 
@@ -37,6 +38,7 @@ HeadlessLevel::HeadlessLevel(uint64_t seed, int fps, const std::string& saveDir,
     if (tape_) {
         tape_->seed = seed;
         tape_->framesPerSecond = fps;
+        tape_->helps = LevelHelp::Enabled;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "headless/InputTape.h"
 #include "headless/Script.h"
 #include "headless/ScriptPlayer.h"
+#include "level/LevelHelp.h"
 #include "level/LevelObjective.h"
 #include "level/LevelObjectives.h"
 #include "platform/Files.h"
@@ -105,6 +106,7 @@ int RunLevelPlay(const LevelPlayOptions& o, std::ostream& out, std::ostream& err
     engine.SetScreenSize(o.windowWidth, o.windowHeight);
     InputTape tape;
     tape.seed = *settings.seed;
+    tape.helps = LevelHelp::Enabled;
 
     std::string why;
     std::optional<std::string> text = Files::Read(o.levelFile, &why, BoardSaveLoad::kMaxFileBytes);

@@ -31,6 +31,7 @@ std::string InputTape::Write() const {
     o << "seed " << seed << "\n";
     o << "fps " << framesPerSecond << "\n";
     if (!scene.empty()) o << "scene " << scene << "\n";
+    if (!helps) o << "helps off\n";
     static const char* names[] = {"down", "up",     "move",  "keydown", "keyup",
                                   "text", "tbegin", "tmove", "tend"};
     for (const Event& e : events) {
@@ -101,6 +102,10 @@ std::optional<InputTape> InputTape::Read(const std::string& text, std::string* w
                 return fail("fps needs a whole number from 1 to 1000");
         } else if (word == "scene") {
             if (!(in >> t.scene) || t.scene.size() > 64) return fail("scene needs a scene name");
+        } else if (word == "helps") {
+            std::string value;
+            if (!(in >> value) || (value != "on" && value != "off")) return fail("helps needs on or off");
+            t.helps = value == "on";
         } else if (word == "e") {
             Event e;
             std::string kind;

@@ -36,6 +36,9 @@ struct InputTape {
     std::string scene;
     uint64_t seed = 0;
     int framesPerSecond = 60;
+    // Whether the in-level helps could show while it was recorded; a replay must match, since a help
+    // that opens takes the board's input and its dialog the clicks.
+    bool helps = true;
     std::vector<Event> events;
     std::vector<int64_t> dumps;  // frames after which a dump was taken; the last one ends the play
     std::string finalDump;       // the recorded run's last dump, kept for comparison

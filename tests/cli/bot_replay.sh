@@ -44,4 +44,12 @@ recorded="$(sed -n 's/^final //p' "$tmp/play.tape")"
 replayed="$("$bin" --headless --level-file "$tmp/level.txt" --replay "$tmp/play.tape" --save-dir "$tmp/save")" ||
     fail "the replay failed: $replayed"
 [ "$replayed" = "$recorded" ] || fail "the replay ends elsewhere: $replayed / $recorded"
+
+# The first shipped level teaches on a fresh profile; the bot plays without helps, and so does its replay.
+first="$(dirname "$0")/../../assets/levels/001.txt"
+"$bin" --headless --level-file "$first" --bot greedy --plays 1 --seed 3 --save-dir "$tmp/save" \
+    --record "$tmp/first.tape" > /dev/null || fail "the recorded run of level 1 failed"
+replayed="$("$bin" --headless --level-file "$first" --replay "$tmp/first.tape" --save-dir "$tmp/save")" ||
+    fail "the replay of level 1 without --no-tutorial differs: $replayed"
+[ "$replayed" = "$(sed -n 's/^final //p' "$tmp/first.tape")" ] || fail "the replay of level 1 ends elsewhere"
 exit 0

@@ -9,6 +9,7 @@ namespace {
 TEST(InputTape, WritesAndReadsBackEveryEntry) {
     InputTape t;
     t.seed = 18446744073709551615ull;
+    t.helps = false;
     t.events = {{InputTape::Event::Move, 0, 0, {12.345678f, 700.5f}, Key::None, {}},
                 {InputTape::Event::Down, 3, 0, {1.0f / 3.0f, 2}, Key::None, {}},
                 {InputTape::Event::Up, 4, 1, {5, 6}, Key::None, {}},
@@ -21,6 +22,7 @@ TEST(InputTape, WritesAndReadsBackEveryEntry) {
     const std::optional<InputTape> back = InputTape::Read(t.Write(), &why);
     ASSERT_TRUE(back) << why;
     EXPECT_EQ(back->seed, t.seed);
+    EXPECT_FALSE(back->helps) << "a tape recorded without the helps says so";
     ASSERT_EQ(back->events.size(), t.events.size());
     for (size_t i = 0; i < t.events.size(); ++i) {
         EXPECT_EQ(back->events[i].kind, t.events[i].kind);
@@ -47,6 +49,7 @@ TEST(InputTape, BrokenTapesNameTheLineAndTheCause) {
         {"moonwick-tape 1\nfps 0\ndump 4\n", "line 2: fps"},
         {"moonwick-tape 1\nseed 4\n", "no dump"},
         {"moonwick-tape 1\nwhat 4\ndump 1\n", "line 2: unknown entry \"what\""},
+        {"moonwick-tape 1\nhelps maybe\ndump 1\n", "line 2: helps needs on or off"},
         // What a tape may ask for is bounded, so that every replay ends in reasonable time.
         {"moonwick-tape 1\nseed 1\ndump 999999999999\n",
          "line 3: frame 999999999999 is past the longest play"},
