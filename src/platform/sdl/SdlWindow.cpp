@@ -99,9 +99,7 @@ SdlWindow::SdlWindow(Platform& platform, const std::string& title, int width, in
 #ifdef __EMSCRIPTEN__
     const std::string atlasCache;  // the page's files do not outlive it
 #else
-    const std::string cacheFolder = Files::DefaultCacheFolder();
-    const std::string atlasCache =
-        cacheFolder.empty() ? std::string() : Files::Join(cacheFolder, "sprite-atlas.bin");
+    const std::string atlasCache = Files::DefaultCacheFolder();
 #endif
     drawing_ = std::make_unique<SdlRenderer>(renderer_, platform_.GetFiles().AssetsFolder(), atlasCache);
     fullScreen_ = false;

@@ -150,8 +150,8 @@ std::vector<uint32_t> Resample(const AtlasCache::Raster& raster, int w, int h, b
 
 }  // namespace
 
-SvgAtlas::SvgAtlas(SDL_Renderer* renderer, const std::string& folder, const std::string& cacheFile)
-    : renderer_(renderer), folder_(folder), cacheFile_(cacheFile) {
+SvgAtlas::SvgAtlas(SDL_Renderer* renderer, const std::string& folder, const std::string& cacheFolder)
+    : renderer_(renderer), folder_(folder), cacheFolder_(cacheFolder) {
     std::string error;
     auto names = Files::List(folder, &error);
     if (!names) {
@@ -172,7 +172,8 @@ SvgAtlas::SvgAtlas(SDL_Renderer* renderer, const std::string& folder, const std:
     for (const auto& [name, text] : svgs_)
         sources.push_back({name, text});
     key_ = AtlasCache::Key(sources, kRasterScale);
-    if (!cacheFile_.empty()) {
+    if (!cacheFolder_.empty()) {
+        cacheFile_ = Files::Join(cacheFolder_, AtlasCache::FileName(key_));
         if (cache_.Open(cacheFile_, key_, &error)) {
             UseRasters(cache_.Rasters());
             fromCache_ = true;
@@ -221,13 +222,13 @@ void SvgAtlas::Rebuild() const {
     fromCache_ = false;
     if (cacheFile_.empty()) return;
     std::string error;
-    const size_t slash = cacheFile_.find_last_of('/');
-    if ((slash == std::string::npos || Files::CreateFolder(cacheFile_.substr(0, slash), &error)) &&
-        AtlasCache::Write(cacheFile_, key_, rasters, &error) && cache_.Open(cacheFile_, key_, &error)) {
+    if (Files::CreateFolder(cacheFolder_, &error) && AtlasCache::Write(cacheFile_, key_, rasters, &error) &&
+        cache_.Open(cacheFile_, key_, &error)) {
         // The mapped file serves from now on; the rasters built here are let go.
         UseRasters(cache_.Rasters());
         built_.clear();
         Log::Info("Sprites: wrote the cache file " + cacheFile_);
+        AtlasCache::Trim(cacheFolder_, AtlasCache::FileName(key_));
         return;
     }
     Log::Warning("Sprites: the cache file is not kept (" + error + "); the next start rasterises again");
