@@ -8,6 +8,7 @@
 
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "platform/StartupTime.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SvgImage.h"
 
@@ -265,6 +266,7 @@ bool SdlWindow::Frame(double dt) {
         saveFrameTo_.clear();
     }
     SDL_RenderPresent(renderer_);
+    StartupTime::FrameShown();
     return !closed_ && !platform_.QuitRequested();
 }
 
