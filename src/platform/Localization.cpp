@@ -99,13 +99,23 @@ int Localization::LoadFolder(const std::string& folder) {
             Log::Error("Localization: " + error);
             continue;
         }
-        LoadTable(name.substr(0, name.size() - kTableExtension.size()), *text, path);
+        const std::string language = name.substr(0, name.size() - kTableExtension.size());
+        TableFor(language).clear();
+        unparsed_[language] = {std::move(*text), path};
         ++loaded;
     }
+    if (loaded > 0) reported_.clear();
     return loaded;
 }
 
 void Localization::LoadTable(const std::string& language, std::string_view text, const std::string& origin) {
+    Table fresh = Parse(text, origin);
+    unparsed_.erase(language);
+    TableFor(language) = std::move(fresh);
+    reported_.clear();
+}
+
+Localization::Table Localization::Parse(std::string_view text, const std::string& origin) {
     Table fresh;
     std::map<std::string, int> firstLine;
     ForEachLine(text, [&](int number, std::string_view line) {
@@ -123,8 +133,17 @@ void Localization::LoadTable(const std::string& language, std::string_view text,
         }
         fresh[term] = Unescape(fields[1]);
     });
-    TableFor(language) = std::move(fresh);
-    reported_.clear();
+    return fresh;
+}
+
+const Localization::Table* Localization::Find(const std::string& language) const {
+    const auto table = tables_.find(language);
+    if (table == tables_.end()) return nullptr;
+    if (const auto it = unparsed_.find(language); it != unparsed_.end()) {
+        table->second = Parse(it->second.text, it->second.origin);
+        unparsed_.erase(it);
+    }
+    return &table->second;
 }
 
 bool Localization::Import(std::string_view table, const std::string& origin) {
@@ -164,6 +183,7 @@ bool Localization::Import(std::string_view table, const std::string& origin) {
         return false;
     }
     tables_.clear();
+    unparsed_.clear();
     order_.clear();
     reported_.clear();
     for (std::size_t i = 0; i < languages.size(); ++i)
@@ -203,20 +223,20 @@ bool Localization::SetCurrentLanguage(const std::string& name) {
     if (prefs_) prefs_->SetString(kLanguageKey, name);
     if (name == current_) return true;
     current_ = name;
+    Find(current_);  // its broken lines are logged now, when it comes into use
     Refresh();
     return true;
 }
 
 bool Localization::HasTerm(const std::string& term) const {
-    const auto table = tables_.find(current_);
-    return table != tables_.end() && table->second.count(term) != 0;
+    const Table* table = Find(current_);
+    return table && table->count(term) != 0;
 }
 
 std::string Localization::Text(const std::string& term) const {
-    const auto table = tables_.find(current_);
-    if (table != tables_.end()) {
-        const auto it = table->second.find(term);
-        if (it != table->second.end()) return it->second;
+    if (const Table* table = Find(current_)) {
+        const auto it = table->find(term);
+        if (it != table->end()) return it->second;
     }
     if (reported_.insert(current_ + "/" + term).second) {
         Log::Warning("Localization: no text for term \"" + term + "\" in \"" + current_ + "\"");
