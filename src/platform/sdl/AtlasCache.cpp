@@ -171,7 +171,10 @@ std::string AtlasCache::Pack(std::string_view rgba) {
 
 bool AtlasCache::Unpack(std::string_view packed, std::size_t pixelCount, std::string& rgba) {
     rgba.resize(pixelCount * 4);
-    auto* out = reinterpret_cast<uint8_t*>(rgba.data());
+    return UnpackInto(packed, pixelCount, reinterpret_cast<uint8_t*>(rgba.data()));
+}
+
+bool AtlasCache::UnpackInto(std::string_view packed, std::size_t pixelCount, uint8_t* out) {
     const auto* in = reinterpret_cast<const uint8_t*>(packed.data());
     const std::size_t size = packed.size();
     Pixel seen[64] = {};
@@ -439,12 +442,17 @@ bool AtlasCache::Verified(std::size_t index) {
         } else if (encodings_[index] == kRaw) {
             r.pixels = stored;
             checked_[index] = 1;
-        } else if (Unpack(stored, pixels, unpacked_[index])) {
-            r.pixels = unpacked_[index];
-            checked_[index] = 1;
         } else {
-            unpacked_[index].clear();
-            checked_[index] = 0;
+            // Not zeroed first: every byte is written, and a full-screen picture is 12 MB.
+            unpacked_[index].reset(new uint8_t[pixels * 4]);
+            if (UnpackInto(stored, pixels, unpacked_[index].get())) {
+                r.pixels =
+                    std::string_view(reinterpret_cast<const char*>(unpacked_[index].get()), pixels * 4);
+                checked_[index] = 1;
+            } else {
+                unpacked_[index].reset();
+                checked_[index] = 0;
+            }
         }
     }
     return checked_[index] == 1;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,11 +80,13 @@ class AtlasCache {
     bool Verified(std::size_t index);
 
   private:
+    static bool UnpackInto(std::string_view packed, std::size_t pixelCount, uint8_t* out);
+
     void* map_ = nullptr;
     std::size_t mapSize_ = 0;
     std::vector<Raster> rasters_;
     std::vector<std::string_view> packed_;
-    std::vector<std::string> unpacked_;
+    std::vector<std::unique_ptr<uint8_t[]>> unpacked_;
     std::vector<uint64_t> sums_;
     std::vector<uint32_t> encodings_;
     std::vector<int8_t> checked_;  // -1 unknown, 0 damaged, 1 good

@@ -32,6 +32,7 @@ class SvgAtlas : public SpriteAtlas {
     SvgAtlas(SDL_Renderer* renderer, const std::string& folder, const std::string& cacheFolder = {});
     // The cache file this atlas reads and writes; empty without a cache folder.
     const std::string& CacheFile() const { return cacheFile_; }
+    uint64_t CacheKey() const { return key_; }
     ~SvgAtlas() override;
     SvgAtlas(const SvgAtlas&) = delete;
     SvgAtlas& operator=(const SvgAtlas&) = delete;
