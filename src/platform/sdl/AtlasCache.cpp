@@ -14,6 +14,7 @@
 
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/sdl/ParallelFor.h"
 
 namespace mw {
 namespace {
@@ -23,6 +24,7 @@ constexpr std::size_t kAlign = 16;
 constexpr const char* kFilePrefix = "sprite-atlas";
 // How a sprite's pixels are stored.
 constexpr uint32_t kRaw = 0, kPacked = 1;
+constexpr unsigned kMaxPackThreads = 8;
 
 // The packing's codes: a run of the previous pixel, a slot of the recent-colour table, a small or a
 // larger difference to the previous pixel (alpha unchanged), or the colour in full.
@@ -282,11 +284,11 @@ bool AtlasCache::Write(const std::string& path, uint64_t key, const std::vector<
     std::vector<std::string> packed;
     std::vector<std::string_view> stored;
     std::vector<uint32_t> encodings;
-    packed.reserve(rasters.size());  // the views must not move with a short string
-    for (const Raster& r : rasters) {
-        packed.push_back(Pack(r.pixels));
-        const bool smaller = packed.back().size() < r.pixels.size();
-        stored.push_back(smaller ? std::string_view(packed.back()) : r.pixels);
+    packed.resize(rasters.size());
+    ParallelFor(rasters.size(), kMaxPackThreads, [&](std::size_t i) { packed[i] = Pack(rasters[i].pixels); });
+    for (std::size_t i = 0; i < rasters.size(); ++i) {
+        const bool smaller = packed[i].size() < rasters[i].pixels.size();
+        stored.push_back(smaller ? std::string_view(packed[i]) : rasters[i].pixels);
         encodings.push_back(smaller ? kPacked : kRaw);
     }
     std::string index;
