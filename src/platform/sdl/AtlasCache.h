@@ -30,8 +30,8 @@ class AtlasCache {
     static std::string FileName(uint64_t key);
     // Drops the least recently used atlas files of the folder (by modification time, which Open
     // renews) until at most `maxFiles` are left and they take at most `maxBytes`; the file named
-    // `keep` stays whatever its size. Left-over temporaries go too. Returns how many were removed,
-    // each logged.
+    // `keep` stays whatever its size; temporaries (another start's file being written) are left
+    // alone. Returns how many were removed, each logged.
     static int Trim(const std::string& folder, const std::string& keep,
                     std::size_t maxBytes = kMaxFolderBytes, std::size_t maxFiles = kMaxFiles);
 
