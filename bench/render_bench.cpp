@@ -10,7 +10,9 @@
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "platform/RecorderAudioBackend.h"
+#include "platform/sdl/AtlasCache.h"
 #include "platform/sdl/HeadlessScreen.h"
+#include "platform/sdl/SvgAtlas.h"
 
 namespace {
 
@@ -70,6 +72,29 @@ void BM_AtlasFromCache(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AtlasFromCache)->Unit(benchmark::kMillisecond);
+
+// What the first frame of a start pays for its full-screen picture from the cache file: the sprite's
+// pixels checked and unpacked (2048 x 1536).
+void BM_UnpackFullScreenPicture(benchmark::State& state) {
+    mw::Platform platform(BenchSettings());
+    const std::string folder = mw::HeadlessAtlasCache(platform);
+    { mw::HeadlessScreen first(MOONWICK_SOURCE_ASSETS, 1024, 768, folder); }
+    mw::SvgAtlas atlas(nullptr, std::string(MOONWICK_SOURCE_ASSETS) + "/sprites", folder);
+    mw::AtlasCache cache;
+    std::string error;
+    const std::string file = atlas.CacheFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        cache.Close();
+        std::size_t index = 0;
+        if (!cache.Open(file, atlas.CacheKey(), &error)) state.SkipWithError(error.c_str());
+        while (index < cache.Rasters().size() && cache.Rasters()[index].name != "splash_bg")
+            ++index;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(cache.Verified(index));
+    }
+}
+BENCHMARK(BM_UnpackFullScreenPicture)->Unit(benchmark::kMillisecond);
 
 void BM_SynthesiseRecipeTable(benchmark::State& state) {
     const auto text = mw::Files::Read(std::string(MOONWICK_SOURCE_ASSETS) + "/sounds/recipes.tsv");

@@ -18,6 +18,7 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "platform/StartupTime.h"
 #include "platform/sdl/HeadlessScreen.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     mw::Log::SetVerbose(o.verbose);
+    mw::StartupTime::PrintFigure(o.startupTime);
     mw::GameConfig::LevelEditorFromCommandLine = o.editor;
     if (!o.crossPromoUrl.empty()) mw::crosspromo::CommandLineOverrides().url = o.crossPromoUrl;
     if (!o.crossPromoCa.empty()) mw::crosspromo::CommandLineOverrides().caFile = o.crossPromoCa;

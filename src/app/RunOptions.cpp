@@ -82,6 +82,7 @@ RunOptionsResult ParseRunOptions(const std::vector<std::string>& args) {
                                                 {"--verbose", &o.verbose},
                                                 {"--editor", &o.editor},
                                                 {"--no-tutorial", &o.noTutorial},
+                                                {"--startup-time", &o.startupTime},
                                                 {"--help", &o.help},
                                                 {"-h", &o.help}};
 
@@ -151,6 +152,7 @@ std::string RunOptionsUsage() {
            "  --record FILE       script or bot run: write the seed and the input events\n"
            "  --replay FILE       headless: play a recorded file back and print the final dump\n"
            "  --verbose           log info lines to stderr\n"
+           "  --startup-time      print the ms from the start to the first frame that takes input (stderr)\n"
            "  --crosspromo-url U  the other games' catalogue folder (https://) instead of the build's\n"
            "  --crosspromo-ca F   the PEM bundle the catalogue's server must chain to\n";
 }

@@ -32,6 +32,7 @@ struct RunOptions {
     double watchdogSeconds = 30;  // soak: wall seconds one frame may take before the run is hung
     bool editor = false;          // the level editor is on whatever the build configuration says
     bool verbose = false;         // info lines of the log go to stderr too
+    bool startupTime = false;     // print the start-up figure (StartupTime) to stderr
     std::string crossPromoUrl;    // the other games' catalogue folder instead of the build's (https)
     std::string crossPromoCa;     // the PEM bundle its server must chain to
     bool help = false;

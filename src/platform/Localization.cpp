@@ -100,14 +100,24 @@ int Localization::LoadFolder(const std::string& folder) {
             Log::Error("Localization: " + error);
             continue;
         }
-        LoadTable(name.substr(0, name.size() - kTableExtension.size()), *text, path);
+        const std::string language = name.substr(0, name.size() - kTableExtension.size());
+        SetTable(language, nullptr);
+        unparsed_[language] = {std::move(*text), path};
         ++loaded;
     }
+    if (loaded > 0) reported_.clear();
     return loaded;
 }
 
 void Localization::LoadTable(const std::string& language, std::string_view text, const std::string& origin) {
-    // The last clean table read from each origin, with the text it came from. A table with broken
+    SetTable(language, Parse(text, origin));
+    unparsed_.erase(language);
+    reported_.clear();
+}
+
+std::shared_ptr<const Localization::Table> Localization::Parse(std::string_view text,
+                                                               const std::string& origin) {
+    // The last clean table parsed from each origin, with the text it came from. A table with broken
     // lines is parsed again each time, so its errors are logged each time.
     struct Parsed {
         std::string text;
@@ -117,11 +127,8 @@ void Localization::LoadTable(const std::string& language, std::string_view text,
     static std::map<std::string, Parsed> parsed;
     {
         const std::lock_guard<std::mutex> lock(mutex);
-        if (const auto known = parsed.find(origin); known != parsed.end() && known->second.text == text) {
-            SetTable(language, known->second.table);
-            reported_.clear();
-            return;
-        }
+        if (const auto known = parsed.find(origin); known != parsed.end() && known->second.text == text)
+            return known->second.table;
     }
     auto fresh = std::make_shared<Table>();
     std::map<std::string, int> firstLine;
@@ -146,8 +153,17 @@ void Localization::LoadTable(const std::string& language, std::string_view text,
         const std::lock_guard<std::mutex> lock(mutex);
         parsed[origin] = Parsed{std::string(text), fresh};
     }
-    SetTable(language, std::move(fresh));
-    reported_.clear();
+    return fresh;
+}
+
+const Localization::Table* Localization::Find(const std::string& language) const {
+    const auto table = tables_.find(language);
+    if (table == tables_.end()) return nullptr;
+    if (const auto it = unparsed_.find(language); it != unparsed_.end()) {
+        table->second = Parse(it->second.text, it->second.origin);
+        unparsed_.erase(it);
+    }
+    return table->second.get();
 }
 
 bool Localization::Import(std::string_view table, const std::string& origin) {
@@ -187,6 +203,7 @@ bool Localization::Import(std::string_view table, const std::string& origin) {
         return false;
     }
     tables_.clear();
+    unparsed_.clear();
     order_.clear();
     reported_.clear();
     for (std::size_t i = 0; i < languages.size(); ++i)
@@ -226,20 +243,20 @@ bool Localization::SetCurrentLanguage(const std::string& name) {
     if (prefs_) prefs_->SetString(kLanguageKey, name);
     if (name == current_) return true;
     current_ = name;
+    Find(current_);  // its broken lines are logged now, when it comes into use
     Refresh();
     return true;
 }
 
 bool Localization::HasTerm(const std::string& term) const {
-    const auto table = tables_.find(current_);
-    return table != tables_.end() && table->second->count(term) != 0;
+    const Table* table = Find(current_);
+    return table && table->count(term) != 0;
 }
 
 std::string Localization::Text(const std::string& term) const {
-    const auto table = tables_.find(current_);
-    if (table != tables_.end()) {
-        const auto it = table->second->find(term);
-        if (it != table->second->end()) return it->second;
+    if (const Table* table = Find(current_)) {
+        const auto it = table->find(term);
+        if (it != table->end()) return it->second;
     }
     if (reported_.insert(current_ + "/" + term).second) {
         Log::Warning("Localization: no text for term \"" + term + "\" in \"" + current_ + "\"");

@@ -30,7 +30,9 @@ class Localization {
     // With a preference store the last language set is remembered there.
     explicit Localization(Prefs* prefs = nullptr) : prefs_(prefs) {}
 
-    // Loads every "<Language>.tsv" of the folder; returns how many tables were loaded.
+    // Reads every "<Language>.tsv" of the folder; returns how many tables were read. A table is
+    // parsed when its language is first used (a start needs one of them), so its broken lines are
+    // logged then.
     int LoadFolder(const std::string& folder);
     // Adds or replaces one language's table; `origin` names the source in log lines.
     void LoadTable(const std::string& language, std::string_view text, const std::string& origin);
@@ -69,11 +71,19 @@ class Localization {
   private:
     using Table = std::unordered_map<std::string, std::string>;
     // Tables are shared, never changed once made: a table read from the same file with the same text
-    // is parsed once per process (a bot parses every language anew for each play otherwise).
+    // is parsed once per process (a bot parses its language anew for each play otherwise).
     void SetTable(const std::string& language, std::shared_ptr<const Table> table);
+    static std::shared_ptr<const Table> Parse(std::string_view text, const std::string& origin);
+    // The language's table, parsed now if it was only read; nullptr for an unknown language.
+    const Table* Find(const std::string& language) const;
 
+    struct Unparsed {
+        std::string text;
+        std::string origin;
+    };
     Prefs* prefs_ = nullptr;
-    std::map<std::string, std::shared_ptr<const Table>> tables_;
+    mutable std::map<std::string, std::shared_ptr<const Table>> tables_;  // null until parsed
+    mutable std::map<std::string, Unparsed> unparsed_;
     std::vector<std::string> order_;
     std::string current_;
     mutable std::set<std::string> reported_;  // "language/term" already logged as missing

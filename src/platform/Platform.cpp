@@ -8,6 +8,7 @@
 
 #include "Log.h"
 #include "RecorderAudioBackend.h"
+#include "StartupTime.h"
 #include "sdl/MixerAudioBackend.h"
 #include "sdl/SdlFonts.h"
 
@@ -142,6 +143,7 @@ void Platform::Step(double dt) {
     if (!focused_) return;
     engine_->Advance(dt);
     audio_->Update(static_cast<float>(dt));
+    if (headless_) StartupTime::FrameShown();  // the window's counts once it is presented
 }
 
 void Platform::SetFocused(bool focused) {

@@ -7,10 +7,10 @@ namespace mw {
 namespace {
 
 TEST(RunOptionsTest, ReadsEveryOptionInBothForms) {
-    RunOptionsResult r =
-        ParseRunOptions({"--headless", "--seed", "42", "--frames=120", "--screenshot", "s.png",
-                         "--save-dir=/tmp/x", "--assets", "a", "--scene", "demo", "--verbose",
-                         "--crosspromo-url=https://127.0.0.1:8443/cross/", "--crosspromo-ca", "ca.pem"});
+    RunOptionsResult r = ParseRunOptions(
+        {"--headless", "--seed", "42", "--frames=120", "--screenshot", "s.png", "--save-dir=/tmp/x",
+         "--assets", "a", "--scene", "demo", "--verbose", "--startup-time",
+         "--crosspromo-url=https://127.0.0.1:8443/cross/", "--crosspromo-ca", "ca.pem"});
     ASSERT_TRUE(r.Ok()) << r.error;
     EXPECT_TRUE(r.options.headless);
     ASSERT_TRUE(r.options.seed.has_value());
@@ -20,6 +20,7 @@ TEST(RunOptionsTest, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(r.options.saveDir, "/tmp/x");
     EXPECT_EQ(r.options.assetsDir, "a");
     EXPECT_TRUE(r.options.verbose);
+    EXPECT_TRUE(r.options.startupTime);
     EXPECT_EQ(r.options.crossPromoUrl, "https://127.0.0.1:8443/cross/");
     EXPECT_EQ(r.options.crossPromoCa, "ca.pem");
 }

@@ -1,9 +1,14 @@
-// The sprite cache file: what goes in comes out, damage and staleness are found, and the atlas rebuilds.
+// The sprite cache file: what goes in comes out (packed), damage and staleness are found, the atlas
+// rebuilds, and the cache folder keeps to its limits.
 #include "platform/sdl/AtlasCache.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <list>
@@ -18,13 +23,22 @@ namespace {
 
 using testing_support::TempFolder;
 
-// Two 2 x 1 rasters: one opaque, one with a clear pixel.
+// Two 2 x 1 rasters, one opaque, one with a clear pixel, which packing would not shrink (so they are
+// stored as they are), and a 16 x 4 one of a single colour, stored packed.
 struct Rasters {
     std::string solid = std::string("\x10\x20\x30\xff\x40\x50\x60\xff", 8);
     std::string clear = std::string("\x01\x02\x03\x00\x04\x05\x06\x80", 8);
+    std::string flat = Repeated("\x90\xa0\xb0\xff", 64);
+    static std::string Repeated(const std::string& pixel, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += pixel;
+        return out;
+    }
     std::vector<AtlasCache::Raster> List() const {
         return {{"solid", {1.f, 0.5f}, 2, 1, SDL_PIXELFORMAT_RGBA32, true, solid},
-                {"clear", {2.f, 1.f}, 2, 1, SDL_PIXELFORMAT_RGBA32, false, clear}};
+                {"clear", {2.f, 1.f}, 2, 1, SDL_PIXELFORMAT_RGBA32, false, clear},
+                {"flat", {8.f, 2.f}, 16, 4, SDL_PIXELFORMAT_RGBA32, true, flat}};
     }
 };
 
@@ -56,8 +70,9 @@ TEST(AtlasCacheTest, WhatIsWrittenIsReadBack) {
         EXPECT_EQ(got.height, want[i].height);
         EXPECT_EQ(got.pixelFormat, want[i].pixelFormat);
         EXPECT_EQ(got.opaque, want[i].opaque);
-        EXPECT_EQ(got.pixels, want[i].pixels);
+        EXPECT_TRUE(got.pixels.empty());  // until the sprite is wanted
         EXPECT_TRUE(cache.Verified(i));
+        EXPECT_EQ(got.pixels, want[i].pixels);
     }
 }
 
@@ -67,7 +82,8 @@ struct Damage {
     const char* name;
     std::function<void(std::string&)> spoil;
     uint64_t key;
-    const char* message;  // empty: the file opens, the first sprite fails its check
+    const char* message;  // empty: the file opens, sprite `spoiltSprite` fails its check
+    std::size_t spoiltSprite = 0;
 };
 void PrintTo(const Damage& d, std::ostream* os) {
     *os << d.name;
@@ -91,8 +107,9 @@ TEST_P(AtlasCacheDamageTest, IsFound) {
         EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
     } else {
         ASSERT_TRUE(opened) << error;
-        EXPECT_FALSE(cache.Verified(0));
-        EXPECT_TRUE(cache.Verified(1));
+        const std::size_t spoilt = GetParam().spoiltSprite;
+        for (std::size_t i = 0; i < cache.Rasters().size(); ++i)
+            EXPECT_EQ(cache.Verified(i), i != spoilt) << cache.Rasters()[i].name;
     }
 }
 
@@ -113,7 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
                                ASSERT_NE(at, std::string::npos);
                                b[at + 1] ^= 0x40;
                            },
-                           kKey, ""}),
+                           kKey, ""},
+                    // The packed sprite is the file's last bytes before the zeros that align its end.
+                    Damage{"PackedByte", [](std::string& b) { b[b.find_last_not_of('\0')] ^= 0x11; }, kKey,
+                           "", 2}),
     [](const testing::TestParamInfo<Damage>& row) { return std::string(row.param.name); });
 
 TEST(AtlasCacheTest, TheKeyFollowsEverySvgByteItsNameAndTheScale) {
@@ -159,13 +179,19 @@ class SvgAtlasCacheTest : public testing::Test {
             "height='8' fill='" +
                 fill + "' fill-opacity='" + opacity + "'/></svg>"));
     }
-    bool CacheIsGood() {
-        AtlasCache cache;
-        std::string error;
+    // The cache file of the SVGs as they are now.
+    std::string CacheFile() {
         std::vector<AtlasCache::Source> sources;
         for (const char* name : {"ghost", "square"})
             sources.push_back({name, texts.emplace_back(*Files::Read(sprites + "/" + name + ".svg"))});
-        if (!cache.Open(cacheFile, AtlasCache::Key(sources, SvgAtlas::kRasterScale), &error)) return false;
+        key = AtlasCache::Key(sources, SvgAtlas::kRasterScale);
+        return cacheFolder + "/" + AtlasCache::FileName(key);
+    }
+    bool CacheIsGood() {
+        AtlasCache cache;
+        std::string error;
+        const std::string file = CacheFile();
+        if (!cache.Open(file, key, &error)) return false;
         for (size_t i = 0; i < cache.Rasters().size(); ++i)
             if (!cache.Verified(i)) return false;
         return cache.Rasters().size() == 2;
@@ -183,8 +209,9 @@ class SvgAtlasCacheTest : public testing::Test {
 
     TempFolder dir;
     std::string sprites = dir / "sprites";
-    std::string cacheFile = dir / "cache/atlas.bin";
+    std::string cacheFolder = dir / "cache";
     std::list<std::string> texts;
+    uint64_t key = 0;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
 };
@@ -192,12 +219,12 @@ class SvgAtlasCacheTest : public testing::Test {
 TEST_F(SvgAtlasCacheTest, ASecondStartReadsTheCacheAndDrawsTheSame) {
     uint32_t first = 0;
     {
-        SvgAtlas atlas(renderer, sprites, cacheFile);
+        SvgAtlas atlas(renderer, sprites, cacheFolder);
         EXPECT_FALSE(atlas.FromCache());
         first = Drawn(atlas, "square");
     }
     ASSERT_TRUE(CacheIsGood());
-    SvgAtlas again(renderer, sprites, cacheFile);
+    SvgAtlas again(renderer, sprites, cacheFolder);
     EXPECT_TRUE(again.FromCache());
     EXPECT_EQ(again.Count(), 2u);
     EXPECT_EQ(again.NaturalSize("square"), Vec2(8.f, 8.f));
@@ -213,22 +240,24 @@ TEST_F(SvgAtlasCacheTest, ASecondStartReadsTheCacheAndDrawsTheSame) {
 }
 
 TEST_F(SvgAtlasCacheTest, ADamagedCacheIsLoggedAndRebuilt) {
-    { SvgAtlas atlas(renderer, sprites, cacheFile); }
+    { SvgAtlas atlas(renderer, sprites, cacheFolder); }
     const struct {
         const char* name;
         bool headerStillGood;  // the damage is only found when the sprite is drawn
         std::function<void(std::string&)> spoil;
     } rows[] = {
         {"cut short", false, [](std::string& b) { b.resize(b.size() / 2); }},
-        {"a pixel changed", true, [](std::string& b) { b[b.size() - 40] ^= 0x5a; }},
+        // The last sprite's packed pixels end just before the zeros that align the file's end.
+        {"a pixel changed", true, [](std::string& b) { b[b.find_last_not_of('\0')] ^= 0x5a; }},
     };
+    const std::string cacheFile = CacheFile();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         std::string bytes = *Files::Read(cacheFile);
         row.spoil(bytes);
         ASSERT_TRUE(Files::Write(cacheFile, bytes));
         LogCapture log;
-        SvgAtlas atlas(renderer, sprites, cacheFile);
+        SvgAtlas atlas(renderer, sprites, cacheFolder);
         EXPECT_EQ(atlas.FromCache(), row.headerStillGood);
         EXPECT_EQ(Drawn(atlas, "square"), 0x3080c0u);
         Drawn(atlas, "ghost");
@@ -239,16 +268,204 @@ TEST_F(SvgAtlasCacheTest, ADamagedCacheIsLoggedAndRebuilt) {
     }
 }
 
-TEST_F(SvgAtlasCacheTest, AChangedSvgMakesTheCacheStale) {
-    { SvgAtlas atlas(renderer, sprites, cacheFile); }
+// Another version of the sprites gets a file of its own beside the first one's, so going back to the
+// first version (another checkout, an older build) finds its file still there.
+TEST_F(SvgAtlasCacheTest, AChangedSvgGetsAFileOfItsOwn) {
+    const std::string first = CacheFile();
+    { SvgAtlas atlas(renderer, sprites, cacheFolder); }
     WriteSvg("square", "#c08030", "1");
-    LogCapture log;
-    SvgAtlas atlas(renderer, sprites, cacheFile);
-    EXPECT_FALSE(atlas.FromCache());
-    EXPECT_TRUE(log.Contains("stale")) << testing::PrintToString(log.Lines());
-    EXPECT_EQ(Drawn(atlas, "square"), 0xc08030u);
-    EXPECT_TRUE(CacheIsGood());
+    {
+        SvgAtlas atlas(renderer, sprites, cacheFolder);
+        EXPECT_FALSE(atlas.FromCache());
+        EXPECT_NE(atlas.CacheFile(), first);
+        EXPECT_EQ(Drawn(atlas, "square"), 0xc08030u);
+        EXPECT_TRUE(CacheIsGood());
+    }
+    EXPECT_TRUE(Files::Exists(first));
+    WriteSvg("square", "#3080c0", "1");
+    SvgAtlas back(renderer, sprites, cacheFolder);
+    EXPECT_TRUE(back.FromCache());
+    EXPECT_EQ(Drawn(back, "square"), 0x3080c0u);
 }
 
+// Pixels that are packed come back the same, byte for byte, whatever they are; drawn art shrinks.
+TEST(AtlasCachePackTest, GivesBackWhatWentIn) {
+    const auto pixels = [](std::size_t count, const std::function<uint32_t(std::size_t)>& colour) {
+        std::string out;
+        for (std::size_t i = 0; i < count; ++i) {
+            const uint32_t c = colour(i);
+            out += static_cast<char>(c >> 24), out += static_cast<char>(c >> 16);
+            out += static_cast<char>(c >> 8), out += static_cast<char>(c);
+        }
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string rgba;
+        double mostShare;  // packed size over raw size at most
+    } rows[] = {
+        {"nothing", "", 1.0},
+        {"one colour, longer than a run", pixels(1000, [](std::size_t) { return 0x336699ffu; }), 0.02},
+        {"the starting colour first",
+         pixels(70, [](std::size_t i) { return i < 65 ? 0x000000ffu : 0x102030ffu; }), 0.1},
+        {"a gentle gradient",
+         pixels(512, [](std::size_t i) { return uint32_t(i / 2 % 256) << 24 | 0x4080ffu; }), 0.3},
+        {"a steep gradient",
+         pixels(512,
+                [](std::size_t i) {
+                    return uint32_t(i * 9 % 256) << 24 | uint32_t(i * 7 % 256) << 16 |
+                           uint32_t(i * 8 % 256) << 8 | 0xffu;
+                }),
+         0.6},
+        {"differences that wrap", pixels(64, [](std::size_t i) { return i % 2 ? 0xff00ffffu : 0x01ff01ffu; }),
+         0.6},
+        {"a few colours in turn",
+         pixels(300,
+                [](std::size_t i) {
+                    const uint32_t set[] = {0xc0a060ffu, 0x204080ffu, 0xffffff00u, 0x00000080u};
+                    return set[i * 7 % 13 % 4];
+                }),
+         0.35},
+        {"alpha that changes", pixels(256, [](std::size_t i) { return 0x80808000u | uint32_t(i % 256); }),
+         1.3},
+        {"noise",
+         pixels(
+             997,
+             [](std::size_t i) { return static_cast<uint32_t>((i + 1) * 2654435761u ^ (i * i * 40503u)); }),
+         1.3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string packed = AtlasCache::Pack(row.rgba);
+        std::string back;
+        ASSERT_TRUE(AtlasCache::Unpack(packed, row.rgba.size() / 4, back));
+        EXPECT_EQ(back, row.rgba);
+        EXPECT_LE(static_cast<double>(packed.size()), row.mostShare * static_cast<double>(row.rgba.size()));
+    }
+}
+
+TEST(AtlasCachePackTest, RefusesAStreamThatDoesNotGiveTheSprite) {
+    std::string rgba;
+    for (int i = 0; i < 100; ++i)
+        rgba += std::string{static_cast<char>(i), static_cast<char>(3 * i), static_cast<char>(i / 4), '\xff'};
+    rgba += std::string(4 * 100, '\x7f');
+    const std::string packed = AtlasCache::Pack(rgba);
+    const std::size_t count = rgba.size() / 4;
+    const struct {
+        const char* name;
+        std::string stream;
+        std::size_t pixels;
+    } rows[] = {
+        {"cut short", packed.substr(0, packed.size() - 1), count},
+        {"cut inside a colour", std::string("\xff\x01\x02", 3), 1},
+        {"bytes after the last pixel", packed + '\x00', count},
+        {"fewer pixels than the sprite", packed, count + 1},
+        {"more pixels than the sprite", packed, count - 1},
+        {"a run past the end", std::string(1, '\xfd'), 10},
+        {"empty", "", 1},
+    };
+    for (const auto& row : rows) {
+        std::string out;
+        EXPECT_FALSE(AtlasCache::Unpack(row.stream, row.pixels, out)) << row.name;
+    }
+}
+
+// A folder of cache files of known sizes and ages (seconds since some old day), trimmed.
+class AtlasCacheTrimTest : public testing::Test {
+  protected:
+    void Make(const std::string& name, std::size_t bytes, int age) {
+        const std::string path = dir / name;
+        ASSERT_TRUE(Files::Write(path, std::string(bytes, 'x')));
+        const timespec times[2] = {{1'000'000 + age, 0}, {1'000'000 + age, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    std::vector<std::string> Left() { return *Files::List(dir.Path()); }
+
+    TempFolder dir;
+};
+
+TEST_F(AtlasCacheTrimTest, DropsTheLeastRecentlyUsedPastEitherLimit) {
+    const std::string keep = AtlasCache::FileName(7);
+    struct File {
+        std::string name;
+        std::size_t bytes;
+        int age;  // larger: used more recently
+    };
+    const struct {
+        const char* name;
+        std::vector<File> files;
+        std::size_t maxBytes, maxFiles;
+        std::vector<std::string> left;
+    } rows[] = {
+        {"within both limits",
+         {{keep, 100, 50}, {"sprite-atlas-a.bin", 100, 10}, {"sprite-atlas-b.bin", 100, 20}},
+         1000,
+         4,
+         {"sprite-atlas-a.bin", "sprite-atlas-b.bin", keep}},
+        {"too many files: the oldest go",
+         {{keep, 10, 1},
+          {"sprite-atlas-a.bin", 10, 40},
+          {"sprite-atlas-b.bin", 10, 30},
+          {"sprite-atlas-c.bin", 10, 20},
+          {"sprite-atlas-d.bin", 10, 10}},
+         1000,
+         3,
+         {"sprite-atlas-a.bin", "sprite-atlas-b.bin", keep}},
+        {"too many bytes: the first that does not fit goes, and every older one",
+         {{keep, 300, 50},
+          {"sprite-atlas-a.bin", 300, 40},
+          {"sprite-atlas-b.bin", 500, 30},
+          {"sprite-atlas-c.bin", 10, 20}},
+         1000,
+         4,
+         {"sprite-atlas-a.bin", keep}},
+        {"the file kept stays over the limit; the one-file cache of old goes",
+         {{keep, 2000, 1}, {"sprite-atlas.bin", 5000, 60}},
+         1000,
+         4,
+         {keep}},
+        {"other files stay",
+         {{keep, 600, 50},
+          {"sprite-atlas-a.bin", 600, 40},
+          {"sprite-atlas-b.bin.tmp", 600, 1},
+          {"notes.bin", 600, 1},
+          {"other.txt", 600, 1}},
+         1000,
+         4,
+         {"notes.bin", "other.txt", "sprite-atlas-b.bin.tmp", keep}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const std::string& name : Left())
+            ASSERT_TRUE(Files::Remove(dir / name));
+        for (const File& f : row.files)
+            Make(f.name, f.bytes, f.age);
+        LogCapture log;
+        const int removed = AtlasCache::Trim(dir.Path(), keep, row.maxBytes, row.maxFiles);
+        std::vector<std::string> left = row.left;
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(Left(), left);
+        EXPECT_EQ(static_cast<std::size_t>(removed), row.files.size() - row.left.size());
+        if (removed > 0) {
+            EXPECT_TRUE(log.Contains("least recently used")) << testing::PrintToString(log.Lines());
+        }
+    }
+}
+
+// A file that serves a start counts as just used, so a version in use outlives those that are not.
+TEST_F(AtlasCacheTrimTest, OpeningAFileMarksItUsed) {
+    const std::string used = dir / AtlasCache::FileName(kKey);
+    std::string error;
+    ASSERT_TRUE(AtlasCache::Write(used, kKey, Rasters().List(), &error)) << error;
+    const timespec old[2] = {{1'000'000, 0}, {1'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, used.c_str(), old, 0), 0);
+    Make("sprite-atlas-other.bin", 10, 100);
+    AtlasCache cache;
+    ASSERT_TRUE(cache.Open(used, kKey, &error)) << error;
+    Make(AtlasCache::FileName(kKey + 1), 10, 200);
+    AtlasCache::Trim(dir.Path(), AtlasCache::FileName(kKey + 1), 1000, 2);
+    EXPECT_TRUE(Files::Exists(used));
+    EXPECT_FALSE(Files::Exists(dir / "sprite-atlas-other.bin"));
+}
 }  // namespace
 }  // namespace mw

@@ -82,6 +82,25 @@ TEST(Localization, BrokenLinesAreLoggedWithFileAndLineAndSkipped) {
     EXPECT_TRUE(log.Contains("first at line 1"));
 }
 
+// A start parses the table of its language only; another one's faults show when it is first used.
+TEST_F(LocalizationFolder, ATableIsParsedWhenItsLanguageIsFirstUsed) {
+    ASSERT_TRUE(Files::Write(dir / "French.tsv", "Play\tJouer\nNoTab here\n"));
+    Localization texts;
+    LogCapture log;
+    EXPECT_EQ(texts.LoadFolder(dir.Path()), 2);
+    ASSERT_TRUE(texts.SetCurrentLanguage("English"));
+    EXPECT_EQ(texts.Text("Play"), "Play");
+    EXPECT_TRUE(texts.HasLanguage("French"));
+    EXPECT_FALSE(log.Contains("French.tsv")) << ::testing::PrintToString(log.Lines());
+    ASSERT_TRUE(texts.SetCurrentLanguage("French"));
+    EXPECT_TRUE(log.Contains("French.tsv:2:")) << ::testing::PrintToString(log.Lines());
+    EXPECT_EQ(texts.Text("Play"), "Jouer");
+    // Reading the folder again starts over from the files.
+    ASSERT_TRUE(Files::Write(dir / "French.tsv", "Play\tJouez\n"));
+    EXPECT_EQ(texts.LoadFolder(dir.Path()), 2);
+    EXPECT_EQ(texts.Text("Play"), "Jouez");
+}
+
 TEST(Localization, MissingFolderIsLogged) {
     Localization texts;
     LogCapture log;

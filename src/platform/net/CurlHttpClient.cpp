@@ -2,10 +2,12 @@
 #ifndef __EMSCRIPTEN__
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <deque>
 #include <map>
-#include <mutex>
+#include <string>
+#include <type_traits>
 #include <utility>
 
 #include "platform/Log.h"
@@ -37,21 +39,71 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl brings some thirty libraries with it (TLS, HTTP/2, LDAP, Kerberos ...): it is opened for
+// the first transfer instead of being loaded, and linked, at every start of the program.
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+struct Curl {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    std::string error;  // why there is no library; empty when every function was found
+};
+
+const Curl& Lib() {
+    static const Curl loaded = [] {
+        Curl lib;
+        void* handle = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = dlerror();
+            lib.error = std::string(kCurlLibrary) + " did not load (" + (why ? why : "unknown") + ")";
+            return lib;
+        }
+        // Kept open for the rest of the run: its functions may be called until the end.
+        const auto Find = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+            if (!function && lib.error.empty()) lib.error = std::string(kCurlLibrary) + " has no " + name;
+        };
+        Find(lib.global_init, "curl_global_init");
+        Find(lib.easy_init, "curl_easy_init");
+        Find(lib.easy_setopt, "curl_easy_setopt");
+        Find(lib.easy_getinfo, "curl_easy_getinfo");
+        Find(lib.easy_cleanup, "curl_easy_cleanup");
+        Find(lib.easy_strerror, "curl_easy_strerror");
+        Find(lib.multi_init, "curl_multi_init");
+        Find(lib.multi_cleanup, "curl_multi_cleanup");
+        Find(lib.multi_add_handle, "curl_multi_add_handle");
+        Find(lib.multi_remove_handle, "curl_multi_remove_handle");
+        Find(lib.multi_perform, "curl_multi_perform");
+        Find(lib.multi_info_read, "curl_multi_info_read");
+        Find(lib.multi_poll, "curl_multi_poll");
+        if (lib.error.empty() && lib.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            lib.error = std::string(kCurlLibrary) + " did not start";
+        if (!lib.error.empty()) Log::Error("Downloads: " + lib.error + "; nothing is downloaded");
+        return lib;
+    }();
+    return loaded;
 }
 
 class CurlHttpClient final : public HttpClient {
   public:
     explicit CurlHttpClient(const HttpLimits& limits) : limits_(limits) {
-        InitCurlOnce();
-        multi_ = curl_multi_init();
+        if (Lib().error.empty()) multi_ = Lib().multi_init();
     }
     ~CurlHttpClient() override {
         for (auto& [id, t] : running_)
             Release(*t);
-        curl_multi_cleanup(multi_);
+        if (multi_) Lib().multi_cleanup(multi_);
     }
 
     RequestId Get(const std::string& url, std::size_t maxBytes) override {
@@ -59,6 +111,11 @@ class CurlHttpClient final : public HttpClient {
         if (!IsHttpsUrl(url)) {
             finished_[id] =
                 HttpResponse{false, 0, {}, url + ": refused, only https:// addresses are fetched"};
+            return id;
+        }
+        if (!multi_) {
+            const std::string why = Lib().error.empty() ? "no transfers could be set up" : Lib().error;
+            finished_[id] = HttpResponse{false, 0, {}, url + ": not fetched, " + why};
             return id;
         }
         auto t = std::make_unique<Transfer>();
@@ -73,12 +130,12 @@ class CurlHttpClient final : public HttpClient {
     void Poll() override {
         if (running_.empty()) return;
         int stillRunning = 0;
-        curl_multi_perform(multi_, &stillRunning);
+        Lib().multi_perform(multi_, &stillRunning);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+        while (CURLMsg* msg = Lib().multi_info_read(multi_, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Transfer* raw = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
+            Lib().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
             if (!raw) continue;
             Finish(*raw, msg->data.result);
             auto it = running_.find(raw->id);
@@ -118,7 +175,7 @@ class CurlHttpClient final : public HttpClient {
     void WaitForActivity(int milliseconds) override {
         if (running_.empty()) return;
         int fds = 0;
-        curl_multi_poll(multi_, nullptr, 0, milliseconds, &fds);
+        Lib().multi_poll(multi_, nullptr, 0, milliseconds, &fds);
     }
 
   private:
@@ -133,35 +190,35 @@ class CurlHttpClient final : public HttpClient {
     }
 
     bool Begin(Transfer& t) {
-        t.easy = curl_easy_init();
+        t.easy = Lib().easy_init();
         if (!t.easy) {
             finished_[t.id] = HttpResponse{false, 0, {}, t.url + ": the transfer could not be set up"};
             return false;
         }
         CURL* e = t.easy;
-        curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+        Lib().easy_setopt(e, CURLOPT_URL, t.url.c_str());
+        Lib().easy_setopt(e, CURLOPT_PRIVATE, &t);
+        Lib().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
         // https only, redirects included: a server cannot bounce us to plain text or a file.
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!limits_.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, limits_.caFile.c_str());
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, limits_.connectSeconds);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT, limits_.totalSeconds);
+        Lib().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
+        Lib().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+        Lib().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        Lib().easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
+        Lib().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        Lib().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!limits_.caFile.empty()) Lib().easy_setopt(e, CURLOPT_CAINFO, limits_.caFile.c_str());
+        Lib().easy_setopt(e, CURLOPT_CONNECTTIMEOUT, limits_.connectSeconds);
+        Lib().easy_setopt(e, CURLOPT_TIMEOUT, limits_.totalSeconds);
         // Refuses early when the server announces a larger body; the write callback is what holds
         // when it does not (chunked) or lies.
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBytes));
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "Moonwick");
-        if (curl_multi_add_handle(multi_, e) != CURLM_OK) {
+        Lib().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBytes));
+        Lib().easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+        Lib().easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        Lib().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        Lib().easy_setopt(e, CURLOPT_USERAGENT, "Moonwick");
+        if (Lib().multi_add_handle(multi_, e) != CURLM_OK) {
             finished_[t.id] = HttpResponse{false, 0, {}, t.url + ": the transfer could not be started"};
-            curl_easy_cleanup(e);
+            Lib().easy_cleanup(e);
             t.easy = nullptr;
             return false;
         }
@@ -171,13 +228,13 @@ class CurlHttpClient final : public HttpClient {
     void Finish(Transfer& t, CURLcode code) {
         HttpResponse r;
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        Lib().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         r.status = status;
         if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
             r.error = t.url + ": the body is larger than " + std::to_string(t.maxBytes) + " bytes";
         } else if (code != CURLE_OK) {
             r.error =
-                t.url + ": " + (t.errorBuffer[0] ? std::string(t.errorBuffer) : curl_easy_strerror(code));
+                t.url + ": " + (t.errorBuffer[0] ? std::string(t.errorBuffer) : Lib().easy_strerror(code));
         } else if (status < 200 || status > 299) {
             r.error = t.url + ": the server answered " + std::to_string(status);
         } else {
@@ -190,8 +247,8 @@ class CurlHttpClient final : public HttpClient {
 
     void Release(Transfer& t) {
         if (!t.easy) return;
-        curl_multi_remove_handle(multi_, t.easy);
-        curl_easy_cleanup(t.easy);
+        Lib().multi_remove_handle(multi_, t.easy);
+        Lib().easy_cleanup(t.easy);
         t.easy = nullptr;
     }
 

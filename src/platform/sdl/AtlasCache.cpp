@@ -1,4 +1,5 @@
-// The sprite cache file: a header, an index of the sprites, then their pixels, each 16-byte aligned.
+// The sprite cache file: a header, an index of the sprites, then their packed pixels, each 16-byte
+// aligned.
 #include "platform/sdl/AtlasCache.h"
 
 #include <fcntl.h>
@@ -6,17 +7,42 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/sdl/ParallelFor.h"
 
 namespace mw {
 namespace {
 
 constexpr char kMagic[8] = {'M', 'W', 'A', 'T', 'L', 'A', 'S', '\n'};
 constexpr std::size_t kAlign = 16;
+constexpr const char* kFilePrefix = "sprite-atlas";
+// How a sprite's pixels are stored.
+constexpr uint32_t kRaw = 0, kPacked = 1;
+constexpr unsigned kMaxPackThreads = 8;
+
+// The packing's codes: a run of the previous pixel, a slot of the recent-colour table, a small or a
+// larger difference to the previous pixel (alpha unchanged), or the colour in full.
+constexpr uint8_t kSlot = 0x00, kSmall = 0x40, kLarger = 0x80, kRun = 0xc0, kRgb = 0xfe, kRgba = 0xff;
+constexpr int kMaxRun = 62;  // kRun + 61 is the last code below kRgb
+
+struct Pixel {
+    uint8_t r = 0, g = 0, b = 0, a = 255;
+    bool operator==(const Pixel&) const = default;
+};
+
+int SlotOf(const Pixel& p) {
+    return (p.r * 3 + p.g * 5 + p.b * 7 + p.a * 11) & 63;
+}
+
+int8_t Delta(uint8_t now, uint8_t before) {
+    return static_cast<int8_t>(static_cast<uint8_t>(now - before));
+}
 
 struct Header {
     char magic[8];
@@ -97,6 +123,152 @@ uint64_t Hash64(const void* data, std::size_t size, uint64_t seed) {
     return Mix(lanes[0] ^ Mix(lanes[1]) ^ Mix(lanes[2] + 1) ^ Mix(lanes[3] + 2));
 }
 
+std::string AtlasCache::Pack(std::string_view rgba) {
+    std::string out;
+    out.reserve(rgba.size() / 8);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(rgba.data());
+    const std::size_t count = rgba.size() / 4;
+    Pixel seen[64] = {};
+    Pixel previous;
+    int run = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Pixel p{bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
+        if (p == previous) {
+            if (++run == kMaxRun) {
+                out += static_cast<char>(kRun | (run - 1));
+                run = 0;
+            }
+            continue;
+        }
+        if (run > 0) {
+            out += static_cast<char>(kRun | (run - 1));
+            run = 0;
+        }
+        const int slot = SlotOf(p);
+        if (seen[slot] == p) {
+            out += static_cast<char>(kSlot | slot);
+        } else if (p.a == previous.a) {
+            const int dr = Delta(p.r, previous.r), dg = Delta(p.g, previous.g), db = Delta(p.b, previous.b);
+            const int rg = dr - dg, bg = db - dg;
+            if (dr >= -2 && dr <= 1 && dg >= -2 && dg <= 1 && db >= -2 && db <= 1) {
+                out += static_cast<char>(kSmall | (dr + 2) << 4 | (dg + 2) << 2 | (db + 2));
+            } else if (dg >= -32 && dg <= 31 && rg >= -8 && rg <= 7 && bg >= -8 && bg <= 7) {
+                out += static_cast<char>(kLarger | (dg + 32));
+                out += static_cast<char>((rg + 8) << 4 | (bg + 8));
+            } else {
+                out += static_cast<char>(kRgb);
+                out += static_cast<char>(p.r), out += static_cast<char>(p.g), out += static_cast<char>(p.b);
+            }
+        } else {
+            out += static_cast<char>(kRgba);
+            out += static_cast<char>(p.r), out += static_cast<char>(p.g), out += static_cast<char>(p.b);
+            out += static_cast<char>(p.a);
+        }
+        seen[slot] = p;
+        previous = p;
+    }
+    if (run > 0) out += static_cast<char>(kRun | (run - 1));
+    return out;
+}
+
+bool AtlasCache::Unpack(std::string_view packed, std::size_t pixelCount, std::string& rgba) {
+    rgba.resize(pixelCount * 4);
+    return UnpackInto(packed, pixelCount, reinterpret_cast<uint8_t*>(rgba.data()));
+}
+
+bool AtlasCache::UnpackInto(std::string_view packed, std::size_t pixelCount, uint8_t* out) {
+    const auto* in = reinterpret_cast<const uint8_t*>(packed.data());
+    const std::size_t size = packed.size();
+    Pixel seen[64] = {};
+    Pixel p;
+    std::size_t at = 0, done = 0;
+    while (done < pixelCount) {
+        if (at >= size) return false;
+        const uint8_t code = in[at++];
+        if (code == kRgb || code == kRgba) {
+            const std::size_t need = code == kRgb ? 3 : 4;
+            if (size - at < need) return false;
+            p.r = in[at], p.g = in[at + 1], p.b = in[at + 2];
+            if (code == kRgba) p.a = in[at + 3];
+            at += need;
+        } else if ((code & 0xc0) == kRun) {
+            const std::size_t run = static_cast<std::size_t>(code & 0x3f) + 1;
+            if (pixelCount - done < run) return false;
+            for (std::size_t k = 0; k < run; ++k, ++done)
+                std::memcpy(out + 4 * done, &p, 4);
+            continue;
+        } else if ((code & 0xc0) == kSlot) {
+            p = seen[code];
+        } else if ((code & 0xc0) == kSmall) {
+            p.r = static_cast<uint8_t>(p.r + ((code >> 4) & 3) - 2);
+            p.g = static_cast<uint8_t>(p.g + ((code >> 2) & 3) - 2);
+            p.b = static_cast<uint8_t>(p.b + (code & 3) - 2);
+        } else {
+            if (at >= size) return false;
+            const int dg = (code & 0x3f) - 32, next = in[at++];
+            p.r = static_cast<uint8_t>(p.r + dg + (next >> 4) - 8);
+            p.g = static_cast<uint8_t>(p.g + dg);
+            p.b = static_cast<uint8_t>(p.b + dg + (next & 15) - 8);
+        }
+        seen[SlotOf(p)] = p;
+        std::memcpy(out + 4 * done++, &p, 4);
+    }
+    return at == size;
+}
+
+std::string AtlasCache::FileName(uint64_t key) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s-%016llx.bin", kFilePrefix, static_cast<unsigned long long>(key));
+    return name;
+}
+
+int AtlasCache::Trim(const std::string& folder, const std::string& keep, std::size_t maxBytes,
+                     std::size_t maxFiles) {
+    const auto names = Files::List(folder);
+    if (!names) return 0;
+    struct Found {
+        std::string path;
+        FileStamp stamp;
+    };
+    std::vector<Found> files;
+    for (const std::string& name : *names) {
+        // A temporary is another start's file being written (or a crash's, replaced by the next write).
+        if (name.rfind(kFilePrefix, 0) != 0 || name == keep || name.size() < 4 ||
+            name.compare(name.size() - 4, 4, ".bin") != 0)
+            continue;
+        const std::string path = Files::Join(folder, name);
+        if (const std::optional<FileStamp> stamp = Files::Stamp(path)) files.push_back({path, *stamp});
+    }
+    int removed = 0;
+    std::size_t bytes = 0, count = 0;
+    if (const std::optional<FileStamp> kept = Files::Stamp(Files::Join(folder, keep))) {
+        bytes = kept->size;
+        count = 1;
+    }
+    // Newest first: those are kept while they fit, and every one older than the first that does not.
+    std::sort(files.begin(), files.end(), [](const Found& a, const Found& b) {
+        return a.stamp.modifiedNanoseconds > b.stamp.modifiedNanoseconds;
+    });
+    bool room = true;
+    for (const Found& f : files) {
+        room = room && count < maxFiles && bytes + f.stamp.size <= maxBytes;
+        if (room) {
+            bytes += f.stamp.size;
+            ++count;
+            continue;
+        }
+        std::string error;
+        if (Files::Remove(f.path, &error)) {
+            ++removed;
+            Log::Info("Sprites: dropped the least recently used cache file " + f.path + " (" +
+                      std::to_string(f.stamp.size >> 20) + " MB)");
+        } else {
+            Log::Warning("Sprites: the old cache file is not removed: " + error);
+        }
+    }
+    return removed;
+}
+
 uint64_t AtlasCache::Key(const std::vector<Source>& sources, int rasterScale) {
     uint64_t key = Mix(kVersion * 1000003ULL + static_cast<uint64_t>(rasterScale));
     for (const Source& s : sources) {
@@ -108,13 +280,25 @@ uint64_t AtlasCache::Key(const std::vector<Source>& sources, int rasterScale) {
 
 bool AtlasCache::Write(const std::string& path, uint64_t key, const std::vector<Raster>& rasters,
                        std::string* error) {
+    // Packed where that is smaller (always, for drawn art); noise would be stored as it is.
+    std::vector<std::string> packed;
+    std::vector<std::string_view> stored;
+    std::vector<uint32_t> encodings;
+    packed.resize(rasters.size());
+    ParallelFor(rasters.size(), kMaxPackThreads, [&](std::size_t i) { packed[i] = Pack(rasters[i].pixels); });
+    for (std::size_t i = 0; i < rasters.size(); ++i) {
+        const bool smaller = packed[i].size() < rasters[i].pixels.size();
+        stored.push_back(smaller ? std::string_view(packed[i]) : rasters[i].pixels);
+        encodings.push_back(smaller ? kPacked : kRaw);
+    }
     std::string index;
     std::size_t indexBytes = 0;
     for (const Raster& r : rasters)
-        indexBytes += 4 + r.name.size() + 4 * 6 + 8 * 3;
+        indexBytes += 4 + r.name.size() + 4 * 7 + 8 * 3;
     std::size_t offset = AlignUp(sizeof(Header) + indexBytes);
     std::vector<std::size_t> offsets;
-    for (const Raster& r : rasters) {
+    for (std::size_t i = 0; i < rasters.size(); ++i) {
+        const Raster& r = rasters[i];
         Put(index, static_cast<uint32_t>(r.name.size()));
         index += r.name;
         Put(index, r.naturalSize.x);
@@ -123,11 +307,12 @@ bool AtlasCache::Write(const std::string& path, uint64_t key, const std::vector<
         Put(index, static_cast<uint32_t>(r.height));
         Put(index, r.pixelFormat);
         Put(index, static_cast<uint32_t>(r.opaque ? 1 : 0));
+        Put(index, encodings[i]);
         Put(index, static_cast<uint64_t>(offset));
-        Put(index, static_cast<uint64_t>(r.pixels.size()));
-        Put(index, Hash64(r.pixels.data(), r.pixels.size()));
+        Put(index, static_cast<uint64_t>(stored[i].size()));
+        Put(index, Hash64(stored[i].data(), stored[i].size()));
         offsets.push_back(offset);
-        offset = AlignUp(offset + r.pixels.size());
+        offset = AlignUp(offset + stored[i].size());
     }
     Header header{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
@@ -147,10 +332,9 @@ bool AtlasCache::Write(const std::string& path, uint64_t key, const std::vector<
     std::size_t at = sizeof header + index.size();
     static const char kZeros[kAlign] = {};
     for (std::size_t i = 0; ok && i < rasters.size(); ++i) {
-        ok =
-            std::fwrite(kZeros, 1, offsets[i] - at, f) == offsets[i] - at &&
-            std::fwrite(rasters[i].pixels.data(), 1, rasters[i].pixels.size(), f) == rasters[i].pixels.size();
-        at = offsets[i] + rasters[i].pixels.size();
+        ok = std::fwrite(kZeros, 1, offsets[i] - at, f) == offsets[i] - at &&
+             std::fwrite(stored[i].data(), 1, stored[i].size(), f) == stored[i].size();
+        at = offsets[i] + stored[i].size();
     }
     ok = ok && std::fwrite(kZeros, 1, offset - at, f) == offset - at;
     const int savedErrno = errno;
@@ -171,7 +355,10 @@ void AtlasCache::Close() {
     map_ = nullptr;
     mapSize_ = 0;
     rasters_.clear();
+    packed_.clear();
+    unpacked_.clear();
     sums_.clear();
+    encodings_.clear();
     checked_.clear();
 }
 
@@ -211,15 +398,17 @@ bool AtlasCache::Open(const std::string& path, uint64_t key, std::string* error)
     Reader in(bytes + sizeof header, why.empty() ? header.indexBytes : 0);
     for (uint32_t i = 0; why.empty() && i < header.count; ++i) {
         Raster r;
-        uint32_t nameSize = 0, w = 0, h = 0, opaque = 0;
+        uint32_t nameSize = 0, w = 0, h = 0, opaque = 0, encoding = 0;
         uint64_t offset = 0, length = 0, sum = 0;
         if (!in.Get(nameSize) || !in.Bytes(nameSize, r.name) || !in.Get(r.naturalSize.x) ||
             !in.Get(r.naturalSize.y) || !in.Get(w) || !in.Get(h) || !in.Get(r.pixelFormat) ||
-            !in.Get(opaque) || !in.Get(offset) || !in.Get(length) || !in.Get(sum)) {
+            !in.Get(opaque) || !in.Get(encoding) || !in.Get(offset) || !in.Get(length) || !in.Get(sum)) {
             why = "damaged (the index ends early)";
             break;
         }
-        if (w == 0 || h == 0 || w > 16384 || h > 16384 || length != uint64_t{w} * h * 4 || offset > size ||
+        const uint64_t raw = uint64_t{w} * h * 4;
+        if (w == 0 || h == 0 || w > 16384 || h > 16384 || encoding > kPacked ||
+            (encoding == kRaw ? length != raw : length == 0 || length > raw) || offset > size ||
             length > size - offset) {
             why = "damaged (sprite " + r.name + " lies outside the file)";
             break;
@@ -227,9 +416,10 @@ bool AtlasCache::Open(const std::string& path, uint64_t key, std::string* error)
         r.width = static_cast<int>(w);
         r.height = static_cast<int>(h);
         r.opaque = opaque != 0;
-        r.pixels = std::string_view(bytes + offset, length);
         rasters_.push_back(std::move(r));
+        packed_.emplace_back(bytes + offset, length);
         sums_.push_back(sum);
+        encodings_.push_back(encoding);
     }
     if (why.empty() && !in.AtEnd()) why = "damaged (the index is longer than its sprites)";
     if (!why.empty()) {
@@ -237,14 +427,35 @@ bool AtlasCache::Open(const std::string& path, uint64_t key, std::string* error)
         return Fail(error, path + ": " + why);
     }
     checked_.assign(rasters_.size(), -1);
+    unpacked_.resize(rasters_.size());
+    // Most recently used first when the folder is trimmed.
+    ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0);
     return true;
 }
 
 bool AtlasCache::Verified(std::size_t index) {
     if (index >= rasters_.size()) return false;
     if (checked_[index] < 0) {
-        const std::string_view p = rasters_[index].pixels;
-        checked_[index] = Hash64(p.data(), p.size()) == sums_[index] ? 1 : 0;
+        const std::string_view stored = packed_[index];
+        Raster& r = rasters_[index];
+        const auto pixels = static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height);
+        if (Hash64(stored.data(), stored.size()) != sums_[index]) {
+            checked_[index] = 0;
+        } else if (encodings_[index] == kRaw) {
+            r.pixels = stored;
+            checked_[index] = 1;
+        } else {
+            // Not zeroed first: every byte is written, and a full-screen picture is 12 MB.
+            unpacked_[index].reset(new uint8_t[pixels * 4]);
+            if (UnpackInto(stored, pixels, unpacked_[index].get())) {
+                r.pixels =
+                    std::string_view(reinterpret_cast<const char*>(unpacked_[index].get()), pixels * 4);
+                checked_[index] = 1;
+            } else {
+                unpacked_[index].reset();
+                checked_[index] = 0;
+            }
+        }
     }
     return checked_[index] == 1;
 }

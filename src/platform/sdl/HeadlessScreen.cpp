@@ -66,9 +66,8 @@ void KeepHeadlessAtlasCache(bool keep) {
 }
 
 std::string HeadlessAtlasCache(Platform& platform) {
-    // The cache is larger than a hundred megabytes: written into a folder removed at the end of the
-    // run, it would only cost the run its time.
-    return keepAtlasCache ? platform.GetFiles().SavePath("cache/sprite-atlas.bin") : std::string();
+    // Written into a folder removed at the end of the run, the cache would only cost the run its time.
+    return keepAtlasCache ? platform.GetFiles().SavePath("cache") : std::string();
 }
 
 int RunHeadless(Platform& platform, int frames, const std::string& screenshot, int width, int height) {

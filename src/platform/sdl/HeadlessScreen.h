@@ -21,7 +21,7 @@ class HeadlessScreen {
     // The very drawing code of the window, on a surface; works with SDL_VIDEODRIVER=dummy and no display.
     // Another size draws the engine's canvas fitted into it, as a window of that size shows it; the
     // engine is told that size by the run (Engine::SetScreenSize), as a window tells its own.
-    // `atlasCache`: the sprite cache file (see SvgAtlas); empty, none.
+    // `atlasCache`: the sprite cache folder (see SvgAtlas); empty, none.
     explicit HeadlessScreen(const std::string& assetsFolder, int width = 1024, int height = 768,
                             const std::string& atlasCache = {});
     ~HeadlessScreen();
@@ -44,8 +44,8 @@ class HeadlessScreen {
 // Runs `frames` frames of 1/60 s without a window on a screen of width x height, then writes the
 // screenshot when a path is given.
 // Returns the program's exit status.
-// Where a headless run keeps the sprite cache: in its own save folder, never the player's cache folder;
-// empty (no cache) once `KeepHeadlessAtlasCache(false)` said the folder is thrown away at the end.
+// The folder where a headless run keeps the sprite cache: in its own save folder, never the player's cache
+// folder; empty (no cache) once `KeepHeadlessAtlasCache(false)` said the folder is thrown away at the end.
 std::string HeadlessAtlasCache(Platform& platform);
 void KeepHeadlessAtlasCache(bool keep);
 

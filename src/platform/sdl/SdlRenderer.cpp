@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -26,9 +25,6 @@
 
 namespace mw {
 namespace {
-
-// Taken as the program starts (before main), for the start-up figure of the first drawn frame.
-const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f));
@@ -150,14 +146,6 @@ void SdlRenderer::Draw(Engine& engine) {
     }
     DrawCanvases(engine);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    static bool firstFrame = true;
-    if (firstFrame) {
-        firstFrame = false;
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - kProgramStart);
-        Log::Info("Start-up: the first frame was drawn " + std::to_string(ms.count()) +
-                  " ms after the program started");
-    }
 }
 
 std::vector<std::vector<const Graphic*>> SdlRenderer::WorldGraphics(

@@ -27,9 +27,9 @@ class TextMetrics;
 
 class SdlRenderer {
   public:
-    // Loads the sprite atlas (assets/sprites, through `atlasCache` when given: see SvgAtlas) and the
-    // fonts for this SDL renderer, and makes the atlas the current one for sprite sizes, and its fonts
-    // the current text measure.
+    // Loads the sprite atlas (assets/sprites, through the cache folder `atlasCache` when given: see SvgAtlas)
+    // and the fonts for this SDL renderer, and makes the atlas the current one for sprite sizes, and its
+    // fonts the current text measure.
     SdlRenderer(SDL_Renderer* renderer, const std::string& assetsFolder, const std::string& atlasCache = {});
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;

@@ -8,6 +8,7 @@
 
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "platform/StartupTime.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SvgImage.h"
 
@@ -99,9 +100,7 @@ SdlWindow::SdlWindow(Platform& platform, const std::string& title, int width, in
 #ifdef __EMSCRIPTEN__
     const std::string atlasCache;  // the page's files do not outlive it
 #else
-    const std::string cacheFolder = Files::DefaultCacheFolder();
-    const std::string atlasCache =
-        cacheFolder.empty() ? std::string() : Files::Join(cacheFolder, "sprite-atlas.bin");
+    const std::string atlasCache = Files::DefaultCacheFolder();
 #endif
     drawing_ = std::make_unique<SdlRenderer>(renderer_, platform_.GetFiles().AssetsFolder(), atlasCache);
     fullScreen_ = false;
@@ -267,6 +266,7 @@ bool SdlWindow::Frame(double dt) {
         saveFrameTo_.clear();
     }
     SDL_RenderPresent(renderer_);
+    StartupTime::FrameShown();
     return !closed_ && !platform_.QuitRequested();
 }
 

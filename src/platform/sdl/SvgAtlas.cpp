@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/sdl/ParallelFor.h"
 
 namespace mw {
 namespace {
@@ -19,6 +21,8 @@ constexpr uint32_t kRasterFormat = SDL_PIXELFORMAT_RGBA32;
 // Resampled textures of a software screen: a few screens' worth, then they start over.
 constexpr std::size_t kMaxSizedBytes = std::size_t{96} << 20;
 constexpr std::size_t kMaxSized = 4096;
+// Threads that rasterise the sprites when there is no cache file, the calling one included.
+constexpr unsigned kMaxRasterThreads = 8;
 
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, const void* pixels, int w, int h, uint32_t format) {
     SDL_Surface* surface =
@@ -150,8 +154,8 @@ std::vector<uint32_t> Resample(const AtlasCache::Raster& raster, int w, int h, b
 
 }  // namespace
 
-SvgAtlas::SvgAtlas(SDL_Renderer* renderer, const std::string& folder, const std::string& cacheFile)
-    : renderer_(renderer), folder_(folder), cacheFile_(cacheFile) {
+SvgAtlas::SvgAtlas(SDL_Renderer* renderer, const std::string& folder, const std::string& cacheFolder)
+    : renderer_(renderer), folder_(folder), cacheFolder_(cacheFolder) {
     std::string error;
     auto names = Files::List(folder, &error);
     if (!names) {
@@ -172,7 +176,8 @@ SvgAtlas::SvgAtlas(SDL_Renderer* renderer, const std::string& folder, const std:
     for (const auto& [name, text] : svgs_)
         sources.push_back({name, text});
     key_ = AtlasCache::Key(sources, kRasterScale);
-    if (!cacheFile_.empty()) {
+    if (!cacheFolder_.empty()) {
+        cacheFile_ = Files::Join(cacheFolder_, AtlasCache::FileName(key_));
         if (cache_.Open(cacheFile_, key_, &error)) {
             UseRasters(cache_.Rasters());
             fromCache_ = true;
@@ -207,11 +212,18 @@ void SvgAtlas::UseRasters(const std::vector<AtlasCache::Raster>& rasters) const 
 void SvgAtlas::Rebuild() const {
     cache_.Close();
     built_.clear();
-    for (const auto& [name, text] : svgs_) {
+    std::vector<std::optional<Built>> done(svgs_.size());
+    const auto rasterise = [&](std::size_t i) {
         Built b;
-        if (Rasterise(name, text, Files::Join(folder_, name + ".svg"), b.raster, b.pixels))
-            built_.push_back(std::move(b));
-    }
+        const std::string& name = svgs_[i].first;
+        if (Rasterise(name, svgs_[i].second, Files::Join(folder_, name + ".svg"), b.raster, b.pixels))
+            done[i] = std::move(b);
+    };
+    // A start without its cache file waits for every sprite (seconds on one core), and each SVG is
+    // rasterised on its own.
+    ParallelFor(svgs_.size(), kMaxRasterThreads, rasterise);
+    for (std::optional<Built>& b : done)
+        if (b) built_.push_back(std::move(*b));
     std::vector<AtlasCache::Raster> rasters;
     for (Built& b : built_) {
         b.raster.pixels = b.pixels;
@@ -221,13 +233,13 @@ void SvgAtlas::Rebuild() const {
     fromCache_ = false;
     if (cacheFile_.empty()) return;
     std::string error;
-    const size_t slash = cacheFile_.find_last_of('/');
-    if ((slash == std::string::npos || Files::CreateFolder(cacheFile_.substr(0, slash), &error)) &&
-        AtlasCache::Write(cacheFile_, key_, rasters, &error) && cache_.Open(cacheFile_, key_, &error)) {
+    if (Files::CreateFolder(cacheFolder_, &error) && AtlasCache::Write(cacheFile_, key_, rasters, &error) &&
+        cache_.Open(cacheFile_, key_, &error)) {
         // The mapped file serves from now on; the rasters built here are let go.
         UseRasters(cache_.Rasters());
         built_.clear();
         Log::Info("Sprites: wrote the cache file " + cacheFile_);
+        AtlasCache::Trim(cacheFolder_, AtlasCache::FileName(key_));
         return;
     }
     Log::Warning("Sprites: the cache file is not kept (" + error + "); the next start rasterises again");

@@ -26,10 +26,13 @@ class SvgAtlas : public SpriteAtlas {
     static constexpr int kFullScaleLimit = 1024;
 
     // Loads every .svg of the folder; a file that does not load is skipped with one logged line.
-    // With a `cacheFile`, the rasters come from that file when it was made from these very SVGs at this
-    // scale; otherwise (missing, stale or damaged, which is logged) they are rasterised and the file
-    // is written again.
-    SvgAtlas(SDL_Renderer* renderer, const std::string& folder, const std::string& cacheFile = {});
+    // With a `cacheFolder`, the rasters come from its file for these very SVGs at this scale
+    // (AtlasCache::FileName of their key); otherwise (missing or damaged, which is logged) they are
+    // rasterised, the file is written and the folder trimmed to its limits.
+    SvgAtlas(SDL_Renderer* renderer, const std::string& folder, const std::string& cacheFolder = {});
+    // The cache file this atlas reads and writes; empty without a cache folder.
+    const std::string& CacheFile() const { return cacheFile_; }
+    uint64_t CacheKey() const { return key_; }
     ~SvgAtlas() override;
     SvgAtlas(const SvgAtlas&) = delete;
     SvgAtlas& operator=(const SvgAtlas&) = delete;
@@ -81,6 +84,7 @@ class SvgAtlas : public SpriteAtlas {
 
     SDL_Renderer* renderer_ = nullptr;
     std::string folder_;
+    std::string cacheFolder_;
     std::string cacheFile_;
     std::vector<std::pair<std::string, std::string>> svgs_;  // name, contents
     uint64_t key_ = 0;
