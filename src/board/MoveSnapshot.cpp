@@ -3,6 +3,7 @@
 #include "board/MoveSnapshot.h"
 
 #include <bit>
+#include <cstdint>
 
 #include "board/Board.h"
 #include "board/BoardTab.h"
@@ -97,21 +98,27 @@ void MoveSnapshot::Refresh(const Board& b) {
 
 namespace {
 
-// The TokenID of the one id set holding cell i, or a note of none or several.
-std::string IdOf(const MoveSnapshot& s, const CellBits* sets, int i) {
-    std::string found;
-    int count = 0;
+constexpr int64_t kNoId = INT64_MIN;
+constexpr int64_t kSeveralIds = INT64_MIN + 1;
+
+// The TokenID of the one id set holding cell i, kNoId or kSeveralIds.
+int64_t IdOf(const MoveSnapshot& s, const CellBits* sets, int i) {
+    int64_t found = kNoId;
     for (int n = 0; n < s.ids; ++n) {
         if (!sets[n].Test(i)) continue;
-        ++count;
-        found = std::to_string(s.id[n]);
+        if (found != kNoId) return kSeveralIds;
+        found = s.id[n];
     }
-    if (count == 0) return "none";
-    return count == 1 ? found : "several";
+    return found;
+}
+
+std::string IdName(int64_t id) {
+    return id == kNoId ? "none" : id == kSeveralIds ? "several" : std::to_string(id);
 }
 
 }  // namespace
 
+// Compared as numbers and written out only where they differ: debug builds ask at every search.
 std::vector<std::string> MoveSnapshot::Differences(const MoveSnapshot& o) const {
     std::vector<std::string> out;
     if (columns != o.columns || rows != o.rows) {
@@ -123,24 +130,24 @@ std::vector<std::string> MoveSnapshot::Differences(const MoveSnapshot& o) const 
     for (int c = 0; c < columns; ++c) {
         for (int r = 0; r < rows; ++r) {
             const int i = Offset(c, r);
-            auto Differ = [&](const char* what, const std::string& mine, const std::string& theirs) {
-                if (mine != theirs)
-                    out.push_back("cell (" + std::to_string(c) + ", " + std::to_string(r) + ") " + what +
-                                  " " + mine + ", read afresh " + theirs);
+            auto Where = [&] { return "cell (" + std::to_string(c) + ", " + std::to_string(r) + ") "; };
+            auto Differ = [&](const char* what, int64_t mine, int64_t theirs, bool asId = false) {
+                if (mine == theirs) return;
+                out.push_back(Where() + what + " " + (asId ? IdName(mine) : std::to_string(mine)) +
+                              ", read afresh " + (asId ? IdName(theirs) : std::to_string(theirs)));
             };
-            auto Bit = [i](const CellBits& bits) { return std::string(bits.Test(i) ? "1" : "0"); };
-            if (tab[i] != o.tab[i])
-                out.push_back("cell (" + std::to_string(c) + ", " + std::to_string(r) +
-                              ") is another cell than the grid's");
-            Differ("joins", joins[i] ? "1" : "0", o.joins[i] ? "1" : "0");
-            Differ("colour", std::to_string(runColour[i]), std::to_string(o.runColour[i]));
-            Differ("focus", Bit(focus), Bit(o.focus));
-            Differ("free", Bit(free), Bit(o.free));
-            Differ("not shown", Bit(invisible), Bit(o.invisible));
+            if (tab[i] != o.tab[i]) out.push_back(Where() + "is another cell than the grid's");
+            Differ("joins", joins[i], o.joins[i]);
+            Differ("colour", runColour[i], o.runColour[i]);
+            Differ("focus", focus.Test(i), o.focus.Test(i));
+            Differ("free", free.Test(i), o.free.Test(i));
+            Differ("not shown", invisible.Test(i), o.invisible.Test(i));
             for (int g = 0; g < 4; ++g)
-                Differ(("lock group " + std::to_string(g + 1)).c_str(), Bit(group[g]), Bit(o.group[g]));
-            Differ("id", IdOf(*this, same, i), IdOf(o, o.same, i));
-            Differ("plain id", IdOf(*this, plain, i), IdOf(o, o.plain, i));
+                if (group[g].Test(i) != o.group[g].Test(i))
+                    Differ(("lock group " + std::to_string(g + 1)).c_str(), group[g].Test(i),
+                           o.group[g].Test(i));
+            Differ("id", IdOf(*this, same, i), IdOf(o, o.same, i), true);
+            Differ("plain id", IdOf(*this, plain, i), IdOf(o, o.plain, i), true);
         }
     }
     return out;
