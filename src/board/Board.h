@@ -1,6 +1,7 @@
 // The board: the live level, its grid of cells, its tokens, its clock and the player's input.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "board/BoardInfo.h"
 #include "board/BoardStatistics.h"
 #include "board/BoardStatus.h"
+#include "board/MoveSnapshot.h"
 #include "board/ValidMoviment.h"
 #include "level/BoardLevelItems.h"
 #include "level/BoardObjectives.h"
@@ -36,20 +38,26 @@ class TabGrid {
         colunas_ = colunas;
         linhas_ = linhas;
         cells_.assign(static_cast<size_t>(colunas * linhas), nullptr);
+        ++generation_;
     }
     void Clear() { Reset(0, 0); }
     bool Exists() const { return !cells_.empty(); }
     bool Inside(int c, int r) const { return c >= 0 && r >= 0 && c < colunas_ && r < linhas_; }
     BoardTab* operator()(int c, int r) const { return Inside(c, r) ? cells_[Index(c, r)] : nullptr; }
-    BoardTab*& At(int c, int r) { return cells_[Index(c, r)]; }
+    BoardTab*& At(int c, int r) {
+        ++generation_;
+        return cells_[Index(c, r)];
+    }
     int Colunas() const { return colunas_; }
     int Linhas() const { return linhas_; }
     const std::vector<BoardTab*>& All() const { return cells_; }  // column-major: column 0 first
+    uint64_t Generation() const { return generation_; }  // counts the grid's rebuilds and cell changes
 
   private:
     size_t Index(int c, int r) const { return static_cast<size_t>(c * linhas_ + r); }
     int colunas_ = 0;
     int linhas_ = 0;
+    uint64_t generation_ = 0;
     std::vector<BoardTab*> cells_;
 };
 
@@ -188,6 +196,12 @@ class Board : public Component {
     std::function<bool()> ShowHintEnabled;         // the active player's hint setting; unset: on
     bool ShowHint(bool OnlyCheck);
     bool TemAlgoLivraParaMover(const mw::Token* t) const;
+    // The move finder's snapshot of the cells, kept current: the current board's cells and tokens mark
+    // the cells whose state changed, and the next search re-reads only those.
+    void MarkMoveCell(int col, int row) { moveSnapshot_.MarkCell(col, row); }
+    const MoveSnapshot& CurrentMoveSnapshot();
+    // Where the kept snapshot, brought up to date, differs from one read afresh; empty when it is right.
+    std::vector<std::string> MoveSnapshotDifferences();
     // `OriginalPosition` is where the whirlwind appears, relative to the middle of the board's view.
     void FazShuffle(float PorcentagemTokensToRemove, Vec3 OriginalPosition);
     void SomeHintArrows();
@@ -240,6 +254,7 @@ class Board : public Component {
     void ShuffleCentreStep();
     void ShuffleEndStep();
     std::vector<std::pair<mw::Token*, ObjectId>> shuffleList_;  // the tokens of the running shuffle
+    MoveSnapshot moveSnapshot_;
 
     void EnterCompletedWaitFinish();
     void AppendLevelLog();

@@ -3,13 +3,16 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "app/GameUtils.h"
 #include "board/Board.h"
 #include "board/BoardTab.h"
 #include "board/HintArrow.h"
+#include "board/MoveSnapshot.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -63,32 +66,11 @@ Vec3 ViewCentre(const Board& b) {
     return {p.x, p.y, 0};
 }
 
-// One bit per cell, column-major with columns 16 bits apart: row r of column c is bit 16c + r. With at
-// most 16 columns of at most 13 rows, a cell up to three steps away in any direction is either that
-// cell's bit or a bit that is always clear, so the patterns below need no bounds tests.
-constexpr int kStride = 16;
-constexpr int kMaxColumns = 16;
-constexpr int kMaxRows = kStride - 3;
-static_assert(Board::GridColunas <= kMaxColumns && Board::GridLinhas <= kMaxRows);
+constexpr int Offset(int dc, int dr) {
+    return MoveSnapshot::Offset(dc, dr);
+}
 
-// Left uninitialised by default: the snapshot holds hundreds of them and clears only those it uses.
-struct CellBits {
-    uint64_t w[4];
-    static CellBits None() { return CellBits{{0, 0, 0, 0}}; }
-    void Set(int i) { w[i >> 6] |= uint64_t{1} << (i & 63); }
-    bool Test(int i) const { return ((w[i >> 6] >> (i & 63)) & 1) != 0; }
-    bool Any() const { return (w[0] | w[1] | w[2] | w[3]) != 0; }
-    CellBits& operator&=(const CellBits& o) {
-        for (int k = 0; k < 4; ++k)
-            w[k] &= o.w[k];
-        return *this;
-    }
-    CellBits& operator|=(const CellBits& o) {
-        for (int k = 0; k < 4; ++k)
-            w[k] |= o.w[k];
-        return *this;
-    }
-};
+static_assert(Board::GridColunas <= MoveSnapshot::kMaxColumns && Board::GridLinhas <= MoveSnapshot::kMaxRows);
 
 // Bit i of the result is bit i + n of `b`: each cell sees the cell n bits further on (0 < |n| < 64).
 CellBits Ahead(const CellBits& b, int n) {
@@ -104,113 +86,45 @@ CellBits Ahead(const CellBits& b, int n) {
     return r;
 }
 
-constexpr int Offset(int dc, int dr) {
-    return dc * kStride + dr;
+// The cells of the first `columns` columns' first `rows` rows.
+CellBits Area(int columns, int rows) {
+    CellBits a = CellBits::None();
+    const uint64_t column = rows >= MoveSnapshot::kStride ? ~uint64_t{0} >> (64 - MoveSnapshot::kStride)
+                                                          : (uint64_t{1} << rows) - 1;
+    for (int c = 0; c < columns; ++c)
+        a.w[c / 4] |= column << ((c % 4) * MoveSnapshot::kStride);
+    return a;
 }
-
-// What the search needs of the board, read once per search instead of once per pattern and cell.
-struct MoveSnapshot {
-    static constexpr int kCells = kMaxColumns * kStride;
-    BoardTab* tab[kCells];
-    Token* token[kCells];  // the shown token; none in hidden cells
-    // A token that may join a run where it stands, hidden cells included (the count of a move sees
-    // them); and the TokenID of any token in the cell.
-    bool joins[kCells];
-    int runColour[kCells];
-    CellBits mover = CellBits::None();  // a shown token that passes PodeFocar(true), inside the searched area
-    CellBits focus = CellBits::None();  // a shown token that passes PodeFocar(true)
-    CellBits free = CellBits::None();   // a shown token free to move (TemAlgoLivraParaMover)
-    // The distinct TokenIDs of the shown tokens; per id the shown tokens that have it and the shown
-    // plain tokens that have it.
-    int ids = 0;
-    int id[kCells];
-    CellBits same[kCells];
-    CellBits plain[kCells];
-    int columns = 0, rows = 0;
-
-    int IdIndex(int tokenId) {
-        for (int k = 0; k < ids; ++k)
-            if (id[k] == tokenId) return k;
-        id[ids] = tokenId;
-        same[ids] = CellBits::None();
-        plain[ids] = CellBits::None();
-        return ids++;
-    }
-
-    void Take(const Board& b) {
-        columns = b.Tabs.Colunas();
-        rows = b.Tabs.Linhas();
-        const int searchColumns = std::min(columns, b.Info.TotalColunas);
-        const int searchRows = std::min(rows, b.Info.TotalLinhas);
-        const std::vector<BoardTab*>& cells = b.Tabs.All();
-        // First every cell's token, then the tokens' states: the loads of one pass do not wait on
-        // each other.
-        for (int c = 0; c < columns; ++c) {
-            for (int r = 0; r < rows; ++r) {
-                const int i = Offset(c, r);
-                BoardTab* t = cells[static_cast<size_t>(c * rows + r)];
-                tab[i] = t;
-                token[i] = t ? t->Token() : nullptr;
-            }
-        }
-        for (int c = 0; c < columns; ++c) {
-            for (int r = 0; r < rows; ++r) {
-                const int i = Offset(c, r);
-                Token* k = token[i];
-                joins[i] = k && k->PodeCombinar();
-                runColour[i] = k ? k->TokenID : 0;
-                if (!k) continue;
-                if (tab[i]->IsInvisibleOrLocked()) {
-                    token[i] = nullptr;
-                    continue;
-                }
-                if (k->PodeFocar(true)) {
-                    focus.Set(i);
-                    if (c < searchColumns && r < searchRows) mover.Set(i);
-                }
-                if (b.TemAlgoLivraParaMover(k)) free.Set(i);
-                const int n = IdIndex(k->TokenID);
-                same[n].Set(i);
-                if (k->Info.TipoToken == TipoToken::Token) plain[n].Set(i);
-            }
-        }
-    }
-
-    // The run from cell (c, r) in steps of (dc, dr), inside the ring, of tokens of colour `id` that may
-    // join it; the moving token's own cell `origin` counts the partner standing in for it.
-    int Run(int c, int r, int dc, int dr, int origin, int partner, int tokenId) const {
-        int n = 0;
-        for (c += dc, r += dr; c > 0 && r > 0 && c < columns - 1 && r < rows - 1; c += dc, r += dr) {
-            const int i = Offset(c, r);
-            const int stand = i == origin ? partner : i;
-            if (!tab[i] || !joins[stand] || runColour[stand] != tokenId) break;
-            ++n;
-        }
-        return n;
-    }
-
-    // How many tokens of the mover's kind line up with it once it stands in `to`.
-    int Lined(int from, int to) const {
-        const int mine = runColour[from];
-        const int c = to / kStride, r = to % kStride;
-        const int across = Run(c, r, -1, 0, from, to, mine) + Run(c, r, 1, 0, from, to, mine);
-        const int along = Run(c, r, 0, -1, from, to, mine) + Run(c, r, 0, 1, from, to, mine);
-        return (across >= 2 ? across : 0) + (along >= 2 ? along : 0);
-    }
-};
 
 // Fills `out` with every move in the order of the cell walk (columns, then rows, then the patterns);
 // false when the grid is larger than the snapshot holds.
-bool FindMoves(const Board& b, std::vector<ValidMoviment>& out) {
-    if (b.Tabs.Colunas() > kMaxColumns || b.Tabs.Linhas() > kMaxRows) {
+bool FindMoves(Board& b, std::vector<ValidMoviment>& out) {
+    if (b.Tabs.Colunas() > MoveSnapshot::kMaxColumns || b.Tabs.Linhas() > MoveSnapshot::kMaxRows) {
         Log::Error("Board: a grid of " + std::to_string(b.Tabs.Colunas()) + " x " +
                    std::to_string(b.Tabs.Linhas()) + " cells is larger than the move finder reads");
         return false;
     }
-    MoveSnapshot s;
-    s.Take(b);
-    // Per offset (dc, dr) within three steps: the cells whose token has the TokenID of the shown plain
-    // token that far away. Worked out once for each offset the patterns use.
+#ifndef NDEBUG
+    // Each search of a debug build compares the kept snapshot with the board read afresh, so every
+    // test and soak run that searches finds a change that did not mark its cell.
+    if (const std::vector<std::string> wrong = b.MoveSnapshotDifferences(); !wrong.empty()) {
+        for (const std::string& line : wrong)
+            Log::Error("Board: the move finder's kept snapshot is stale: " + line);
+        std::abort();
+    }
+#endif
+    const MoveSnapshot& s = b.CurrentMoveSnapshot();
+    // A hidden cell's token takes no part, though its colour still counts in a run.
+    CellBits hidden = s.invisible;
+    for (int g = 0; g < 4; ++g)
+        if (b.KeyLocked(g + 1)) hidden |= s.group[g];
+    const bool anyHidden = hidden.Any();
+    const CellBits focus = anyHidden ? s.focus.Without(hidden) : s.focus;
+    const CellBits free = anyHidden ? s.free.Without(hidden) : s.free;
+    CellBits mover = focus;
+    mover &= Area(std::clamp(b.Info.TotalColunas, 0, s.columns), std::clamp(b.Info.TotalLinhas, 0, s.rows));
+    // Per offset (dc, dr) within three steps: the cells whose shown token has the TokenID of the shown
+    // plain token that far away. Worked out once for each offset the patterns use.
     CellBits alike[7 * 7];
     bool have[7 * 7] = {};
     auto Alike = [&](int dc, int dr) -> const CellBits& {
@@ -220,8 +134,8 @@ bool FindMoves(const Board& b, std::vector<ValidMoviment>& out) {
             CellBits& a = alike[slot] = CellBits::None();
             for (int n = 0; n < s.ids; ++n) {
                 if (!s.plain[n].Any()) continue;
-                CellBits there = Ahead(s.plain[n], Offset(dc, dr));
-                there &= s.same[n];
+                CellBits there = Ahead(anyHidden ? s.plain[n].Without(hidden) : s.plain[n], Offset(dc, dr));
+                there &= anyHidden ? s.same[n].Without(hidden) : s.same[n];
                 a |= there;
             }
         }
@@ -232,29 +146,36 @@ bool FindMoves(const Board& b, std::vector<ValidMoviment>& out) {
     CellBits any = CellBits::None();
     for (int p = 0; p < kPatternCount; ++p) {
         const HintPattern& k = kPatterns[p];
-        CellBits& hold = found[p] = s.mover;
-        hold &= Ahead(k.partnerFree ? s.free : s.focus, Offset(k.pc, k.pr));
+        CellBits& hold = found[p] = mover;
+        hold &= Ahead(k.partnerFree ? free : focus, Offset(k.pc, k.pr));
         if (!hold.Any()) continue;
         hold &= Alike(k.l1c, k.l1r);
         hold &= Alike(k.l2c, k.l2r);
         any |= hold;
     }
-    for (int w = 0; w < 4; ++w) {
-        for (uint64_t bits = any.w[w]; bits; bits &= bits - 1) {
-            const int i = w * 64 + std::countr_zero(bits);
-            for (int p = 0; p < kPatternCount; ++p) {
-                if (!found[p].Test(i)) continue;
-                const HintPattern& k = kPatterns[p];
-                const int to = i + Offset(k.pc, k.pr);
-                ValidMoviment m;
-                m.Origem = s.tab[i];
-                m.Destino = s.tab[to];
-                m.HintArrowDirection = k.dir;
-                m.QtdeMatch = s.Lined(i, to);
-                out.push_back(m);
-            }
+    // Per cell with a move, its patterns as bits; cells without one are never read.
+    static_assert(kPatternCount <= 16);
+    uint16_t patterns[MoveSnapshot::kCells];
+    auto EachCell = [](const CellBits& set, auto&& f) {
+        for (int w = 0; w < 4; ++w)
+            for (uint64_t bits = set.w[w]; bits; bits &= bits - 1)
+                f(w * 64 + std::countr_zero(bits));
+    };
+    EachCell(any, [&](int i) { patterns[i] = 0; });
+    for (int p = 0; p < kPatternCount; ++p)
+        EachCell(found[p], [&](int i) { patterns[i] = static_cast<uint16_t>(patterns[i] | 1u << p); });
+    EachCell(any, [&](int i) {
+        for (unsigned bits = patterns[i]; bits; bits &= bits - 1) {
+            const HintPattern& k = kPatterns[std::countr_zero(bits)];
+            const int to = i + Offset(k.pc, k.pr);
+            ValidMoviment m;
+            m.Origem = s.tab[i];
+            m.Destino = s.tab[to];
+            m.HintArrowDirection = k.dir;
+            m.QtdeMatch = s.Lined(i, to);
+            out.push_back(m);
         }
-    }
+    });
     return true;
 }
 
@@ -277,6 +198,19 @@ int BoardTab::CheckCombinadosComSeEstiverComOutroToken(mw::Token* token) {
 
 bool Board::TemAlgoLivraParaMover(const Token* t) const {
     return t && t->Info.PodeCair && t->PresoPattern() == TabObstacle::None;
+}
+
+const MoveSnapshot& Board::CurrentMoveSnapshot() {
+    moveSnapshot_.Refresh(*this);
+    return moveSnapshot_;
+}
+
+std::vector<std::string> Board::MoveSnapshotDifferences() {
+    moveSnapshot_.Refresh(*this);
+    // Large: kept off the stack, which the search's own work already fills.
+    auto fresh = std::make_unique<MoveSnapshot>();
+    fresh->Rebuild(*this);
+    return moveSnapshot_.Differences(*fresh);
 }
 
 bool Board::ShowHint(bool OnlyCheck) {

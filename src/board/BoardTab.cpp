@@ -71,6 +71,10 @@ void BoardTab::SetQuina4(bool v) {
     if (v) AddBorder("b8");
 }
 
+void BoardTab::SnapshotFieldChanged() {
+    if (mw::Board::board) mw::Board::board->MarkMoveCell(Coluna, Linha);
+}
+
 void BoardTab::SetVisible(bool value) {
     _visible = value && CanBeEdited();
     Wake();

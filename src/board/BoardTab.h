@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "board/SnapshotField.h"
 #include "board/TabObstacle.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -44,11 +45,12 @@ class BoardTab : public Component {
     int SpawnLevelitemTickCount = 0;
     float NaoPodeChecarQuebraAgora = 0;  // while positive the cell ignores hits; Wake() when set
     mw::Board* Board = nullptr;
-    mw::Token* _token = nullptr;  // set only by the token's attach operation
+    // The fields the move finder's snapshot reads: each write of one marks the cell (SnapshotField).
+    SnapshotField<BoardTab, mw::Token*> _token{this, nullptr};  // set only by the token's attach operation
     std::string _border1;
     std::string _border2;
     bool _quina1 = false, _quina2 = false, _quina3 = false, _quina4 = false;
-    bool _visible = false;
+    SnapshotField<BoardTab, bool> _visible{this, false};
     bool NoSpawn = false;
     Color OldColor{0, 0, 0, 1};
     bool Spawn = false;
@@ -56,7 +58,8 @@ class BoardTab : public Component {
     int GoldTile = 0;
     int Coluna = 0;
     int Linha = 0;
-    int Locked = 0;  // lock group 1..4, hidden while the board's KeyNLocked is true; Wake() when set
+    // Lock group 1..4, hidden while the board's KeyNLocked is true; Wake() when set.
+    SnapshotField<BoardTab, int> Locked{this, 0};
 
     mw::Token* Token() const { return _token; }
 
@@ -141,6 +144,8 @@ class BoardTab : public Component {
     // A cell with nothing to count down, feed or hide rests out of the fixed step (most of a board,
     // most of the time); whatever can give it work again calls this.
     void Wake() { SetFixedUpdating(true); }
+    // Marks the cell for the move finder's next search on the current board.
+    void SnapshotFieldChanged();
     // Copies the rules' picture state into the drawn sprites; the engine does it before each drawn frame.
     void SyncPictures();
     // The "Tab" template of the pool "BoardItems": the tile and its overlay sprites.

@@ -55,7 +55,7 @@ std::string BoardDump(const Board& b, double time, const std::vector<std::string
             }
             if (t->Spawn) cell["spawn"] = true;
             cell["gold"] = t->GoldTile;
-            cell["locked"] = t->Locked;
+            cell["locked"] = t->Locked.get();
             cells.push_back(cell);
         }
     }

@@ -145,6 +145,10 @@ Token* Token::RandomToken() {
 
 // ---------------------------------------------------------------- attachment
 
+void Token::SnapshotFieldChanged() {
+    if (_anexasdoem) _anexasdoem->SnapshotFieldChanged();
+}
+
 void Token::SetAnexasdoem(BoardTab* c) {
     // A token back in the pool must never be named by a cell: gravity would drop it for ever.
     if (c && !_vivo) {
@@ -224,6 +228,7 @@ void Token::ShowAndAnimateKey() {
 
 void Token::ConvertTo(TipoToken kind) {
     Info.Configure(kind);
+    SnapshotFieldChanged();
     if (_TokenSelecionadoEffect) _TokenSelecionadoEffect->KindChanged();
     TrocaTipo(Info.TokenSprite);
     AtualizaLivre();

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/SnapshotField.h"
 #include "board/TabObstacle.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -44,15 +45,17 @@ class Token : public Component {
     bool TokenFixo = false;
     Sprite* Obstacle = nullptr;  // ice or chain overlay
     TokenSelecionadoEffect* _TokenSelecionadoEffect = nullptr;
-    bool Aparecendo = true;
-    bool AnimandoTween = false;
+    // The move finder keeps a snapshot of the fields it reads: each write of one marks the cell.
+    SnapshotField<Token, bool> Aparecendo{this, true};
+    SnapshotField<Token, bool> AnimandoTween{this, false};
     bool Caindo = false;
-    bool Morrendo = false;
-    bool Blocked = false;
+    SnapshotField<Token, bool> Morrendo{this, false};
+    SnapshotField<Token, bool> Blocked{this, false};
     int BlockedID = 0;
     std::string BlockedReason;
     float Alpha = 1.0f;
-    int EmMovimento = 0;  // 5 on attach, 2 on spawn, 1 while moving; counts down per frame
+    // 5 on attach, 2 on spawn, 1 while moving; counts down per frame
+    SnapshotField<Token, int> EmMovimento{this, 0};
     float DesanexadoTickCount = 0.0f;
     std::vector<Token*> CombinandoComHintColuna;
     std::vector<Token*> CombinandoComHintLinha;
@@ -64,7 +67,7 @@ class Token : public Component {
     Token* FazendoSwapCom = nullptr;
     int NeedCheckPrecisaQuicar = 0;  // frames until the landing bounce
     Token* TokenForCheckHint = nullptr;
-    int TokenID = -1;  // colour number of a plain token, -1 for every other kind
+    SnapshotField<Token, int> TokenID{this, -1};  // colour number of a plain token, -1 for every other kind
     std::string tokenname;
     float MovimentoTime = 0.0f;
     std::string SpawnAoMorrer;  // created in the last cell when despawned
@@ -125,6 +128,9 @@ class Token : public Component {
     // Back into the fixed step after resting there (see FixedUpdate): called by whatever gives a
     // plain token in its cell work again.
     void Wake() { SetFixedUpdating(true); }
+    // Marks the token's cell for the move finder's next search (see SnapshotField); also called where
+    // its kind (Info, which is no SnapshotField) changes.
+    void SnapshotFieldChanged();
 
     // ---- matching and clearing ----
     void CheckCombinandoCom();
@@ -180,7 +186,7 @@ class Token : public Component {
   private:
     BoardTab* _anexasdoem = nullptr;
     BoardTab* _lastanexasdoem = nullptr;
-    TabObstacle _presoPattern = TabObstacle::None;
+    SnapshotField<Token, TabObstacle> _presoPattern{this, TabObstacle::None};
     bool _inTokenList = false;     // guards the board's list against double add/remove
     bool _vivo = false;            // spawned and not yet returned to the pool
     bool _contadoLivre = false;    // counted once in Board::TotalTokensLivres while free

@@ -49,7 +49,7 @@ void Token::CheckCombinandoCom() {
     const int id = TokenID;
     // A hidden cell of a closed lock group ends the run, as it does for the move finder.
     auto ok = [id](BoardTab* tab) -> Token* {
-        Token* t = tab && !tab->IsInvisibleOrLocked() ? tab->_token : nullptr;
+        Token* t = tab && !tab->IsInvisibleOrLocked() ? tab->Token() : nullptr;
         if (!t || t->TokenID != id || !t->PodeCombinar()) return nullptr;
         t->Aparecendo = false;  // a token that joins a run stops appearing
         return t;
@@ -73,7 +73,7 @@ int Token::CheckCombinandoComSeEstiverNessaPosicao(BoardTab* _boardTab) {
     if (!_boardTab || !b) return 0;
     // BoardTab::CheckTokenHint honours the stand-ins the move finder sets while it tests a swap.
     auto ok = [this](BoardTab* tab) -> Token* {
-        return BoardTab::CheckTokenHint(tab, this) ? tab->_token : nullptr;
+        return BoardTab::CheckTokenHint(tab, this) ? tab->Token() : nullptr;
     };
     const int c = _boardTab->Coluna;
     const int r = _boardTab->Linha;
