@@ -202,17 +202,23 @@ TEST(Bot, JobsPrintTheLinesOfOneJobInLevelOrder) {
     }
 }
 
-// A bot play's saves go with its folder: none of them waits for the disk.
-TEST(Bot, APlayFlushesNothingToDisk) {
+// A bot play's saves are never looked at again: none of them reaches the disk, and a stale save
+// there does not reach the play.
+TEST(Bot, APlayWritesNothingToDisk) {
     TempDir dir;
     BotOptions o;
     o.saveDir = dir.Path();
     LevelFixture level({"......", "......", "......"});
     level.movementsLimit = 3;
+    const std::string stale = Files::Join(dir.Path(), o.saveName + "/save.sav");
+    ASSERT_TRUE(Files::CreateFolder(Files::Join(dir.Path(), o.saveName)));
+    ASSERT_TRUE(Files::Write(stale, "not a save"));
     const long before = Files::Flushes();
     std::string why;
     ASSERT_TRUE(PlayLevelOnce(level.ToJson(), "level", 3, o, nullptr, &why)) << why;
     EXPECT_EQ(Files::Flushes(), before);
+    EXPECT_EQ(Files::List(Files::Join(dir.Path(), o.saveName)), std::vector<std::string>{"save.sav"});
+    EXPECT_EQ(Files::Read(stale), "not a save");
     // Outside a play a save still reaches the disk.
     ASSERT_TRUE(Files::WriteAtomic(dir.Path() + "/kept", "x"));
     EXPECT_GT(Files::Flushes(), before);
