@@ -1,6 +1,8 @@
 // The "level" scene: cameras, the board built from a level file, the fill and the start of play.
 #include "board/LevelScene.h"
 
+#include <optional>
+
 #include "app/Dialogs.h"
 #include "app/Main.h"
 #include "board/BackgroundCover.h"
@@ -46,16 +48,28 @@ class LevelSceneLife : public Component {
     Board* board_;
 };
 
+// The board pictures' names: the sprites folder's SVG files. Every level built (each bot play builds
+// one) asks; the listing is kept while the folder's stamp, which a file added, removed or renamed
+// there changes, stays the same.
 std::vector<std::string> AtlasNames() {
-    std::vector<std::string> names;
     Platform* p = Platform::Get();
-    if (!p) return names;
-    if (auto list = Files::List(p->GetFiles().AssetPath("sprites"))) {
+    if (!p) return {};
+    static std::string listedFolder;
+    static std::optional<FileStamp> listedStamp;
+    static std::vector<std::string> listed;
+    const std::string folder = p->GetFiles().AssetPath("sprites");
+    const std::optional<FileStamp> stamp = Files::Stamp(folder);
+    if (stamp && stamp == listedStamp && folder == listedFolder) return listed;
+    std::vector<std::string> names;
+    if (auto list = Files::List(folder)) {
         for (const std::string& f : *list) {
             if (f.size() > 4 && f.compare(f.size() - 4, 4, ".svg") == 0)
                 names.push_back(f.substr(0, f.size() - 4));
         }
     }
+    listedFolder = folder;
+    listedStamp = stamp;
+    listed = names;
     return names;
 }
 

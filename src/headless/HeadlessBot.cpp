@@ -93,10 +93,12 @@ bool BotMayMove(const Board& b) {
 std::optional<BotPlay> PlayLevelOnce(const std::string& levelText, const std::string& levelName,
                                      uint64_t seed, const BotOptions& o, InputTape* tape, std::string* why) {
     const int fps = o.framesPerSecond;
-    // The play's saves are thrown away with its folder: nothing it writes needs to reach the disk.
-    const Files::NoFlushes throwaway;
-    // The previous play's platform is gone, and its end waited for its saves: nothing still writes here.
-    const std::string save = FreshSaveFolder(o.saveDir, o.saveName.c_str());
+    // Nothing looks at a play's saves once it ends: its folder lives in memory, empty at the start,
+    // and nothing it writes reaches the disk. The previous play's platform is gone, and its end
+    // waited for its saves, so nothing still writes there.
+    const std::string save =
+        Files::Join(o.saveDir.empty() ? Files::DefaultSaveFolder() : o.saveDir, o.saveName);
+    const Files::MemoryFolder throwaway(save);
     HeadlessLevel level(seed, fps, save, o.assetsDir, tape, tape != nullptr);
     if (!level.Build(levelText, levelName, why)) return std::nullopt;
     Random choice = level.GetEngine().Random().Derive(kBotRandomKey);

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 #ifdef __EMSCRIPTEN__
@@ -163,6 +165,138 @@ bool LinkOrCopy(const std::string& from, const std::string& to, std::string* err
     return true;
 }
 
+// The folder a Files::MemoryFolder keeps in memory: its entries by full path, the folder itself among
+// them. `root` does not change while `active` is set.
+class Memory {
+  public:
+    struct Entry {
+        bool folder = false;
+        std::string contents;
+        uint64_t inode = 0;
+        int64_t version = 0;  // stands in for the time of the last change
+    };
+
+    std::atomic<bool> active{false};
+    std::string root;
+    std::mutex mutex;
+    std::map<std::string, Entry> entries;
+
+    bool Holds(const std::string& path) const {
+        return path.compare(0, root.size(), root) == 0 &&
+               (path.size() == root.size() || path[root.size()] == '/');
+    }
+    Entry* Find(const std::string& path) {
+        const auto it = entries.find(Trimmed(path));
+        return it == entries.end() ? nullptr : &it->second;
+    }
+    bool ParentIsFolder(const std::string& path) {
+        const std::string p = Trimmed(path);
+        const size_t slash = p.rfind('/');
+        if (slash == std::string::npos || p.size() <= root.size()) return false;
+        const Entry* parent = Find(p.substr(0, slash));
+        return parent && parent->folder;
+    }
+    void Put(const std::string& path, std::string contents) {
+        Entry& e = entries[Trimmed(path)];
+        if (e.inode == 0) e.inode = nextInode_++;
+        e.contents = std::move(contents);
+        e.version = nextVersion_++;
+    }
+    void MakeFolder(const std::string& path) {
+        Entry& e = entries[Trimmed(path)];
+        if (e.inode == 0) e.inode = nextInode_++;
+        e.folder = true;
+    }
+    // The entries strictly inside `folder`, at any depth.
+    std::vector<std::string> Inside(const std::string& folder) const {
+        std::vector<std::string> paths;
+        const std::string prefix = Trimmed(folder) + "/";
+        for (auto it = entries.lower_bound(prefix);
+             it != entries.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+            paths.push_back(it->first);
+        return paths;
+    }
+    void Reset() {
+        entries.clear();
+        nextInode_ = 1;
+        nextVersion_ = 1;
+    }
+    static std::string Trimmed(const std::string& path) {
+        std::string p = path;
+        while (p.size() > 1 && p.back() == '/')
+            p.pop_back();
+        return p;
+    }
+
+  private:
+    uint64_t nextInode_ = 1;
+    int64_t nextVersion_ = 1;
+};
+
+Memory& TheMemory() {
+    static Memory memory;
+    return memory;
+}
+
+// The memory folder when it holds `path`, else nullptr (the disk's).
+Memory* InMemory(const std::string& path) {
+    Memory& m = TheMemory();
+    return m.active.load(std::memory_order_acquire) && m.Holds(Memory::Trimmed(path)) ? &m : nullptr;
+}
+
+bool FailCause(std::string* error, std::string_view what, const std::string& path, int cause) {
+    return Fail(error, what, path, std::strerror(cause));
+}
+
+// A file written whole under the memory folder (Write, WriteAtomic): same refusals as on disk.
+bool MemoryPut(Memory& m, const std::string& path, std::string_view contents, std::string_view what,
+               std::string* error) {
+    std::lock_guard lock(m.mutex);
+    if (const Memory::Entry* e = m.Find(path); e && e->folder) return Fail(error, what, path, "a folder");
+    if (!m.ParentIsFolder(path)) return FailCause(error, "cannot create", path, ENOENT);
+    m.Put(path, std::string(contents));
+    return true;
+}
+
+bool MemoryCopy(Memory& m, const std::string& from, const std::string& to, bool replace, std::string* error) {
+    std::lock_guard lock(m.mutex);
+    const Memory::Entry* source = m.Find(from);
+    if (!source || source->folder) return FailCause(error, "cannot link", from, source ? EISDIR : ENOENT);
+    const Memory::Entry* target = m.Find(to);
+    if (target && (!replace || target->folder)) return FailCause(error, "cannot link", to, EEXIST);
+    if (!m.ParentIsFolder(to)) return FailCause(error, "cannot link", to, ENOENT);
+    m.Put(to, source->contents);
+    return true;
+}
+
+bool MemoryRename(Memory& m, const std::string& from, const std::string& to, bool replace,
+                  std::string* error) {
+    const auto fail = [&](int cause) {
+        return Fail(error, "cannot rename", from, std::string(std::strerror(cause)) + " (to \"" + to + "\")");
+    };
+    std::lock_guard lock(m.mutex);
+    const std::string source = Memory::Trimmed(from), target = Memory::Trimmed(to);
+    const auto it = m.entries.find(source);
+    if (it == m.entries.end()) return fail(ENOENT);
+    if (!m.ParentIsFolder(target)) return fail(ENOENT);
+    if (source == target) return true;
+    if (target.compare(0, source.size() + 1, source + "/") == 0) return fail(EINVAL);
+    if (const Memory::Entry* there = m.Find(target)) {
+        if (!replace) return fail(EEXIST);
+        if (there->folder != it->second.folder) return fail(there->folder ? EISDIR : ENOTDIR);
+        if (there->folder && !m.Inside(target).empty()) return fail(ENOTEMPTY);
+    }
+    const std::vector<std::string> inside = m.Inside(source);
+    m.entries[target] = std::move(it->second);
+    m.entries.erase(source);
+    for (const std::string& p : inside) {
+        auto node = m.entries.extract(p);
+        node.key() = target + p.substr(source.size());
+        m.entries.insert(std::move(node));
+    }
+    return true;
+}
+
 // After every change on disk: in the browser a reload would lose what is not yet in IndexedDB.
 bool Changed() {
 #ifdef __EMSCRIPTEN__
@@ -212,6 +346,23 @@ std::string Files::Join(std::string_view folder, std::string_view name) {
 }
 
 std::optional<std::string> Files::Read(const std::string& path, std::string* error, std::size_t maxBytes) {
+    if (Memory* m = InMemory(path)) {
+        std::lock_guard lock(m->mutex);
+        const Memory::Entry* e = m->Find(path);
+        if (!e) {
+            FailCause(error, "cannot open", path, ENOENT);
+            return std::nullopt;
+        }
+        if (e->folder) {
+            Fail(error, "cannot read", path, "a folder");
+            return std::nullopt;
+        }
+        if (e->contents.size() > maxBytes) {
+            Fail(error, "cannot read", path, "larger than " + std::to_string(maxBytes) + " bytes");
+            return std::nullopt;
+        }
+        return e->contents;
+    }
     // Non-blocking, so a FIFO without a writer cannot hold the game at the open; fstat then refuses it
     // and anything else that is not a regular file (a device would never end). Regular files ignore the flag.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -246,6 +397,7 @@ std::optional<std::string> Files::Read(const std::string& path, std::string* err
 }
 
 bool Files::Write(const std::string& path, std::string_view contents, std::string* error) {
+    if (Memory* m = InMemory(path)) return MemoryPut(*m, path, contents, "cannot write", error);
     if (!CheckTarget(path, "cannot write", error)) return false;
     // What got there since the check is neither followed nor waited on, and fstat tells what it is.
     const int fd =
@@ -266,6 +418,16 @@ bool Files::Write(const std::string& path, std::string_view contents, std::strin
 
 bool Files::Append(const std::string& path, std::string_view contents, std::string_view header,
                    std::string* error) {
+    if (Memory* m = InMemory(path)) {
+        std::lock_guard lock(m->mutex);
+        const Memory::Entry* e = m->Find(path);
+        if (e && e->folder) return Fail(error, "cannot append to", path, "a folder");
+        if (!e && !m->ParentIsFolder(path)) return FailCause(error, "cannot create", path, ENOENT);
+        std::string text = e ? e->contents : std::string(header);
+        text.append(contents);
+        m->Put(path, std::move(text));
+        return true;
+    }
     if (!CheckTarget(path, "cannot append to", error)) return false;
     // O_EXCL first: only the run that creates the file writes the header, however the opens race.
     int fd = ::open(path.c_str(),
@@ -298,7 +460,24 @@ long Files::Flushes() {
     return flushes.load();
 }
 
+Files::MemoryFolder::MemoryFolder(const std::string& folder) {
+    Memory& m = TheMemory();
+    std::lock_guard lock(m.mutex);
+    m.root = Memory::Trimmed(folder);
+    m.Reset();
+    m.MakeFolder(m.root);
+    m.active.store(true, std::memory_order_release);
+}
+
+Files::MemoryFolder::~MemoryFolder() {
+    Memory& m = TheMemory();
+    std::lock_guard lock(m.mutex);
+    m.active.store(false, std::memory_order_release);
+    m.Reset();
+}
+
 bool Files::WriteAtomic(const std::string& path, std::string_view contents, std::string* error) {
+    if (Memory* m = InMemory(path)) return MemoryPut(*m, path, contents, "cannot replace", error);
     if (!CheckTarget(path, "cannot replace", error, /*linkReplaced=*/true)) return false;
     // Same folder as the target, so the rename never crosses file systems.
     const std::string temporary = path + ".tmp";
@@ -324,6 +503,10 @@ bool Files::WriteAtomic(const std::string& path, std::string_view contents, std:
 }
 
 bool Files::LinkAtomic(const std::string& from, const std::string& to, std::string* error) {
+    if (Memory* m = InMemory(to)) {
+        if (!InMemory(from)) return Fail(error, "cannot link", to, "the source is outside the memory folder");
+        return MemoryCopy(*m, from, to, /*replace=*/true, error);
+    }
     if (!CheckTarget(to, "cannot replace", error, /*linkReplaced=*/true)) return false;
     const std::string temporary = to + ".tmp";
     if (!ClearTemporary(temporary, error) || !LinkOrCopy(from, temporary, error)) return false;
@@ -341,15 +524,29 @@ bool Files::LinkAtomic(const std::string& from, const std::string& to, std::stri
 }
 
 bool Files::Link(const std::string& from, const std::string& to, std::string* error) {
+    if (Memory* m = InMemory(to)) {
+        if (!InMemory(from)) return Fail(error, "cannot link", to, "the source is outside the memory folder");
+        return MemoryCopy(*m, from, to, /*replace=*/false, error);
+    }
     return LinkOrCopy(from, to, error) && Changed();
 }
 
 bool Files::Exists(const std::string& path) {
+    if (Memory* m = InMemory(path)) {
+        std::lock_guard lock(m->mutex);
+        return m->Find(path) != nullptr;
+    }
     std::error_code ec;
     return fs::exists(path, ec);
 }
 
 std::optional<FileStamp> Files::Stamp(const std::string& path) {
+    if (Memory* m = InMemory(path)) {
+        std::lock_guard lock(m->mutex);
+        const Memory::Entry* e = m->Find(path);
+        if (!e) return std::nullopt;
+        return FileStamp{0, e->inode, e->contents.size(), e->version};
+    }
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
     FileStamp stamp;
@@ -361,11 +558,29 @@ std::optional<FileStamp> Files::Stamp(const std::string& path) {
 }
 
 bool Files::IsFolder(const std::string& path) {
+    if (Memory* m = InMemory(path)) {
+        std::lock_guard lock(m->mutex);
+        const Memory::Entry* e = m->Find(path);
+        return e && e->folder;
+    }
     std::error_code ec;
     return fs::is_directory(path, ec);
 }
 
 bool Files::CreateFolder(const std::string& path, std::string* error) {
+    if (Memory* m = InMemory(path)) {
+        std::lock_guard lock(m->mutex);
+        // Every missing folder from the memory folder down, as create_directories does.
+        const std::string p = Memory::Trimmed(path);
+        for (size_t at = p.find('/', m->root.size() + 1);; at = p.find('/', at + 1)) {
+            const std::string folder = at == std::string::npos ? p : p.substr(0, at);
+            if (const Memory::Entry* e = m->Find(folder); e && !e->folder)
+                return Fail(error, "cannot create folder", path, "a file is in the way");
+            m->MakeFolder(folder);
+            if (at == std::string::npos) break;
+        }
+        return true;
+    }
     std::error_code ec;
     fs::create_directories(path, ec);
     if (IsFolder(path)) return true;
@@ -373,6 +588,19 @@ bool Files::CreateFolder(const std::string& path, std::string* error) {
 }
 
 std::optional<std::vector<std::string>> Files::List(const std::string& folder, std::string* error) {
+    if (Memory* m = InMemory(folder)) {
+        std::lock_guard lock(m->mutex);
+        const Memory::Entry* e = m->Find(folder);
+        if (!e || !e->folder) {
+            FailCause(error, "cannot list", folder, e ? ENOTDIR : ENOENT);
+            return std::nullopt;
+        }
+        std::vector<std::string> names;
+        const size_t start = Memory::Trimmed(folder).size() + 1;
+        for (const std::string& p : m->Inside(folder))
+            if (p.find('/', start) == std::string::npos) names.push_back(p.substr(start));
+        return names;  // the map keeps them sorted
+    }
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec) {
@@ -393,6 +621,11 @@ std::optional<std::vector<std::string>> Files::List(const std::string& folder, s
 }
 
 bool Files::Rename(const std::string& from, const std::string& to, std::string* error) {
+    if (Memory* m = InMemory(from); m || InMemory(to)) {
+        if (!m || !InMemory(to))
+            return Fail(error, "cannot rename", from, "across the memory folder (to \"" + to + "\")");
+        return MemoryRename(*m, from, to, /*replace=*/true, error);
+    }
     if (::rename(from.c_str(), to.c_str()) != 0) {
         return Fail(error, "cannot rename", from, std::string(std::strerror(errno)) + " (to \"" + to + "\")");
     }
@@ -400,6 +633,11 @@ bool Files::Rename(const std::string& from, const std::string& to, std::string* 
 }
 
 bool Files::RenameNoReplace(const std::string& from, const std::string& to, std::string* error) {
+    if (Memory* m = InMemory(from); m || InMemory(to)) {
+        if (!m || !InMemory(to))
+            return Fail(error, "cannot rename", from, "across the memory folder (to \"" + to + "\")");
+        return MemoryRename(*m, from, to, /*replace=*/false, error);
+    }
     const auto fail = [&] {
         return Fail(error, "cannot rename", from, std::string(std::strerror(errno)) + " (to \"" + to + "\")");
     };
@@ -418,6 +656,14 @@ bool Files::RenameNoReplace(const std::string& from, const std::string& to, std:
 }
 
 bool Files::Remove(const std::string& path, std::string* error) {
+    if (Memory* m = InMemory(path)) {
+        std::lock_guard lock(m->mutex);
+        const Memory::Entry* e = m->Find(path);
+        if (!e) return true;
+        if (e->folder && !m->Inside(path).empty()) return FailCause(error, "cannot remove", path, ENOTEMPTY);
+        m->entries.erase(Memory::Trimmed(path));
+        return true;
+    }
     std::error_code ec;
     fs::remove(path, ec);
     if (ec) return Fail(error, "cannot remove", path, ec.message());

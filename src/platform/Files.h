@@ -78,6 +78,17 @@ class Files {
         NoFlushes(const NoFlushes&) = delete;
         NoFlushes& operator=(const NoFlushes&) = delete;
     };
+    // While one lives, the files and folders under `folder` (the folder itself included) are kept in
+    // memory only: every operation below on a path there works on them and none reaches the disk,
+    // and they are gone with it. For throwaway runs whose saves are never looked at afterwards (the
+    // bot's plays). One at a time; safe to use from the file writer's thread.
+    class MemoryFolder {
+      public:
+        explicit MemoryFolder(const std::string& folder);
+        ~MemoryFolder();
+        MemoryFolder(const MemoryFolder&) = delete;
+        MemoryFolder& operator=(const MemoryFolder&) = delete;
+    };
     // Flushes to disk made by this process so far.
     static long Flushes();
     // Makes `to` another name of the file at `from` (a hard link: no bytes copied), replacing what

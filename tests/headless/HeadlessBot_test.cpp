@@ -1,13 +1,16 @@
 // The bot's measurement of levels and the deterministic replay of recorded plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "TestWorld.h"
+#include "board/Board.h"
 #include "headless/HeadlessBot.h"
+#include "headless/HeadlessLevel.h"
 #include "headless/HeadlessLevelPlay.h"
 #include "headless/InputTape.h"
 #include "headless/LevelBot.h"
@@ -202,20 +205,61 @@ TEST(Bot, JobsPrintTheLinesOfOneJobInLevelOrder) {
     }
 }
 
-// A bot play's saves go with its folder: none of them waits for the disk.
-TEST(Bot, APlayFlushesNothingToDisk) {
+// A bot play's saves are never looked at again: none of them reaches the disk, and a stale save
+// there does not reach the play.
+TEST(Bot, APlayWritesNothingToDisk) {
     TempDir dir;
     BotOptions o;
     o.saveDir = dir.Path();
     LevelFixture level({"......", "......", "......"});
     level.movementsLimit = 3;
+    const std::string stale = Files::Join(dir.Path(), o.saveName + "/save.sav");
+    ASSERT_TRUE(Files::CreateFolder(Files::Join(dir.Path(), o.saveName)));
+    ASSERT_TRUE(Files::Write(stale, "not a save"));
     const long before = Files::Flushes();
     std::string why;
     ASSERT_TRUE(PlayLevelOnce(level.ToJson(), "level", 3, o, nullptr, &why)) << why;
     EXPECT_EQ(Files::Flushes(), before);
+    EXPECT_EQ(Files::List(Files::Join(dir.Path(), o.saveName)), std::vector<std::string>{"save.sav"});
+    EXPECT_EQ(Files::Read(stale), "not a save");
     // Outside a play a save still reaches the disk.
     ASSERT_TRUE(Files::WriteAtomic(dir.Path() + "/kept", "x"));
     EXPECT_GT(Files::Flushes(), before);
+}
+
+// Each play builds its level, which names the board's pictures from the sprites folder; the names are
+// kept from one play to the next only while that folder is unchanged.
+TEST(Bot, ALevelBuiltAfterASpriteIsAddedNamesIt) {
+    TempDir dir;
+    namespace fs = std::filesystem;
+    const fs::path shipped = Files::DefaultAssetsFolder();
+    const fs::path assets = fs::path(dir.Path()) / "assets";
+    fs::create_directories(assets / "sprites");
+    for (const fs::directory_entry& e : fs::directory_iterator(shipped))
+        if (e.path().filename() != "sprites")
+            fs::create_directory_symlink(e.path(), assets / e.path().filename());
+    for (const fs::directory_entry& e : fs::directory_iterator(shipped / "sprites"))
+        fs::create_symlink(e.path(), assets / "sprites" / e.path().filename());
+    const fs::path added = assets / "sprites" / "zz-added.svg";
+    fs::copy_file(shipped / "sprites" / fs::directory_iterator(shipped / "sprites")->path().filename(),
+                  added);
+    LevelFixture level({"......", "......", "......"});
+    auto sprites = [&] {
+        HeadlessLevel play(1, 60, dir.Path(), assets.string(), nullptr, false);
+        std::string why;
+        const Board* b = play.Build(level.ToJson(), "level", &why);
+        EXPECT_TRUE(b) << why;
+        return b ? b->Sprites : std::vector<std::string>{};
+    };
+    auto named = [](const std::vector<std::string>& names) {
+        return std::find(names.begin(), names.end(), "zz-added") != names.end();
+    };
+    EXPECT_TRUE(named(sprites()));
+    fs::remove(added);
+    EXPECT_FALSE(named(sprites())) << "a sprite removed from the folder";
+    fs::copy_file(shipped / "sprites" / fs::directory_iterator(shipped / "sprites")->path().filename(),
+                  added);
+    EXPECT_TRUE(named(sprites())) << "a sprite added to the folder";
 }
 
 TEST(Bot, UnreadableLevelIsReportedByName) {
