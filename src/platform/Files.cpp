@@ -27,12 +27,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::atomic<int> noFlushes{0};
 std::atomic<long> flushes{0};
 
-// fsync(2) unless a Files::NoFlushes is alive.
+// fsync(2), counted.
 bool Flush(int fd) {
-    if (noFlushes.load() > 0) return true;
     flushes.fetch_add(1);
     return ::fsync(fd) == 0;
 }
@@ -136,7 +134,6 @@ int CreateNew(const std::string& path, std::string* error) {
 // Makes the renames in the folder of `path` durable; a folder that cannot be synced is not worth failing
 // over.
 void SyncFolder(const std::string& path) {
-    if (noFlushes.load() > 0) return;
     const std::string folder = fs::path(path).parent_path().string();
     const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -446,14 +443,6 @@ bool Files::Append(const std::string& path, std::string_view contents, std::stri
     if (created) text.append(header);
     text.append(contents);
     return FinishWrite(fd, path, text, /*sync=*/false, error) && Changed();
-}
-
-Files::NoFlushes::NoFlushes() {
-    noFlushes.fetch_add(1);
-}
-
-Files::NoFlushes::~NoFlushes() {
-    noFlushes.fetch_sub(1);
 }
 
 long Files::Flushes() {

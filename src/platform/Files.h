@@ -69,15 +69,6 @@ class Files {
     // and the temporary is removed. A regular file left at "<path>.tmp" (by a crash) is replaced;
     // anything else there is refused and left alone.
     static bool WriteAtomic(const std::string& path, std::string_view contents, std::string* error = nullptr);
-    // While one lives (in any thread) writes skip the flushes to disk: for throwaway runs such as the
-    // bot's plays. Replacements stay atomic; only a power cut could lose them.
-    class NoFlushes {
-      public:
-        NoFlushes();
-        ~NoFlushes();
-        NoFlushes(const NoFlushes&) = delete;
-        NoFlushes& operator=(const NoFlushes&) = delete;
-    };
     // While one lives, the files and folders under `folder` (the folder itself included) are kept in
     // memory only: every operation below on a path there works on them and none reaches the disk,
     // and they are gone with it. For throwaway runs whose saves are never looked at afterwards (the
