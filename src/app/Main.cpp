@@ -2,6 +2,8 @@
 #include "app/Main.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "app/Dialog.h"
 #include "app/GameUtils.h"
@@ -28,13 +30,25 @@ namespace mw {
 
 namespace {
 
-// Levels shipped in the assets: 001.txt, 002.txt … counted up to the first gap.
+// Levels shipped in the assets: 001.txt, 002.txt … counted up to the first gap. Every start counts
+// them (each bot play is one), a look-up per file; the count is kept while the folder's stamp, which a
+// file added, removed or renamed there changes, stays the same.
 int ShippedLevelCount() {
     Platform* p = Platform::Get();
     if (!p) return 0;
+    static std::string countedFolder;
+    static std::optional<FileStamp> countedStamp;
+    static int counted = 0;
+    const std::string folder = p->GetFiles().AssetPath("levels");
+    // The folder itself, through a link to it.
+    const std::optional<FileStamp> stamp = Files::Stamp(Files::Join(folder, "."));
+    if (stamp && stamp == countedStamp && folder == countedFolder) return counted;
     int n = 0;
     while (Files::Exists(p->GetFiles().AssetPath(BoardSaveLoad::FileName("levels/", n + 1))))
         ++n;
+    countedFolder = folder;
+    countedStamp = stamp;
+    counted = n;
     return n;
 }
 

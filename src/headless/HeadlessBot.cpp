@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -172,25 +173,40 @@ std::optional<BotPlay> PlayLevelOnce(const std::string& levelText, const std::st
 
 namespace {
 
-// What one level's plays give: its line, its errors, its status, and the tape of its first play.
-struct LevelOutcome {
-    std::string line;
+// Plays first … first + count − 1 of one level (the i-th play's seed is the i-th draw from the run's
+// seed), as one piece of work; a level's pieces may run in different processes.
+struct Chunk {
+    size_t level = 0;
+    int first = 0;
+    int count = 0;
+};
+
+// What a chunk gives: its plays in order (up to one that could not be built), its errors and status,
+// the tape of its first play when it is the level's first and records, and its wall time.
+struct ChunkOutcome {
+    std::vector<BotPlay> plays;
     std::string err;
     int status = 0;
-    bool played = false;  // at least one play ran, so the tape holds the first
     std::string tape;
+    double wall = 0;
 
-    // Fields as length:bytes, so the text passes through a child's pipe unchanged.
+    // Fields as length:bytes and numbers as exact bits, so that everything passes through a child's
+    // pipe unchanged and the parent sums the same floats in the same order as one process would.
     std::string Encode() const {
         std::string t;
-        for (const std::string* f : {&line, &err, &tape})
+        for (const std::string* f : {&err, &tape})
             t += std::to_string(f->size()) + ":" + *f;
-        return t + std::to_string(status) + (played ? "p" : "");
+        t += std::to_string(status) + " " + std::to_string(Bits(wall)) + " " + std::to_string(plays.size());
+        for (const BotPlay& p : plays)
+            t += " " + std::to_string(p.won) + " " + std::to_string(p.moves) + " " + std::to_string(p.score) +
+                 " " + std::to_string(Bits(p.virtualSeconds)) + " " + std::to_string(p.shuffles) + " " +
+                 std::to_string(p.sawPowerUp);
+        return t;
     }
-    static std::optional<LevelOutcome> Decode(const std::string& t) {
-        LevelOutcome o;
+    static std::optional<ChunkOutcome> Decode(const std::string& t) {
+        ChunkOutcome o;
         size_t at = 0;
-        for (std::string* f : {&o.line, &o.err, &o.tape}) {
+        for (std::string* f : {&o.err, &o.tape}) {
             const size_t colon = t.find(':', at);
             if (colon == std::string::npos) return std::nullopt;
             size_t n = 0;
@@ -202,18 +218,39 @@ struct LevelOutcome {
             *f = t.substr(colon + 1, n);
             at = colon + 1 + n;
         }
-        std::string rest = t.substr(at);
-        o.played = !rest.empty() && rest.back() == 'p';
-        if (o.played) rest.pop_back();
-        if (rest.empty() || rest.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-        o.status = std::stoi(rest);
+        std::istringstream in(t.substr(at));
+        uint64_t wall = 0;
+        size_t n = 0;
+        if (!(in >> o.status >> wall >> n)) return std::nullopt;
+        o.wall = FromBits(wall);
+        for (size_t i = 0; i < n; ++i) {
+            BotPlay p;
+            uint64_t seconds = 0;
+            if (!(in >> p.won >> p.moves >> p.score >> seconds >> p.shuffles >> p.sawPowerUp))
+                return std::nullopt;
+            p.virtualSeconds = FromBits(seconds);
+            o.plays.push_back(p);
+        }
+        in >> std::ws;
+        if (!in.eof()) return std::nullopt;
         return o;
+    }
+
+    static uint64_t Bits(double v) {
+        uint64_t b = 0;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    }
+    static double FromBits(uint64_t b) {
+        double v = 0;
+        std::memcpy(&v, &b, sizeof v);
+        return v;
     }
 };
 
-// Plays one level o.plays times; `record`: its first play goes on a tape.
-LevelOutcome RunLevel(const BotOptions& o, const std::string& file, bool record) {
-    LevelOutcome result;
+// `record`: the chunk's first play goes on a tape (only the level's first play is ever recorded).
+ChunkOutcome RunChunk(const BotOptions& o, const std::string& file, int first, int count, bool record) {
+    ChunkOutcome result;
     std::ostringstream err;
     std::optional<std::string> text = ReadLevel(file, err);
     if (!text) {
@@ -223,11 +260,10 @@ LevelOutcome RunLevel(const BotOptions& o, const std::string& file, bool record)
     }
     Random seeds;
     seeds.Seed(o.seed);
-    std::vector<int> moves;
-    int wins = 0;
-    double score = 0, seconds = 0;
+    for (int i = 0; i < first; ++i)
+        seeds.Next();
     const auto started = std::chrono::steady_clock::now();
-    for (int i = 0; i < o.plays; ++i) {
+    for (int i = 0; i < count; ++i) {
         const uint64_t seed = seeds.Next();
         InputTape tape;
         const bool recording = record && i == 0;
@@ -235,41 +271,100 @@ LevelOutcome RunLevel(const BotOptions& o, const std::string& file, bool record)
         std::optional<BotPlay> play = PlayLevelOnce(*text, file, seed, o, recording ? &tape : nullptr, &why);
         if (!play) {
             err << "moonwick: level file " << file << " cannot be used: " << why << "\n";
-            result.err = err.str();
             result.status = kBotBadLevel;
-            return result;
+            break;
         }
         if (recording) result.tape = tape.Write();
-        result.played = true;
-        wins += play->won ? 1 : 0;
-        moves.push_back(play->moves);
-        score += play->score;
-        seconds += play->virtualSeconds;
+        result.plays.push_back(*play);
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    double totalMoves = 0;
-    for (int m : moves)
-        totalMoves += m;
-    const double n = static_cast<double>(o.plays);
-    auto r3 = [](double v) { return std::round(v * 1000.0) / 1000.0; };
-    nlohmann::ordered_json line;
-    line["level"] = file;
-    line["policy"] = BotPolicyName(o.policy);
-    line["seed"] = o.seed;
-    line["plays"] = o.plays;
-    line["wins"] = wins;
-    line["pass_rate"] = r3(wins / n);
-    line["moves_mean"] = r3(totalMoves / n);
-    line["moves_p95"] = Percentile95(moves);
-    line["score_mean"] = r3(score / n);
-    line["virtual_seconds_mean"] = r3(seconds / n);
-    // The two wall-clock figures come last: they alone differ between runs of the same seed.
-    line["wall_seconds"] = r3(wall);
-    line["moves_per_second"] = std::round(wall > 0 ? totalMoves / wall : 0);
-    // A file name need not be UTF-8; the library would throw on it rather than write it.
-    result.line = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    result.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     result.err = err.str();
     return result;
+}
+
+// A level's chunks put together in play order: what one process playing them all would have given.
+struct LevelOutcome {
+    std::vector<BotPlay> plays;
+    std::string err;
+    int status = 0;
+    bool ended = false;  // a chunk failed: the plays after it do not count
+    std::string tape;
+    double wall = 0;  // the chunks' own wall times added up
+
+    void Add(const ChunkOutcome& c) {
+        if (ended) return;
+        if (plays.empty() && !c.plays.empty()) tape = c.tape;
+        plays.insert(plays.end(), c.plays.begin(), c.plays.end());
+        err += c.err;
+        wall += c.wall;
+        if (c.status) {
+            status = c.status;
+            ended = true;
+        }
+    }
+    void Stopped(const std::string& file) {
+        if (ended) return;
+        err += "moonwick: the run of level file " + file + " stopped before its end\n";
+        status = kBotBadLevel;
+        ended = true;
+    }
+    bool played() const { return !plays.empty(); }
+
+    // The level's line; empty when a play failed.
+    std::string Line(const BotOptions& o, const std::string& file) const {
+        if (status) return {};
+        std::vector<int> moves;
+        int wins = 0;
+        double score = 0, seconds = 0;
+        for (const BotPlay& p : plays) {
+            wins += p.won ? 1 : 0;
+            moves.push_back(p.moves);
+            score += p.score;
+            seconds += p.virtualSeconds;
+        }
+        double totalMoves = 0;
+        for (int m : moves)
+            totalMoves += m;
+        const double n = static_cast<double>(o.plays);
+        auto r3 = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+        nlohmann::ordered_json line;
+        line["level"] = file;
+        line["policy"] = BotPolicyName(o.policy);
+        line["seed"] = o.seed;
+        line["plays"] = o.plays;
+        line["wins"] = wins;
+        line["pass_rate"] = r3(wins / n);
+        line["moves_mean"] = r3(totalMoves / n);
+        line["moves_p95"] = Percentile95(moves);
+        line["score_mean"] = r3(score / n);
+        line["virtual_seconds_mean"] = r3(seconds / n);
+        // The two wall-clock figures come last: they alone differ between runs of the same seed.
+        line["wall_seconds"] = r3(wall);
+        line["moves_per_second"] = std::round(wall > 0 ? totalMoves / wall : 0);
+        // A file name need not be UTF-8; the library would throw on it rather than write it.
+        return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    }
+};
+
+// Each child plays at most this many plays of a level, so that a long level is spread over several
+// and the run's end waits on no more than one short chunk; a child's own start costs about as much as
+// a play of a short level.
+constexpr int kMaxChunkPlays = 10;
+
+std::vector<Chunk> Chunks(size_t levels, const BotOptions& o) {
+    int size = o.plays;
+    if (o.chunkPlays > 0) {
+        size = o.chunkPlays;
+    } else if (o.jobs > 1) {
+        // About four chunks a job, so the jobs stay busy to the end.
+        const double total = static_cast<double>(levels) * o.plays;
+        size = std::clamp(static_cast<int>(std::ceil(total / (4.0 * o.jobs))), 1, kMaxChunkPlays);
+    }
+    std::vector<Chunk> chunks;
+    for (size_t l = 0; l < levels; ++l)
+        for (int first = 0; first < o.plays; first += size)
+            chunks.push_back({l, first, std::min(size, o.plays - first)});
+    return chunks;
 }
 
 }  // namespace
@@ -286,50 +381,64 @@ int RunBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
         return kBotBadOptions;
     }
     const std::string saveBase = o.saveDir.empty() ? Files::DefaultSaveFolder() : o.saveDir;
-    const bool parallel = o.jobs > 1 && files.size() > 1;
+    const std::vector<Chunk> chunks = Chunks(files.size(), o);
     int status = 0;
     bool recorded = false;
-    auto finish = [&](size_t, const LevelOutcome& r) {
-        out << r.line;
+    LevelOutcome level;
+    auto finish = [&](const std::string& file) {
+        out << level.Line(o, file);
         out.flush();
-        err << r.err;
-        if (r.status) status = r.status;
+        err << level.err;
+        if (level.status) status = level.status;
         // The first play of the first level that played at all is the one recorded.
-        if (!o.recordFile.empty() && !recorded && r.played) {
+        if (!o.recordFile.empty() && !recorded && level.played()) {
             recorded = true;
             std::string failed;
-            if (!Files::WriteAtomic(o.recordFile, r.tape, &failed)) {
+            if (!Files::WriteAtomic(o.recordFile, level.tape, &failed)) {
                 err << "moonwick: record file " << o.recordFile << " cannot be written: " << failed << "\n";
                 status = kBotRecordError;
             }
         }
+        level = LevelOutcome();
     };
-    if (!parallel) {
-        for (const std::string& file : files)
-            finish(0, RunLevel(o, file, !o.recordFile.empty() && !recorded));
+    // Chunks come back in order, a level's last one closing its line.
+    auto take = [&](size_t i, const ChunkOutcome* c) {
+        const std::string& file = files[chunks[i].level];
+        if (c)
+            level.Add(*c);
+        else
+            level.Stopped(file);
+        if (i + 1 == chunks.size() || chunks[i + 1].level != chunks[i].level) finish(file);
+    };
+    if (o.jobs == 1) {
+        for (size_t i = 0; i < chunks.size(); ++i) {
+            const Chunk& k = chunks[i];
+            // Which level records is known here: the first whose first play is not yet recorded.
+            const bool record = !o.recordFile.empty() && !recorded && k.first == 0;
+            const ChunkOutcome c =
+                level.ended ? ChunkOutcome() : RunChunk(o, files[k.level], k.first, k.count, record);
+            take(i, &c);
+        }
         RemoveTree(Files::Join(saveBase, o.saveName));
         return status;
     }
-    // Each level in a process of its own with a save folder of its own. Which level records is known
-    // only once the levels before it have played, so each records its first play and the first that
-    // played is kept.
+    // Each chunk in a process of its own with a save folder of its own. Which level records is known
+    // only once the levels before it have played, so each level's first chunk records its first play
+    // and the first level that played is kept.
     RunInChildren(
-        files.size(), o.jobs,
+        chunks.size(), o.jobs,
         [&](size_t i) {
+            const Chunk& k = chunks[i];
             BotOptions mine = o;
             mine.saveName = o.saveName + "-" + std::to_string(i);
-            LevelOutcome r = RunLevel(mine, files[i], !o.recordFile.empty());
+            const ChunkOutcome c =
+                RunChunk(mine, files[k.level], k.first, k.count, !o.recordFile.empty() && k.first == 0);
             RemoveTree(Files::Join(saveBase, mine.saveName));
-            return r.Encode();
+            return c.Encode();
         },
         [&](size_t i, const ChildResult& child) {
-            std::optional<LevelOutcome> r = child.ok ? LevelOutcome::Decode(child.text) : std::nullopt;
-            if (!r) {
-                err << "moonwick: the run of level file " << files[i] << " stopped before its end\n";
-                status = kBotBadLevel;
-                return;
-            }
-            finish(i, *r);
+            const std::optional<ChunkOutcome> c = child.ok ? ChunkOutcome::Decode(child.text) : std::nullopt;
+            take(i, c ? &*c : nullptr);
         });
     return status;
 }

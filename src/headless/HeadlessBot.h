@@ -29,7 +29,8 @@ struct BotOptions {
     std::string saveDir;
     std::string assetsDir;
     std::string recordFile;             // the first play of the (first) level is recorded here
-    int jobs = 1;                       // levels played at once, each in a process of its own
+    int jobs = 1;                       // chunks of plays played at once, each in a process of its own
+    int chunkPlays = 0;                 // plays of a level per chunk; 0: chosen from the run's size
     std::string saveName = "bot-play";  // the plays' save folder under saveDir
 };
 

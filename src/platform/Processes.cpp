@@ -3,10 +3,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <deque>
 #include <iostream>
+#include <map>
+#include <vector>
 
 #if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #define MW_HAS_FORK 1
@@ -35,6 +37,12 @@ struct Child {
     int fd = -1;
 };
 
+struct Running {
+    size_t index;
+    Child child;
+    std::string text;  // what its pipe gave so far
+};
+
 bool WriteAll(int fd, const std::string& text) {
     size_t at = 0;
     while (at < text.size()) {
@@ -46,16 +54,16 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-std::string ReadAll(int fd) {
-    std::string text;
-    char buffer[16384];
+// Appends what the pipe holds now; false once it is at its end (or broken).
+bool ReadSome(int fd, std::string& text) {
+    char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) return false;
         text.append(buffer, static_cast<size_t>(n));
+        return true;
     }
-    return text;
 }
 
 // A child that cannot be started leaves the work to this process.
@@ -96,29 +104,59 @@ void RunInChildren(size_t count, int jobs, const std::function<std::string(size_
             RunHere(i, work, done);
         return;
     }
-    std::deque<std::pair<size_t, Child>> running;  // oldest first
-    size_t next = 0;
-    for (size_t i = 0; i < count; ++i) {
+    // A child that ends frees its place for the next piece whatever its index, so one long piece does
+    // not hold the others back; results wait here until all before them are handed on. Every pipe is
+    // read as it fills, or a child with a long result would wait on its pipe for its turn.
+    std::vector<Running> running;
+    std::map<size_t, ChildResult> finished;
+    size_t next = 0, handed = 0;
+    auto handOn = [&] {
+        for (auto it = finished.find(handed); it != finished.end(); it = finished.find(handed)) {
+            const ChildResult r = std::move(it->second);
+            finished.erase(it);
+            done(handed++, r);
+        }
+    };
+    while (handed < count) {
         while (next < count && running.size() < static_cast<size_t>(jobs)) {
             Child child;
             if (!Start(next, work, child)) break;
-            running.emplace_back(next++, child);
+            running.push_back({next++, child, {}});
         }
         if (running.empty()) {
-            // No child could be started: this piece runs here.
-            RunHere(next++, work, done);
+            // No child could be started: this piece runs here, once those before it are handed on.
+            ChildResult r;
+            const size_t index = next++;
+            r.text = work(index);
+            r.ok = true;
+            finished.emplace(index, std::move(r));
+            handOn();
             continue;
         }
-        auto [index, child] = running.front();
-        running.pop_front();
-        ChildResult r;
-        r.text = ReadAll(child.fd);
-        ::close(child.fd);
-        int status = 0;
-        while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+        std::vector<pollfd> fds(running.size());
+        for (size_t k = 0; k < running.size(); ++k)
+            fds[k] = {running[k].child.fd, POLLIN, 0};
+        if (::poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            fds.assign(running.size(), {-1, 0, POLLHUP});  // poll itself failed: read each to its end
+            for (size_t k = 0; k < running.size(); ++k)
+                fds[k].fd = running[k].child.fd;
         }
-        r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        done(index, r);
+        for (size_t k = running.size(); k-- > 0;) {
+            if (fds[k].revents == 0) continue;
+            Running& r = running[k];
+            if (ReadSome(r.child.fd, r.text)) continue;
+            ::close(r.child.fd);
+            int status = 0;
+            while (::waitpid(r.child.pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            ChildResult result;
+            result.text = std::move(r.text);
+            result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            finished.emplace(r.index, std::move(result));
+            running.erase(running.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+        handOn();
     }
 }
 

@@ -318,6 +318,45 @@ TEST(ControllerWiring, TheSavedScreenModeAndVolumesAreAppliedOnLoad) {
     EXPECT_FLOAT_EQ(game.platform->GetAudio().SfxVolume(), 0.4f);
 }
 
+// Each start counts the shipped levels again (a bot play is a start) and keeps a saved level within
+// them, so a level file added or taken away between starts is seen at the next.
+TEST(ControllerWiring, TheLevelCountFollowsTheLevelFilesBetweenStarts) {
+    OwnAssets own("{}");
+    const std::string levels = Files::Join(own.assets, "own-levels");
+    Files::CreateFolder(levels);
+    std::filesystem::remove(Files::Join(own.assets, "levels"));
+    std::filesystem::create_directory_symlink(levels, Files::Join(own.assets, "levels"));
+    const std::string text = Files::Read(Files::Join(MOONWICK_SOURCE_ASSETS, "levels/001.txt")).value_or("");
+    ASSERT_FALSE(text.empty());
+    auto file = [&](int n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%03d.txt", n);
+        return Files::Join(levels, name);
+    };
+    const struct {
+        const char* step;
+        std::vector<int> added, removed;
+        int count;
+    } steps[] = {
+        {"three levels", {1, 2, 3}, {}, 3},
+        {"a fourth added", {4}, {}, 4},
+        {"the second taken away: a gap", {}, {2}, 1},
+        {"the second back", {2}, {}, 4},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        for (int n : step.added)
+            ASSERT_TRUE(Files::Write(file(n), text));
+        for (int n : step.removed)
+            ASSERT_TRUE(Files::Remove(file(n)));
+        Started game(own, R"({"ActivePlayerIndex":0,"playerList":[{"SaveData":{"Name":"Ana","Level":999,)"
+                          R"("UnlockedLevel":999}}]})");
+        const PlayerSaveData& ana = game.main->SaveData.playerList.at(0).SaveData;
+        EXPECT_EQ(ana.Level, step.count);
+        EXPECT_EQ(ana.UnlockedLevel, step.count + 1);
+    }
+}
+
 struct TranslationCase {
     const char* name;
     const char* table;  // the external table's text; nullptr: no file

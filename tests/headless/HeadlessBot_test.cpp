@@ -205,6 +205,78 @@ TEST(Bot, JobsPrintTheLinesOfOneJobInLevelOrder) {
     }
 }
 
+// A level's plays cut into chunks, spread over jobs and put together again give what one job playing
+// them in turn gives: every figure, the errors, the status and the recorded tape.
+TEST(Bot, ChunksOfPlaysSpreadOverJobsGiveWhatOneJobGives) {
+    TempDir good, mixed, outputs;
+    LevelFixture longer({"........", "........", "........", "........"});
+    longer.movementsLimit = 8;
+    LevelFixture small({".....", ".....", "....."});
+    small.movementsLimit = 3;
+    good.Write("a.json", longer.ToJson());
+    good.Write("b.json", small.ToJson());
+    mixed.Write("a.json", "{\"BoardTabs\": [");
+    mixed.Write("b.json", longer.ToJson());
+    mixed.Write("c.json", small.ToJson());
+    struct Run {
+        int status;
+        std::vector<nlohmann::json> lines;
+        std::string err, tape;
+    };
+    const struct Row {
+        const char* name;
+        const TempDir* dir;
+        const char* levelFile;  // one file of the folder, or all of it
+        int plays, chunkPlays, jobs;
+        bool record;
+    } rows[] = {
+        {"plays not divisible by the chunk", &good, nullptr, 5, 2, 3, true},
+        {"one play", &good, nullptr, 1, 0, 4, false},
+        {"a play per chunk, more jobs than chunks", &good, nullptr, 3, 1, 8, false},
+        {"a chunk larger than the plays", &good, nullptr, 3, 10, 2, false},
+        {"a broken level first among good ones", &mixed, nullptr, 3, 2, 3, true},
+        {"chunks played in one process", &mixed, nullptr, 5, 2, 1, true},
+        {"one level file spread over jobs", &good, "a.json", 4, 0, 3, true},
+    };
+    int runs = 0;
+    auto run = [&](const Row& row, int chunkPlays, int jobs) {
+        BotOptions o;
+        if (row.levelFile)
+            o.levelFile = row.dir->Path() + "/" + row.levelFile;
+        else
+            o.levelDir = row.dir->Path();
+        o.plays = row.plays;
+        o.chunkPlays = chunkPlays;
+        o.jobs = jobs;
+        o.seed = 9;
+        o.saveDir = outputs.Path() + "/save";
+        if (row.record) o.recordFile = outputs.Path() + "/tape-" + std::to_string(runs++);
+        std::ostringstream out, err;
+        Run r;
+        r.status = RunBot(o, out, err);
+        std::istringstream lines(out.str());
+        for (std::string l; std::getline(lines, l);)
+            r.lines.push_back(WithoutWallClock(l));
+        r.err = err.str();
+        r.tape = row.record ? Files::Read(o.recordFile).value_or("") : "";
+        return r;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Run one = run(row, 0, 1);
+        const bool broken = row.dir == &mixed;
+        ASSERT_EQ(one.lines.size(), row.levelFile ? 1u : 2u);
+        EXPECT_EQ(one.status, broken ? kBotBadLevel : 0);
+        EXPECT_EQ(one.err.find("a.json") != std::string::npos, broken) << one.err;
+        EXPECT_EQ(one.tape.empty(), !row.record);
+        const Run chunked = run(row, row.chunkPlays, row.jobs);
+        EXPECT_EQ(chunked.status, one.status);
+        EXPECT_EQ(chunked.lines, one.lines);
+        EXPECT_EQ(chunked.err, one.err);
+        EXPECT_TRUE(chunked.tape == one.tape) << "the same first play recorded";
+    }
+}
+
 // A bot play's saves are never looked at again: none of them reaches the disk, and a stale save
 // there does not reach the play.
 TEST(Bot, APlayWritesNothingToDisk) {
