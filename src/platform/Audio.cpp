@@ -11,7 +11,8 @@ Audio::Audio(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend
 
 void Audio::LoadRecipes(const std::string& text, const std::string& fileName,
                         const std::function<std::string(const std::string&)>& assetPath) {
-    SoundRecipeTable table = SoundRecipeTable::Parse(text, fileName);
+    const std::shared_ptr<const SoundRecipeTable> shared = SoundRecipeTable::Shared(text, fileName);
+    const SoundRecipeTable& table = *shared;
     for (const SoundRecipe& recipe : table.sounds) {
         // Synthesis waits for the sound's first play: a start plays few of them, and the samples
         // of all would hold the first frame back.
@@ -25,10 +26,10 @@ void Audio::LoadRecipes(const std::string& text, const std::string& fileName,
         backend_->LoadMusicFile(music.name, assetPath ? assetPath(music.file) : music.file);
         music_.insert(music.name);
     }
-    for (PlaylistRecipe& playlist : table.playlists) {
+    for (const PlaylistRecipe& playlist : table.playlists) {
         std::vector<std::string> clips;
-        for (std::string& clip : playlist.clips) {
-            if (sounds_.count(clip) || music_.count(clip)) clips.push_back(std::move(clip));
+        for (const std::string& clip : playlist.clips) {
+            if (sounds_.count(clip) || music_.count(clip)) clips.push_back(clip);
         }
         playlists_[playlist.name] = std::move(clips);
     }

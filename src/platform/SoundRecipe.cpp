@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <sstream>
 
 #include "platform/Log.h"
@@ -96,14 +98,19 @@ uint64_t NameSeed(const std::string& name) {
 
 }  // namespace
 
-SoundRecipeTable SoundRecipeTable::Parse(const std::string& text, const std::string& fileName) {
+SoundRecipeTable SoundRecipeTable::Parse(const std::string& text, const std::string& fileName,
+                                         std::vector<std::string>* errors) {
     SoundRecipeTable table;
     std::map<std::string, int> rowOfName;
     std::istringstream in(text);
     std::string line;
     int lineNumber = 0;
+    auto error = [&](const std::string& message) {
+        Log::Error(message);
+        if (errors) errors->push_back(message);
+    };
     auto fail = [&](const std::string& cause) {
-        Log::Error(fileName + ":" + std::to_string(lineNumber) + ": " + cause + "; row skipped");
+        error(fileName + ":" + std::to_string(lineNumber) + ": " + cause + "; row skipped");
     };
     while (std::getline(in, line)) {
         ++lineNumber;
@@ -152,11 +159,35 @@ SoundRecipeTable SoundRecipeTable::Parse(const std::string& text, const std::str
     for (const PlaylistRecipe& playlist : table.playlists) {
         for (const std::string& clip : playlist.clips) {
             if (!rowOfName.count(clip)) {
-                Log::Error(fileName + ": playlist '" + playlist.name + "' names unknown sound '" + clip +
-                           "'");
+                error(fileName + ": playlist '" + playlist.name + "' names unknown sound '" + clip + "'");
             }
         }
     }
+    return table;
+}
+
+std::shared_ptr<const SoundRecipeTable> SoundRecipeTable::Shared(const std::string& text,
+                                                                 const std::string& fileName) {
+    // The last table parsed from each file, with its text and the errors its parse logged.
+    struct Parsed {
+        std::string text;
+        std::shared_ptr<const SoundRecipeTable> table;
+        std::vector<std::string> errors;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, Parsed> parsed;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (const auto known = parsed.find(fileName); known != parsed.end() && known->second.text == text) {
+            for (const std::string& e : known->second.errors)
+                Log::Error(e);
+            return known->second.table;
+        }
+    }
+    std::vector<std::string> errors;
+    auto table = std::make_shared<const SoundRecipeTable>(Parse(text, fileName, &errors));
+    const std::lock_guard<std::mutex> lock(mutex);
+    parsed[fileName] = Parsed{text, table, std::move(errors)};
     return table;
 }
 

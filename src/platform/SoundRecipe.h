@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,13 @@ struct SoundRecipeTable {
     std::vector<MusicRecipe> music;
 
     // Reads the table text; a broken row is logged with the file name, line and cause, and skipped.
-    static SoundRecipeTable Parse(const std::string& text, const std::string& fileName);
+    // `errors`, when given, receives each logged line too.
+    static SoundRecipeTable Parse(const std::string& text, const std::string& fileName,
+                                  std::vector<std::string>* errors = nullptr);
+    // Parse, shared: the same text from the same file is parsed once a process (each bot play reads the
+    // table again) and its broken rows are logged again at every read, as a parse would log them.
+    static std::shared_ptr<const SoundRecipeTable> Shared(const std::string& text,
+                                                          const std::string& fileName);
 };
 
 // Renders a recipe into mono 16-bit PCM at the given rate. Deterministic: noise is seeded by the name.

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -69,6 +72,41 @@ TEST(SoundRecipeTableTest, MusicRowsNameFilesInsideTheAssetsFolder) {
     }
     EXPECT_FALSE(log.Contains("unknown sound 'night'"));  // a playlist may name a piece of music
     EXPECT_EQ(log.Lines().size(), 4u);
+}
+
+// Every start reads the table (each bot play is one): a read of the same text from the same file gives
+// the table of a parse and logs the same lines as a parse, however often it comes; changed text is read
+// afresh.
+TEST(SoundRecipeTableTest, ASharedTableLogsItsBrokenRowsAtEveryReadAndFollowsTheText) {
+    const std::string broken =
+        "beep\tsine\t440\t880\t0.5\t0.01\t0.1\t0.8\n"
+        "bad\tsine\t440\n"
+        "playlist\tNight\tbeep,ghost\n";
+    const std::string mended =
+        "beep\tsine\t440\t880\t0.5\t0.01\t0.1\t0.8\n"
+        "bad\tsine\t440\t440\t1\t0\t0\t1\n"
+        "playlist\tNight\tbeep,bad\n";
+    const struct {
+        const char* read;
+        const std::string* text;
+    } reads[] = {{"first", &broken}, {"again", &broken}, {"mended", &mended}, {"mended again", &mended}};
+    for (const auto& read : reads) {
+        SCOPED_TRACE(read.read);
+        LogCapture parseLog;
+        const SoundRecipeTable parsed = SoundRecipeTable::Parse(*read.text, "shared-recipes.tsv");
+        const std::vector<std::string> parseLines = parseLog.Lines();
+        LogCapture log;
+        const std::shared_ptr<const SoundRecipeTable> shared =
+            SoundRecipeTable::Shared(*read.text, "shared-recipes.tsv");
+        ASSERT_TRUE(shared);
+        EXPECT_EQ(log.Lines(), parseLines);
+        EXPECT_EQ(parseLines.size(), read.text == &broken ? 2u : 0u);
+        ASSERT_EQ(shared->sounds.size(), parsed.sounds.size());
+        for (size_t i = 0; i < parsed.sounds.size(); ++i)
+            EXPECT_EQ(shared->sounds[i].name, parsed.sounds[i].name);
+        ASSERT_EQ(shared->playlists.size(), 1u);
+        EXPECT_EQ(shared->playlists[0].clips, parsed.playlists[0].clips);
+    }
 }
 
 TEST(SoundRecipeTableTest, ShippedTableHasEveryBoardSoundAndNoBrokenRow) {
