@@ -149,7 +149,7 @@ std::string RunOptionsUsage() {
            "  --plays N           bot or soak: plays of each level (default 1)\n"
            "  --max-seconds T     bot or soak: virtual seconds a play may last (default 600)\n"
            "  --level-dir DIR     bot or soak: every level file of a folder, one line each\n"
-           "  --jobs N            bot with --level-dir: levels played at once, lines still in order\n"
+           "  --jobs N            bot: plays run in N processes at once, lines still in order\n"
            "  --record FILE       script or bot run: write the seed and the input events\n"
            "  --replay FILE       headless: play a recorded file back and print the final dump\n"
            "  --verbose           log info lines to stderr\n"

@@ -22,7 +22,7 @@ struct RunOptions {
     std::string script;           // headless level play: the script of taps, drags, waits and dumps
     std::string bot;              // headless: the bot's policy (greedy, random, goals)
     int plays = 1;                // bot: plays of each level
-    int jobs = 1;                 // bot with a level folder: levels played at once
+    int jobs = 1;                 // bot: processes playing at once
     double maxSeconds = 600;      // bot: virtual seconds a play may last
     std::string levelDir;         // bot: measure every level file of this folder
     std::string record;           // script or bot run: write the seed and input events here
