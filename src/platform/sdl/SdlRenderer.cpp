@@ -15,6 +15,7 @@
 #include "platform/Sprite.h"
 #include "platform/TextMetrics.h"
 #include "platform/sdl/SdlFonts.h"
+#include "platform/sdl/SpanImage.h"
 #include "platform/sdl/SvgAtlas.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -81,12 +82,13 @@ struct SdlRenderer::Space {
 };
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& assetsFolder,
-                         const std::string& atlasCache)
+                         const std::string& atlasCache, SDL_Surface* softwareTarget)
     : renderer_(renderer),
       atlas_(std::make_unique<SvgAtlas>(renderer, Files::Join(assetsFolder, "sprites"), atlasCache)),
       fonts_(std::make_unique<SdlFonts>(renderer, assetsFolder)) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software_ && softwareTarget && SpanImage::Fits(*softwareTarget)) target_ = softwareTarget;
     SpriteAtlas::SetCurrent(atlas_.get());
     previousMetrics_ = TextMetrics::SetCurrent(fonts_.get());
 }
@@ -129,13 +131,13 @@ void SdlRenderer::Draw(Engine& engine) {
     const bool wholeOutput = clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= w && clip.y + clip.h >= h;
     const bool cameraClears = !cameras.empty() && cameras.front()->clearBackground;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
     // The letterbox's bars are black; the view itself is painted by a camera's colour or a picture.
     if (!software_ || !wholeOutput || !(covered || cameraClears)) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
-    SDL_RenderSetClipRect(renderer_, &clip);
+    SetClip(&clip);
     for (size_t c = firstCamera; c < cameras.size(); ++c) {
         if (cameras[c]->clearBackground && !(covered && c == firstCamera)) {
             const Color color = cameras[c]->backgroundColor;
@@ -145,7 +147,7 @@ void SdlRenderer::Draw(Engine& engine) {
         DrawWorld(worlds[c], *cameras[c], c == firstCamera ? firstGraphic : 0);
     }
     DrawCanvases(engine);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
 }
 
 std::vector<std::vector<const Graphic*>> SdlRenderer::WorldGraphics(
@@ -214,10 +216,10 @@ void SdlRenderer::DrawCanvases(Engine& engine) {
                 const int y1 = std::min(whole.y + whole.h, static_cast<int>(std::lround(r.y + r.h)));
                 if (x1 <= x0 || y1 <= y0) continue;
                 const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
-                SDL_RenderSetClipRect(renderer_, &clip);
+                SetClip(&clip);
                 clipped = true;
             } else if (clipped) {
-                SDL_RenderSetClipRect(renderer_, &whole);
+                SetClip(&whole);
                 clipped = false;
             }
             Space space;
@@ -234,7 +236,17 @@ void SdlRenderer::DrawCanvases(Engine& engine) {
             }
         }
     }
-    if (clipped) SDL_RenderSetClipRect(renderer_, &whole);
+    if (clipped) SetClip(&whole);
+}
+
+void SdlRenderer::SetClip(const SDL_Rect* clip) {
+    SDL_RenderSetClipRect(renderer_, clip);
+    if (clip) {
+        clipX_ = clip->x, clipY_ = clip->y, clipW_ = clip->w, clipH_ = clip->h;
+    } else {
+        clipX_ = clipY_ = 0;
+        SDL_GetRendererOutputSize(renderer_, &clipW_, &clipH_);
+    }
 }
 
 void SdlRenderer::DrawTexture(SDL_Texture* texture, const std::string* sprite, float x, float y, float w,
@@ -244,13 +256,23 @@ void SdlRenderer::DrawTexture(SDL_Texture* texture, const std::string* sprite, f
         if (whole.w <= 0 || whole.h <= 0) return;
         bool opaque = false;
         SDL_Rect dst = whole;
+        const Uint8 alpha = ToByte(color.a);
         if (sprite) {
             SDL_Rect part{};
-            texture = atlas_->TextureAt(*sprite, whole.w, whole.h, &opaque, &part);
+            const SpanImage* spans = nullptr;
+            texture =
+                atlas_->TextureAt(*sprite, whole.w, whole.h, &opaque, &part, target_ ? &spans : nullptr);
             dst = {whole.x + part.x, whole.y + part.y, part.w, part.h};
+            // Without a colour or alpha change SDL's blit is a plain copy or blend, which the runs do
+            // faster to the same bytes; SDL draws the rest.
+            if (spans && alpha == 255 && ToByte(color.r) == 255 && ToByte(color.g) == 255 &&
+                ToByte(color.b) == 255) {
+                SDL_RenderFlush(renderer_);
+                spans->Draw(*target_, dst.x, dst.y, SDL_Rect{clipX_, clipY_, clipW_, clipH_}, !opaque);
+                return;
+            }
         }
         if (!texture) return;
-        const Uint8 alpha = ToByte(color.a);
         SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
         SDL_SetTextureAlphaMod(texture, alpha);
         SDL_SetTextureBlendMode(texture, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -10,6 +10,7 @@
 #include "platform/ui/Letterbox.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Rect;
 
@@ -29,8 +30,10 @@ class SdlRenderer {
   public:
     // Loads the sprite atlas (assets/sprites, through the cache folder `atlasCache` when given: see SvgAtlas)
     // and the fonts for this SDL renderer, and makes the atlas the current one for sprite sizes, and its
-    // fonts the current text measure.
-    SdlRenderer(SDL_Renderer* renderer, const std::string& assetsFolder, const std::string& atlasCache = {});
+    // fonts the current text measure. `softwareTarget`: the surface a software renderer draws on, given
+    // so that sprites can be drawn onto it by hand (SpanImage) instead of through SDL's blits.
+    SdlRenderer(SDL_Renderer* renderer, const std::string& assetsFolder, const std::string& atlasCache = {},
+                SDL_Surface* softwareTarget = nullptr);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -59,9 +62,13 @@ class SdlRenderer {
     // and cells that touch share their edges exactly.
     void DrawTexture(SDL_Texture* texture, const std::string* sprite, float x, float y, float w, float h,
                      float angle, Vec2 pivot, bool flipX, bool flipY, Color color);
+    // The renderer's clip, kept for the sprites drawn by hand; nullptr: the whole output.
+    void SetClip(const SDL_Rect* clip);
 
     SDL_Renderer* renderer_;
     bool software_ = false;
+    SDL_Surface* target_ = nullptr;  // set when sprites are drawn onto it by hand
+    int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;
     std::unique_ptr<SvgAtlas> atlas_;
     std::unique_ptr<SdlFonts> fonts_;
     Letterbox box_;

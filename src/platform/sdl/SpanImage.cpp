@@ -1,0 +1,105 @@
+// Runs of a picture's rows, and their copy and blend onto a 32-bit software screen.
+#include "platform/sdl/SpanImage.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace mw {
+namespace {
+
+constexpr uint32_t kAlpha = 0xff000000u;
+constexpr uint32_t kColour = 0x00ffffffu;
+
+// One pixel of partial alpha over the screen, with SDL's arithmetic for a 32-bit blit of per-pixel
+// alpha: each colour channel s * a / 256 + d * (255 - a) / 256, each product rounded down on its
+// own; the screen's top byte takes 255 for the source's share, the same way.
+inline uint32_t Blend(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24, na = 255 - a;
+    // Red and blue side by side: neither product passes 16 bits, so they do not meet.
+    const uint32_t rb =
+        ((((s & 0xff00ffu) * a) >> 8) & 0xff00ffu) + ((((d & 0xff00ffu) * na) >> 8) & 0xff00ffu);
+    const uint32_t g = ((((s >> 8) & 0xffu) * a) >> 8) + ((((d >> 8) & 0xffu) * na) >> 8);
+    const uint32_t top = ((a * 255) >> 8) + (((d >> 24) * na) >> 8);
+    return top << 24 | g << 8 | rb;
+}
+
+}  // namespace
+
+SpanImage::SpanImage(const uint32_t* argb, int width, int height, int stride)
+    : width_(std::max(0, width)), height_(std::max(0, height)) {
+    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    rowRuns_.reserve(static_cast<std::size_t>(height_) + 1);
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* from = argb + static_cast<std::ptrdiff_t>(y) * stride;
+        uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+        std::memcpy(row, from, static_cast<std::size_t>(width_) * sizeof(uint32_t));
+        rowRuns_.push_back(static_cast<uint32_t>(runs_.size()));
+        for (int x = 0; x < width_;) {
+            const uint32_t alpha = row[x] & kAlpha;
+            int end = x + 1;
+            if (alpha == 0) {
+                while (end < width_ && (row[end] & kAlpha) == 0)
+                    ++end;
+            } else if (alpha == kAlpha) {
+                while (end < width_ && (row[end] & kAlpha) == kAlpha)
+                    ++end;
+                runs_.push_back({x, end - x, Kind::Opaque});
+            } else {
+                while (end < width_ && (row[end] & kAlpha) != 0 && (row[end] & kAlpha) != kAlpha)
+                    ++end;
+                runs_.push_back({x, end - x, Kind::Partial});
+            }
+            x = end;
+        }
+    }
+    rowRuns_.push_back(static_cast<uint32_t>(runs_.size()));
+}
+
+bool SpanImage::Fits(const SDL_Surface& target) {
+    return target.format && (target.format->format == SDL_PIXELFORMAT_RGB888 ||
+                             target.format->format == SDL_PIXELFORMAT_ARGB8888);
+}
+
+void SpanImage::Draw(SDL_Surface& target, int x, int y, const SDL_Rect& clip, bool blend) const {
+    const int left = std::max({x, clip.x, 0});
+    const int top = std::max({y, clip.y, 0});
+    const int right = std::min({x + width_, clip.x + clip.w, target.w});
+    const int bottom = std::min({y + height_, clip.y + clip.h, target.h});
+    if (left >= right || top >= bottom) return;
+    auto* screen = static_cast<uint8_t*>(target.pixels);
+    // The picture's columns [from, to) land on the screen.
+    const int from = left - x, to = right - x;
+    for (int row = top; row < bottom; ++row) {
+        const int sy = row - y;
+        const uint32_t* src =
+            pixels_.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(width_);
+        // Indexed from the picture's left edge, which may lie before the screen's.
+        uint32_t* line =
+            reinterpret_cast<uint32_t*>(screen + static_cast<std::ptrdiff_t>(row) * target.pitch);
+        const auto at = [line, x](int i) -> uint32_t& { return line[x + i]; };
+        if (!blend) {
+            // A copy without blending keeps the colour only, as SDL's does onto a screen without alpha.
+            for (int i = from; i < to; ++i)
+                at(i) = src[i] & kColour;
+            continue;
+        }
+        for (uint32_t r = rowRuns_[static_cast<std::size_t>(sy)];
+             r < rowRuns_[static_cast<std::size_t>(sy) + 1]; ++r) {
+            const Run& run = runs_[r];
+            if (run.start >= to) break;
+            const int begin = std::max(run.start, from), end = std::min(run.start + run.length, to);
+            if (begin >= end) continue;
+            if (run.kind == Kind::Opaque) {
+                std::memcpy(&at(begin), src + begin,
+                            static_cast<std::size_t>(end - begin) * sizeof(uint32_t));
+            } else {
+                for (int i = begin; i < end; ++i)
+                    at(i) = Blend(src[i], at(i));
+            }
+        }
+    }
+}
+
+}  // namespace mw
