@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kScreenW = 256, kScreenH = 128;
 
-enum class Picture { Mixed, Opaque, Clear };
+enum class Picture { Mixed, Opaque, OpaqueLeftHalf, Clear };
 
 // Rows of every alpha one after another, rows of long opaque and transparent runs with single
 // partial pixels between, and colours that change with every pixel.
@@ -30,6 +30,8 @@ std::vector<uint32_t> Pixels(Picture picture, int w, int h) {
             uint32_t alpha = 0;
             if (picture == Picture::Opaque) {
                 alpha = 255;
+            } else if (picture == Picture::OpaqueLeftHalf) {
+                alpha = x < w / 2 ? 255 : 0;
             } else if (picture == Picture::Mixed) {
                 switch (y % 3) {
                     case 0:
@@ -131,20 +133,22 @@ constexpr SDL_Rect kWhole{0, 0, kScreenW, kScreenH};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpanImageTest,
-    testing::Values(Case{"BlendedInside", Picture::Mixed, true, {-20, 5, 300, 60}, kWhole, true},
-                    Case{"BlendedPastTopLeft", Picture::Mixed, true, {-45, -17, 200, 90}, kWhole, true},
-                    Case{"BlendedPastBottomRight", Picture::Mixed, true, {100, 70, 200, 90}, kWhole, true},
-                    Case{"BlendedInAClip", Picture::Mixed, true, {-30, 0, 300, 100}, {33, 21, 101, 47}, true},
-                    Case{"OpaqueBlended", Picture::Opaque, true, {10, 10, 80, 50}, {0, 0, 60, 128}, true},
-                    Case{"OpaqueCopied", Picture::Opaque, false, {3, 4, 120, 70}, kWhole, true},
-                    Case{"OpaqueCopiedInAClipPastTheEdges",
-                         Picture::Opaque,
-                         false,
-                         {-7, -9, 300, 150},
-                         {12, 6, 200, 100},
-                         true},
-                    Case{"Transparent", Picture::Clear, true, {5, 5, 60, 30}, kWhole, false},
-                    Case{"OutsideTheClip", Picture::Mixed, true, {0, 0, 50, 50}, {60, 60, 20, 20}, false}),
+    testing::Values(
+        Case{"BlendedInside", Picture::Mixed, true, {-20, 5, 300, 60}, kWhole, true},
+        Case{"BlendedPastTopLeft", Picture::Mixed, true, {-45, -17, 200, 90}, kWhole, true},
+        Case{"BlendedPastBottomRight", Picture::Mixed, true, {100, 70, 200, 90}, kWhole, true},
+        Case{"BlendedInAClip", Picture::Mixed, true, {-30, 0, 300, 100}, {33, 21, 101, 47}, true},
+        Case{"OpaqueBlended", Picture::Opaque, true, {10, 10, 80, 50}, {0, 0, 60, 128}, true},
+        Case{"OpaqueCopied", Picture::Opaque, false, {3, 4, 120, 70}, kWhole, true},
+        Case{"OpaqueCopiedInAClipPastTheEdges",
+             Picture::Opaque,
+             false,
+             {-7, -9, 300, 150},
+             {12, 6, 200, 100},
+             true},
+        Case{"OpaqueLeftHalfBlended", Picture::OpaqueLeftHalf, true, {20, 8, 90, 40}, kWhole, true},
+        Case{"Transparent", Picture::Clear, true, {5, 5, 60, 30}, kWhole, false},
+        Case{"OutsideTheClip", Picture::Mixed, true, {0, 0, 50, 50}, {60, 60, 20, 20}, false}),
     [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -55,6 +55,12 @@ SpanImage::SpanImage(const uint32_t* argb, int width, int height, int stride)
         }
     }
     rowRuns_.push_back(static_cast<uint32_t>(runs_.size()));
+    for (const Run& run : runs_)
+        opaque_ = opaque_ && run.kind == Kind::Opaque && run.length == width_;
+    opaque_ = opaque_ && runs_.size() == static_cast<std::size_t>(height_);
+    if (opaque_)
+        for (uint32_t& p : pixels_)
+            p &= kColour;
 }
 
 bool SpanImage::Fits(const SDL_Surface& target) {
@@ -79,8 +85,18 @@ void SpanImage::Draw(SDL_Surface& target, int x, int y, const SDL_Rect& clip, bo
         uint32_t* line =
             reinterpret_cast<uint32_t*>(screen + static_cast<std::ptrdiff_t>(row) * target.pitch);
         const auto at = [line, x](int i) -> uint32_t& { return line[x + i]; };
+        if (opaque_) {
+            // Every run is the whole row. A copy without blending keeps the colour only, as SDL's
+            // does onto a screen without alpha; a blend of opaque pixels keeps them whole.
+            if (!blend) {
+                std::memcpy(&at(from), src + from, static_cast<std::size_t>(to - from) * sizeof(uint32_t));
+            } else {
+                for (int i = from; i < to; ++i)
+                    at(i) = src[i] | kAlpha;
+            }
+            continue;
+        }
         if (!blend) {
-            // A copy without blending keeps the colour only, as SDL's does onto a screen without alpha.
             for (int i = from; i < to; ++i)
                 at(i) = src[i] & kColour;
             continue;

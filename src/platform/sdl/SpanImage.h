@@ -34,6 +34,9 @@ class SpanImage {
         Kind kind;
     };
     int width_ = 0, height_ = 0;
+    // Wholly opaque: the pixels are kept without their alpha, as a copy without blending leaves
+    // them, so that copy is a memcpy.
+    bool opaque_ = true;
     std::vector<uint32_t> pixels_;   // width_ x height_, no padding
     std::vector<Run> runs_;          // the rows' runs, row by row, transparent ones left out
     std::vector<uint32_t> rowRuns_;  // row y's runs are [rowRuns_[y], rowRuns_[y + 1])
