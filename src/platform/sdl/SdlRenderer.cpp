@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -61,6 +62,14 @@ struct SdlRenderer::Placement {
     Color color;
 };
 
+struct SdlRenderer::WorldItem {
+    const Graphic* graphic = nullptr;
+    const Sprite* sprite = nullptr;  // a sprite, or
+    const Label* label = nullptr;    // a label, or neither (drawn by nothing here)
+    bool placed = false;
+    std::optional<Placement> placement;
+};
+
 struct SdlRenderer::Space {
     const Camera* camera = nullptr;  // nullptr: canvas pixels
     const Letterbox* box = nullptr;
@@ -106,7 +115,7 @@ void SdlRenderer::Draw(Engine& engine) {
     const SDL_Rect clip{static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)),
                         static_cast<int>(std::lround(view.w)), static_cast<int>(std::lround(view.h))};
     const std::vector<Camera*> cameras = engine.Cameras();
-    const std::vector<std::vector<const Graphic*>> worlds = WorldGraphics(engine, cameras);
+    std::vector<std::vector<WorldItem>> worlds = WorldGraphics(engine, cameras);
 
     // What an opaque picture over the whole view hides is not drawn at all: the software renderer
     // would spend most of a frame filling pixels that are painted over (a level's background).
@@ -118,8 +127,10 @@ void SdlRenderer::Draw(Engine& engine) {
             space.camera = cameras[c];
             space.box = &box_;
             for (size_t i = worlds[c].size(); i-- > 0;) {
-                const auto* sprite = dynamic_cast<const Sprite*>(worlds[c][i]);
-                if (sprite && Covers(*sprite, space, clip)) {
+                WorldItem& item = worlds[c][i];
+                if (!item.sprite) continue;
+                const std::optional<Placement>& p = Placed(item, space);
+                if (p && Covers(*item.sprite, *p, clip)) {
                     firstCamera = c;
                     firstGraphic = i;
                     covered = true;
@@ -150,7 +161,7 @@ void SdlRenderer::Draw(Engine& engine) {
     SetClip(nullptr);
 }
 
-std::vector<std::vector<const Graphic*>> SdlRenderer::WorldGraphics(
+std::vector<std::vector<SdlRenderer::WorldItem>> SdlRenderer::WorldGraphics(
     Engine& engine, const std::vector<Camera*>& cameras) const {
     // One walk over the graphics for every camera; each one's layer is looked up once.
     struct Item {
@@ -162,14 +173,38 @@ std::vector<std::vector<const Graphic*>> SdlRenderer::WorldGraphics(
     };
     std::vector<Item> items;
     const size_t count = std::min<size_t>(cameras.size(), 64);
-    for (Graphic* g : engine.FindComponents<Graphic>()) {
-        const GameObject* o = g->gameObject();
-        uint64_t seen = 0;
-        for (size_t c = 0; c < count; ++c)
-            if (cameras[c]->SeesLayer(o->layer)) seen |= uint64_t{1} << c;
-        if (!seen || o->GetComponentInParent<Canvas>()) continue;
-        items.push_back({engine.SortingLayerIndex(o->layer), g->sortingOrder, o->CreationOrder(), g, seen});
-    }
+    // A walk down from the roots: what lies under a canvas is the canvases' to draw, so the walk stops
+    // there instead of asking every graphic for a canvas among its ancestors. Neighbours mostly share
+    // a layer, whose index and cameras are looked up by name.
+    const std::string* lastLayer = nullptr;
+    int layerIndex = 0;
+    uint64_t layerSeen = 0;
+    const auto visit = [&](const auto& self, const GameObject* o) -> void {
+        if (!o->ActiveInHierarchy()) return;
+        bool graphics = false;
+        for (const auto& c : o->Components()) {
+            if (c->AsGraphic())
+                graphics = true;
+            else if (typeid(*c) == typeid(Canvas))
+                return;
+        }
+        for (size_t i = 0; graphics && i < o->Components().size(); ++i) {
+            const Graphic* g = o->Components()[i]->AsGraphic();
+            if (!g || !g->IsActiveAndEnabled()) continue;
+            if (!lastLayer || *lastLayer != o->layer) {
+                lastLayer = &o->layer;
+                layerIndex = engine.SortingLayerIndex(o->layer);
+                layerSeen = 0;
+                for (size_t k = 0; k < count; ++k)
+                    if (cameras[k]->SeesLayer(o->layer)) layerSeen |= uint64_t{1} << k;
+            }
+            if (layerSeen) items.push_back({layerIndex, g->sortingOrder, o->CreationOrder(), g, layerSeen});
+        }
+        for (const GameObject* child : o->Children())
+            self(self, child);
+    };
+    for (const GameObject* root : engine.Roots())
+        visit(visit, root);
     // Layer, then sorting order, then the later-created object on top; components of one object keep
     // the order they were added in.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -177,23 +212,36 @@ std::vector<std::vector<const Graphic*>> SdlRenderer::WorldGraphics(
         if (a.order != b.order) return a.order < b.order;
         return a.created < b.created;
     });
-    std::vector<std::vector<const Graphic*>> worlds(cameras.size());
-    for (const Item& item : items)
+    std::vector<std::vector<WorldItem>> worlds(cameras.size());
+    for (const Item& item : items) {
+        WorldItem w;
+        w.graphic = item.graphic;
+        w.sprite = dynamic_cast<const Sprite*>(item.graphic);
+        if (!w.sprite) w.label = dynamic_cast<const Label*>(item.graphic);
         for (size_t c = 0; c < count; ++c)
-            if (item.cameras >> c & 1) worlds[c].push_back(item.graphic);
+            if (item.cameras >> c & 1) worlds[c].push_back(w);
+    }
     return worlds;
 }
 
-void SdlRenderer::DrawWorld(const std::vector<const Graphic*>& graphics, const Camera& camera, size_t from) {
+const std::optional<SdlRenderer::Placement>& SdlRenderer::Placed(WorldItem& item, const Space& space) const {
+    if (!item.placed) {
+        item.placement = Place(*item.sprite, space);
+        item.placed = true;
+    }
+    return item.placement;
+}
+
+void SdlRenderer::DrawWorld(std::vector<WorldItem>& items, const Camera& camera, size_t from) {
     Space space;
     space.camera = &camera;
     space.box = &box_;
-    for (size_t i = from; i < graphics.size(); ++i) {
-        const Graphic* g = graphics[i];
-        if (auto* s = dynamic_cast<const Sprite*>(g)) {
-            DrawSprite(*s, space);
-        } else if (auto* l = dynamic_cast<const Label*>(g)) {
-            DrawLabel(*l, space);
+    for (size_t i = from; i < items.size(); ++i) {
+        WorldItem& item = items[i];
+        if (item.sprite) {
+            if (const std::optional<Placement>& p = Placed(item, space)) DrawPlaced(*item.sprite, *p);
+        } else if (item.label) {
+            DrawLabel(*item.label, space);
         }
     }
 }
@@ -322,10 +370,9 @@ std::optional<SdlRenderer::Placement> SdlRenderer::Place(const Sprite& sprite, c
                      color};
 }
 
-bool SdlRenderer::Covers(const Sprite& sprite, const Space& space, const SDL_Rect& area) const {
-    const std::optional<Placement> p = Place(sprite, space);
-    if (!p || !Upright(p->angle) || ToByte(p->color.a) != 255) return false;
-    const SDL_Rect r = Snap(p->x, p->y, p->w, p->h);
+bool SdlRenderer::Covers(const Sprite& sprite, const Placement& p, const SDL_Rect& area) const {
+    if (!Upright(p.angle) || ToByte(p.color.a) != 255) return false;
+    const SDL_Rect r = Snap(p.x, p.y, p.w, p.h);
     if (r.x > area.x || r.y > area.y || r.x + r.w < area.x + area.w || r.y + r.h < area.y + area.h)
         return false;
     bool opaque = false;
@@ -334,9 +381,11 @@ bool SdlRenderer::Covers(const Sprite& sprite, const Space& space, const SDL_Rec
 }
 
 void SdlRenderer::DrawSprite(const Sprite& sprite, const Space& space) {
-    if (const std::optional<Placement> p = Place(sprite, space))
-        DrawTexture(nullptr, &sprite.sprite, p->x, p->y, p->w, p->h, p->angle, p->pivot, p->flipX, p->flipY,
-                    p->color);
+    if (const std::optional<Placement> p = Place(sprite, space)) DrawPlaced(sprite, *p);
+}
+
+void SdlRenderer::DrawPlaced(const Sprite& sprite, const Placement& p) {
+    DrawTexture(nullptr, &sprite.sprite, p.x, p.y, p.w, p.h, p.angle, p.pivot, p.flipX, p.flipY, p.color);
 }
 
 void SdlRenderer::DrawImage(const Image& image, const Space& space) {

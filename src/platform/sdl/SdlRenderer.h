@@ -46,15 +46,19 @@ class SdlRenderer {
   private:
     struct Space;      // how one graphic maps to output pixels: through a camera or on a canvas
     struct Placement;  // where a sprite lands in output pixels
+    struct WorldItem;  // a world graphic of one camera, its kind and placement worked out once a frame
     // The world's graphics each camera draws, in drawing order.
-    std::vector<std::vector<const Graphic*>> WorldGraphics(Engine& engine,
-                                                           const std::vector<Camera*>& cameras) const;
+    std::vector<std::vector<WorldItem>> WorldGraphics(Engine& engine,
+                                                      const std::vector<Camera*>& cameras) const;
     std::optional<Placement> Place(const Sprite& sprite, const Space& space) const;
-    // Whether the sprite is drawn as an opaque, upright picture over all of `area`.
-    bool Covers(const Sprite& sprite, const Space& space, const SDL_Rect& area) const;
-    void DrawWorld(const std::vector<const Graphic*>& graphics, const Camera& camera, size_t from);
+    // The item's placement, worked out at the first ask of the frame.
+    const std::optional<Placement>& Placed(WorldItem& item, const Space& space) const;
+    // Whether the sprite placed so is drawn as an opaque, upright picture over all of `area`.
+    bool Covers(const Sprite& sprite, const Placement& p, const SDL_Rect& area) const;
+    void DrawWorld(std::vector<WorldItem>& items, const Camera& camera, size_t from);
     void DrawCanvases(Engine& engine);
     void DrawSprite(const Sprite& sprite, const Space& space);
+    void DrawPlaced(const Sprite& sprite, const Placement& p);
     void DrawImage(const Image& image, const Space& space);
     void DrawLabel(const Label& label, const Space& space);
     // The named sprite (or, without a name, a ready texture such as a text's). The software renderer
