@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace mw {
 namespace {
@@ -23,6 +26,33 @@ inline uint32_t Blend(uint32_t s, uint32_t d) {
     const uint32_t g = ((((s >> 8) & 0xffu) * a) >> 8) + ((((d >> 8) & 0xffu) * na) >> 8);
     const uint32_t top = ((a * 255) >> 8) + (((d >> 24) * na) >> 8);
     return top << 24 | g << 8 | rb;
+}
+
+// A run of partial pixels, four at a time where the machine has SSE2: the same sums in 16-bit lanes.
+void BlendRun(const uint32_t* src, uint32_t* dst, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i byte = _mm_set1_epi16(0xff);
+    // The top byte's factor is 255 whatever the alpha.
+    const __m128i topFactor = _mm_set_epi16(0xff, 0, 0, 0, 0xff, 0, 0, 0);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i halves[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i s16 = h ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+            const __m128i d16 = h ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+            const __m128i mine = _mm_srli_epi16(_mm_mullo_epi16(s16, _mm_or_si128(a, topFactor)), 8);
+            const __m128i theirs = _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_xor_si128(a, byte)), 8);
+            halves[h] = _mm_add_epi16(mine, theirs);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(halves[0], halves[1]));
+    }
+#endif
+    for (; i < n; ++i)
+        dst[i] = Blend(src[i], dst[i]);
 }
 
 }  // namespace
@@ -111,8 +141,7 @@ void SpanImage::Draw(SDL_Surface& target, int x, int y, const SDL_Rect& clip, bo
                 std::memcpy(&at(begin), src + begin,
                             static_cast<std::size_t>(end - begin) * sizeof(uint32_t));
             } else {
-                for (int i = begin; i < end; ++i)
-                    at(i) = Blend(src[i], at(i));
+                BlendRun(src + begin, &at(begin), end - begin);
             }
         }
     }
