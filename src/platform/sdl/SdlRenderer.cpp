@@ -152,8 +152,9 @@ void SdlRenderer::Draw(Engine& engine) {
     for (size_t c = firstCamera; c < cameras.size(); ++c) {
         if (cameras[c]->clearBackground && !(covered && c == firstCamera)) {
             const Color color = cameras[c]->backgroundColor;
-            SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), 255);
-            SDL_RenderFillRect(renderer_, &clip);
+            const SDL_FRect whole{static_cast<float>(clip.x), static_cast<float>(clip.y),
+                                  static_cast<float>(clip.w), static_cast<float>(clip.h)};
+            Fill(whole, {ToByte(color.r), ToByte(color.g), ToByte(color.b), 255});
         }
         DrawWorld(worlds[c], *cameras[c], c == firstCamera ? firstGraphic : 0);
     }
@@ -285,6 +286,19 @@ void SdlRenderer::DrawCanvases(Engine& engine) {
         }
     }
     if (clipped) SetClip(&whole);
+}
+
+void SdlRenderer::Fill(const SDL_FRect& rect, SDL_Color color) {
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    // The software renderer blends every pixel of a rectangle in blend mode, even an opaque one; a
+    // plain fill leaves the same bytes.
+    if (software_ && color.a == 255) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRectF(renderer_, &rect);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_RenderFillRectF(renderer_, &rect);
+    }
 }
 
 void SdlRenderer::SetClip(const SDL_Rect* clip) {
@@ -474,8 +488,7 @@ void SdlRenderer::DrawImage(const Image& image, const Space& space) {
         src.h = keep;
     }
     if (!texture) {
-        SDL_SetRenderDrawColor(renderer_, vc.r, vc.g, vc.b, vc.a);
-        SDL_RenderFillRectF(renderer_, &dst);
+        Fill(dst, vc);
         return;
     }
     if (src.w == tw && src.h == th) {

@@ -13,6 +13,8 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_FRect;
+struct SDL_Color;
 
 namespace mw {
 
@@ -66,6 +68,8 @@ class SdlRenderer {
     // and cells that touch share their edges exactly.
     void DrawTexture(SDL_Texture* texture, const std::string* sprite, float x, float y, float w, float h,
                      float angle, Vec2 pivot, bool flipX, bool flipY, Color color);
+    // A rectangle of one colour, through the current clip.
+    void Fill(const SDL_FRect& rect, SDL_Color color);
     // The renderer's clip, kept for the sprites drawn by hand; nullptr: the whole output.
     void SetClip(const SDL_Rect* clip);
 
