@@ -77,6 +77,7 @@ struct Case {
     SDL_Rect at;  // x, y, and the picture's size
     SDL_Rect clip;
     bool draws;  // something of the picture lands inside the clip
+    SpanImage::Tint tint{};
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -97,6 +98,8 @@ TEST_P(SpanImageTest, LeavesTheBytesOfSdlsOwnBlit) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, source);
     ASSERT_NE(texture, nullptr) << SDL_GetError();
     SDL_SetTextureBlendMode(texture, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
+    SDL_SetTextureAlphaMod(texture, c.tint.a);
     SDL_RenderSetClipRect(renderer, &c.clip);
     SDL_RenderCopy(renderer, texture, nullptr, &c.at);
     SDL_RenderFlush(renderer);
@@ -104,7 +107,7 @@ TEST_P(SpanImageTest, LeavesTheBytesOfSdlsOwnBlit) {
     SDL_Surface* ours = Screen();
     ASSERT_TRUE(SpanImage::Fits(*ours));
     const SpanImage image(pixels.data(), c.at.w, c.at.h, c.at.w);
-    image.Draw(*ours, c.at.x, c.at.y, c.clip, c.blend);
+    image.Draw(*ours, c.at.x, c.at.y, c.clip, c.blend, c.tint);
 
     const std::string want = Bytes(*theirs), got = Bytes(*ours);
     ASSERT_EQ(want.size(), got.size());
@@ -147,6 +150,23 @@ INSTANTIATE_TEST_SUITE_P(
              {12, 6, 200, 100},
              true},
         Case{"OpaqueLeftHalfBlended", Picture::OpaqueLeftHalf, true, {20, 8, 90, 40}, kWhole, true},
+        Case{"FadedBlended", Picture::Mixed, true, {-10, -3, 280, 70}, kWhole, true, {255, 255, 255, 89}},
+        Case{"TintedBlended",
+             Picture::Mixed,
+             true,
+             {7, 9, 280, 70},
+             {0, 0, 200, 100},
+             true,
+             {250, 128, 3, 255}},
+        Case{"TintedAndFaded", Picture::Mixed, true, {-50, 40, 300, 90}, kWhole, true, {17, 255, 200, 254}},
+        Case{"OpaqueFaded", Picture::Opaque, true, {30, 20, 100, 60}, kWhole, true, {255, 255, 255, 1}},
+        Case{"OpaqueTintedCopied",
+             Picture::Opaque,
+             false,
+             {-5, 60, 120, 90},
+             kWhole,
+             true,
+             {90, 180, 254, 255}},
         Case{"Transparent", Picture::Clear, true, {5, 5, 60, 30}, kWhole, false},
         Case{"OutsideTheClip", Picture::Mixed, true, {0, 0, 50, 50}, {60, 60, 20, 20}, false}),
     [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });

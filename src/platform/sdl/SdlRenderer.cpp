@@ -325,12 +325,13 @@ void SdlRenderer::DrawTexture(SDL_Texture* texture, const std::string* sprite, f
             texture =
                 atlas_->TextureAt(*sprite, whole.w, whole.h, &opaque, &part, target_ ? &spans : nullptr);
             dst = {whole.x + part.x, whole.y + part.y, part.w, part.h};
-            // Without a colour or alpha change SDL's blit is a plain copy or blend, which the runs do
-            // faster to the same bytes; SDL draws the rest.
-            if (spans && alpha == 255 && ToByte(color.r) == 255 && ToByte(color.g) == 255 &&
-                ToByte(color.b) == 255) {
+            // The runs leave the bytes SDL's blit would, faster: they skip what is transparent, copy
+            // what is opaque and blend the rest.
+            if (spans) {
                 SDL_RenderFlush(renderer_);
-                spans->Draw(*target_, dst.x, dst.y, SDL_Rect{clipX_, clipY_, clipW_, clipH_}, !opaque);
+                const SpanImage::Tint tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha};
+                spans->Draw(*target_, dst.x, dst.y, SDL_Rect{clipX_, clipY_, clipW_, clipH_},
+                            !(opaque && alpha == 255), tint);
                 return;
             }
         }

@@ -93,12 +93,35 @@ SpanImage::SpanImage(const uint32_t* argb, int width, int height, int stride)
             p &= kColour;
 }
 
+void SpanImage::Tinted(const uint32_t* src, uint32_t* line, int x, int from, int to, bool blend,
+                       Tint tint) const {
+    // SDL's blit with modulation, channel by channel, each product divided by 255 and rounded down:
+    // the source modulated, premultiplied by its alpha when blended, then over the screen. It writes
+    // every pixel of the rectangle, transparent ones too, and leaves the screen's top byte 0.
+    const bool colour = (tint.r & tint.g & tint.b) != 255, alpha = tint.a != 255;
+    for (int i = from; i < to; ++i) {
+        const uint32_t s = src[i], d = line[x + i];
+        uint32_t r = s >> 16 & 0xff, g = s >> 8 & 0xff, b = s & 0xff;
+        uint32_t a = opaque_ ? 255 : s >> 24;
+        if (colour) r = r * tint.r / 255, g = g * tint.g / 255, b = b * tint.b / 255;
+        if (alpha) a = a * tint.a / 255;
+        if (blend) {
+            if (a < 255) r = r * a / 255, g = g * a / 255, b = b * a / 255;
+            const uint32_t na = 255 - a;
+            r += na * (d >> 16 & 0xff) / 255;
+            g += na * (d >> 8 & 0xff) / 255;
+            b += na * (d & 0xff) / 255;
+        }
+        line[x + i] = r << 16 | g << 8 | b;
+    }
+}
+
 bool SpanImage::Fits(const SDL_Surface& target) {
     return target.format && (target.format->format == SDL_PIXELFORMAT_RGB888 ||
                              target.format->format == SDL_PIXELFORMAT_ARGB8888);
 }
 
-void SpanImage::Draw(SDL_Surface& target, int x, int y, const SDL_Rect& clip, bool blend) const {
+void SpanImage::Draw(SDL_Surface& target, int x, int y, const SDL_Rect& clip, bool blend, Tint tint) const {
     const int left = std::max({x, clip.x, 0});
     const int top = std::max({y, clip.y, 0});
     const int right = std::min({x + width_, clip.x + clip.w, target.w});
@@ -115,6 +138,10 @@ void SpanImage::Draw(SDL_Surface& target, int x, int y, const SDL_Rect& clip, bo
         uint32_t* line =
             reinterpret_cast<uint32_t*>(screen + static_cast<std::ptrdiff_t>(row) * target.pitch);
         const auto at = [line, x](int i) -> uint32_t& { return line[x + i]; };
+        if (!tint.None()) {
+            Tinted(src, line, x, from, to, blend, tint);
+            continue;
+        }
         if (opaque_) {
             // Every run is the whole row. A copy without blending keeps the colour only, as SDL's
             // does onto a screen without alpha; a blend of opaque pixels keeps them whole.

@@ -11,6 +11,12 @@ struct SDL_Rect;
 
 namespace mw {
 
+// A texture's colour and alpha modulation (SDL_SetTextureColorMod, SDL_SetTextureAlphaMod).
+struct SpanTint {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool None() const { return (r & g & b & a) == 255; }
+};
+
 class SpanImage {
   public:
     // `argb`: width x height pixels of SDL_PIXELFORMAT_ARGB8888, straight (not premultiplied) alpha,
@@ -21,12 +27,15 @@ class SpanImage {
     int Height() const { return height_; }
     // Whether the picture can be drawn here: a surface of SDL_PIXELFORMAT_RGB888 (or ARGB8888).
     static bool Fits(const SDL_Surface& target);
+    using Tint = SpanTint;
     // The picture with its top left at (x, y) of `target`, cut to `clip` and the surface: what
-    // SDL_RenderCopy of its texture leaves there with no colour or alpha change, blended
-    // (SDL_BLENDMODE_BLEND) or, when `blend` is false, copied (SDL_BLENDMODE_NONE).
-    void Draw(SDL_Surface& target, int x, int y, const SDL_Rect& clip, bool blend) const;
+    // SDL_RenderCopy of its texture with `tint` leaves there, blended (SDL_BLENDMODE_BLEND) or, when
+    // `blend` is false, copied (SDL_BLENDMODE_NONE).
+    void Draw(SDL_Surface& target, int x, int y, const SDL_Rect& clip, bool blend, Tint tint = {}) const;
 
   private:
+    // One row's columns [from, to) with a tint; the picture's column i lands on line[x + i].
+    void Tinted(const uint32_t* src, uint32_t* line, int x, int from, int to, bool blend, Tint tint) const;
     enum class Kind : uint8_t { Opaque, Partial };
     struct Run {
         int32_t start;
