@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <typeinfo>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -186,7 +185,7 @@ std::vector<std::vector<SdlRenderer::WorldItem>> SdlRenderer::WorldGraphics(
         for (const auto& c : o->Components()) {
             if (c->AsGraphic())
                 graphics = true;
-            else if (typeid(*c) == typeid(Canvas))
+            else if (dynamic_cast<const Canvas*>(c.get()))
                 return;
         }
         for (size_t i = 0; graphics && i < o->Components().size(); ++i) {
