@@ -23,7 +23,7 @@ HeadlessScreen::HeadlessScreen(const std::string& assetsFolder, int width, int h
         Log::Error(std::string("Headless: no software renderer: ") + SDL_GetError());
         return;
     }
-    drawing_ = std::make_unique<SdlRenderer>(renderer_, assetsFolder, atlasCache);
+    drawing_ = std::make_unique<SdlRenderer>(renderer_, assetsFolder, atlasCache, surface_);
 }
 
 HeadlessScreen::~HeadlessScreen() {

@@ -15,6 +15,7 @@
 #include "platform/Sprite.h"
 #include "platform/TextMetrics.h"
 #include "platform/sdl/SdlFonts.h"
+#include "platform/sdl/SpanImage.h"
 #include "platform/sdl/SvgAtlas.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -60,6 +61,14 @@ struct SdlRenderer::Placement {
     Color color;
 };
 
+struct SdlRenderer::WorldItem {
+    const Graphic* graphic = nullptr;
+    const Sprite* sprite = nullptr;  // a sprite, or
+    const Label* label = nullptr;    // a label, or neither (drawn by nothing here)
+    bool placed = false;
+    std::optional<Placement> placement;
+};
+
 struct SdlRenderer::Space {
     const Camera* camera = nullptr;  // nullptr: canvas pixels
     const Letterbox* box = nullptr;
@@ -81,12 +90,13 @@ struct SdlRenderer::Space {
 };
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& assetsFolder,
-                         const std::string& atlasCache)
+                         const std::string& atlasCache, SDL_Surface* softwareTarget)
     : renderer_(renderer),
       atlas_(std::make_unique<SvgAtlas>(renderer, Files::Join(assetsFolder, "sprites"), atlasCache)),
       fonts_(std::make_unique<SdlFonts>(renderer, assetsFolder)) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software_ && softwareTarget && SpanImage::Fits(*softwareTarget)) target_ = softwareTarget;
     SpriteAtlas::SetCurrent(atlas_.get());
     previousMetrics_ = TextMetrics::SetCurrent(fonts_.get());
 }
@@ -104,7 +114,7 @@ void SdlRenderer::Draw(Engine& engine) {
     const SDL_Rect clip{static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)),
                         static_cast<int>(std::lround(view.w)), static_cast<int>(std::lround(view.h))};
     const std::vector<Camera*> cameras = engine.Cameras();
-    const std::vector<std::vector<const Graphic*>> worlds = WorldGraphics(engine, cameras);
+    std::vector<std::vector<WorldItem>> worlds = WorldGraphics(engine, cameras);
 
     // What an opaque picture over the whole view hides is not drawn at all: the software renderer
     // would spend most of a frame filling pixels that are painted over (a level's background).
@@ -116,8 +126,10 @@ void SdlRenderer::Draw(Engine& engine) {
             space.camera = cameras[c];
             space.box = &box_;
             for (size_t i = worlds[c].size(); i-- > 0;) {
-                const auto* sprite = dynamic_cast<const Sprite*>(worlds[c][i]);
-                if (sprite && Covers(*sprite, space, clip)) {
+                WorldItem& item = worlds[c][i];
+                if (!item.sprite) continue;
+                const std::optional<Placement>& p = Placed(item, space);
+                if (p && Covers(*item.sprite, *p, clip)) {
                     firstCamera = c;
                     firstGraphic = i;
                     covered = true;
@@ -129,26 +141,27 @@ void SdlRenderer::Draw(Engine& engine) {
     const bool wholeOutput = clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= w && clip.y + clip.h >= h;
     const bool cameraClears = !cameras.empty() && cameras.front()->clearBackground;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
     // The letterbox's bars are black; the view itself is painted by a camera's colour or a picture.
     if (!software_ || !wholeOutput || !(covered || cameraClears)) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
-    SDL_RenderSetClipRect(renderer_, &clip);
+    SetClip(&clip);
     for (size_t c = firstCamera; c < cameras.size(); ++c) {
         if (cameras[c]->clearBackground && !(covered && c == firstCamera)) {
             const Color color = cameras[c]->backgroundColor;
-            SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), 255);
-            SDL_RenderFillRect(renderer_, &clip);
+            const SDL_FRect whole{static_cast<float>(clip.x), static_cast<float>(clip.y),
+                                  static_cast<float>(clip.w), static_cast<float>(clip.h)};
+            Fill(whole, {ToByte(color.r), ToByte(color.g), ToByte(color.b), 255});
         }
         DrawWorld(worlds[c], *cameras[c], c == firstCamera ? firstGraphic : 0);
     }
     DrawCanvases(engine);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
 }
 
-std::vector<std::vector<const Graphic*>> SdlRenderer::WorldGraphics(
+std::vector<std::vector<SdlRenderer::WorldItem>> SdlRenderer::WorldGraphics(
     Engine& engine, const std::vector<Camera*>& cameras) const {
     // One walk over the graphics for every camera; each one's layer is looked up once.
     struct Item {
@@ -160,14 +173,38 @@ std::vector<std::vector<const Graphic*>> SdlRenderer::WorldGraphics(
     };
     std::vector<Item> items;
     const size_t count = std::min<size_t>(cameras.size(), 64);
-    for (Graphic* g : engine.FindComponents<Graphic>()) {
-        const GameObject* o = g->gameObject();
-        uint64_t seen = 0;
-        for (size_t c = 0; c < count; ++c)
-            if (cameras[c]->SeesLayer(o->layer)) seen |= uint64_t{1} << c;
-        if (!seen || o->GetComponentInParent<Canvas>()) continue;
-        items.push_back({engine.SortingLayerIndex(o->layer), g->sortingOrder, o->CreationOrder(), g, seen});
-    }
+    // A walk down from the roots: what lies under a canvas is the canvases' to draw, so the walk stops
+    // there instead of asking every graphic for a canvas among its ancestors. Neighbours mostly share
+    // a layer, whose index and cameras are looked up by name.
+    const std::string* lastLayer = nullptr;
+    int layerIndex = 0;
+    uint64_t layerSeen = 0;
+    const auto visit = [&](const auto& self, const GameObject* o) -> void {
+        if (!o->ActiveInHierarchy()) return;
+        bool graphics = false;
+        for (const auto& c : o->Components()) {
+            if (c->AsGraphic())
+                graphics = true;
+            else if (dynamic_cast<const Canvas*>(c.get()))
+                return;
+        }
+        for (size_t i = 0; graphics && i < o->Components().size(); ++i) {
+            const Graphic* g = o->Components()[i]->AsGraphic();
+            if (!g || !g->IsActiveAndEnabled()) continue;
+            if (!lastLayer || *lastLayer != o->layer) {
+                lastLayer = &o->layer;
+                layerIndex = engine.SortingLayerIndex(o->layer);
+                layerSeen = 0;
+                for (size_t k = 0; k < count; ++k)
+                    if (cameras[k]->SeesLayer(o->layer)) layerSeen |= uint64_t{1} << k;
+            }
+            if (layerSeen) items.push_back({layerIndex, g->sortingOrder, o->CreationOrder(), g, layerSeen});
+        }
+        for (const GameObject* child : o->Children())
+            self(self, child);
+    };
+    for (const GameObject* root : engine.Roots())
+        visit(visit, root);
     // Layer, then sorting order, then the later-created object on top; components of one object keep
     // the order they were added in.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -175,23 +212,36 @@ std::vector<std::vector<const Graphic*>> SdlRenderer::WorldGraphics(
         if (a.order != b.order) return a.order < b.order;
         return a.created < b.created;
     });
-    std::vector<std::vector<const Graphic*>> worlds(cameras.size());
-    for (const Item& item : items)
+    std::vector<std::vector<WorldItem>> worlds(cameras.size());
+    for (const Item& item : items) {
+        WorldItem w;
+        w.graphic = item.graphic;
+        w.sprite = dynamic_cast<const Sprite*>(item.graphic);
+        if (!w.sprite) w.label = dynamic_cast<const Label*>(item.graphic);
         for (size_t c = 0; c < count; ++c)
-            if (item.cameras >> c & 1) worlds[c].push_back(item.graphic);
+            if (item.cameras >> c & 1) worlds[c].push_back(w);
+    }
     return worlds;
 }
 
-void SdlRenderer::DrawWorld(const std::vector<const Graphic*>& graphics, const Camera& camera, size_t from) {
+const std::optional<SdlRenderer::Placement>& SdlRenderer::Placed(WorldItem& item, const Space& space) const {
+    if (!item.placed) {
+        item.placement = Place(*item.sprite, space);
+        item.placed = true;
+    }
+    return item.placement;
+}
+
+void SdlRenderer::DrawWorld(std::vector<WorldItem>& items, const Camera& camera, size_t from) {
     Space space;
     space.camera = &camera;
     space.box = &box_;
-    for (size_t i = from; i < graphics.size(); ++i) {
-        const Graphic* g = graphics[i];
-        if (auto* s = dynamic_cast<const Sprite*>(g)) {
-            DrawSprite(*s, space);
-        } else if (auto* l = dynamic_cast<const Label*>(g)) {
-            DrawLabel(*l, space);
+    for (size_t i = from; i < items.size(); ++i) {
+        WorldItem& item = items[i];
+        if (item.sprite) {
+            if (const std::optional<Placement>& p = Placed(item, space)) DrawPlaced(*item.sprite, *p);
+        } else if (item.label) {
+            DrawLabel(*item.label, space);
         }
     }
 }
@@ -214,10 +264,10 @@ void SdlRenderer::DrawCanvases(Engine& engine) {
                 const int y1 = std::min(whole.y + whole.h, static_cast<int>(std::lround(r.y + r.h)));
                 if (x1 <= x0 || y1 <= y0) continue;
                 const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
-                SDL_RenderSetClipRect(renderer_, &clip);
+                SetClip(&clip);
                 clipped = true;
             } else if (clipped) {
-                SDL_RenderSetClipRect(renderer_, &whole);
+                SetClip(&whole);
                 clipped = false;
             }
             Space space;
@@ -234,7 +284,30 @@ void SdlRenderer::DrawCanvases(Engine& engine) {
             }
         }
     }
-    if (clipped) SDL_RenderSetClipRect(renderer_, &whole);
+    if (clipped) SetClip(&whole);
+}
+
+void SdlRenderer::Fill(const SDL_FRect& rect, SDL_Color color) {
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    // The software renderer blends every pixel of a rectangle in blend mode, even an opaque one; a
+    // plain fill leaves the same bytes.
+    if (software_ && color.a == 255) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRectF(renderer_, &rect);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_RenderFillRectF(renderer_, &rect);
+    }
+}
+
+void SdlRenderer::SetClip(const SDL_Rect* clip) {
+    SDL_RenderSetClipRect(renderer_, clip);
+    if (clip) {
+        clipX_ = clip->x, clipY_ = clip->y, clipW_ = clip->w, clipH_ = clip->h;
+    } else {
+        clipX_ = clipY_ = 0;
+        SDL_GetRendererOutputSize(renderer_, &clipW_, &clipH_);
+    }
 }
 
 void SdlRenderer::DrawTexture(SDL_Texture* texture, const std::string* sprite, float x, float y, float w,
@@ -244,13 +317,24 @@ void SdlRenderer::DrawTexture(SDL_Texture* texture, const std::string* sprite, f
         if (whole.w <= 0 || whole.h <= 0) return;
         bool opaque = false;
         SDL_Rect dst = whole;
+        const Uint8 alpha = ToByte(color.a);
         if (sprite) {
             SDL_Rect part{};
-            texture = atlas_->TextureAt(*sprite, whole.w, whole.h, &opaque, &part);
+            const SpanImage* spans = nullptr;
+            texture =
+                atlas_->TextureAt(*sprite, whole.w, whole.h, &opaque, &part, target_ ? &spans : nullptr);
             dst = {whole.x + part.x, whole.y + part.y, part.w, part.h};
+            // The runs leave the bytes SDL's blit would, faster: they skip what is transparent, copy
+            // what is opaque and blend the rest.
+            if (spans) {
+                SDL_RenderFlush(renderer_);
+                const SpanImage::Tint tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), alpha};
+                spans->Draw(*target_, dst.x, dst.y, SDL_Rect{clipX_, clipY_, clipW_, clipH_},
+                            !(opaque && alpha == 255), tint);
+                return;
+            }
         }
         if (!texture) return;
-        const Uint8 alpha = ToByte(color.a);
         SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
         SDL_SetTextureAlphaMod(texture, alpha);
         SDL_SetTextureBlendMode(texture, opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -300,10 +384,9 @@ std::optional<SdlRenderer::Placement> SdlRenderer::Place(const Sprite& sprite, c
                      color};
 }
 
-bool SdlRenderer::Covers(const Sprite& sprite, const Space& space, const SDL_Rect& area) const {
-    const std::optional<Placement> p = Place(sprite, space);
-    if (!p || !Upright(p->angle) || ToByte(p->color.a) != 255) return false;
-    const SDL_Rect r = Snap(p->x, p->y, p->w, p->h);
+bool SdlRenderer::Covers(const Sprite& sprite, const Placement& p, const SDL_Rect& area) const {
+    if (!Upright(p.angle) || ToByte(p.color.a) != 255) return false;
+    const SDL_Rect r = Snap(p.x, p.y, p.w, p.h);
     if (r.x > area.x || r.y > area.y || r.x + r.w < area.x + area.w || r.y + r.h < area.y + area.h)
         return false;
     bool opaque = false;
@@ -312,9 +395,11 @@ bool SdlRenderer::Covers(const Sprite& sprite, const Space& space, const SDL_Rec
 }
 
 void SdlRenderer::DrawSprite(const Sprite& sprite, const Space& space) {
-    if (const std::optional<Placement> p = Place(sprite, space))
-        DrawTexture(nullptr, &sprite.sprite, p->x, p->y, p->w, p->h, p->angle, p->pivot, p->flipX, p->flipY,
-                    p->color);
+    if (const std::optional<Placement> p = Place(sprite, space)) DrawPlaced(sprite, *p);
+}
+
+void SdlRenderer::DrawPlaced(const Sprite& sprite, const Placement& p) {
+    DrawTexture(nullptr, &sprite.sprite, p.x, p.y, p.w, p.h, p.angle, p.pivot, p.flipX, p.flipY, p.color);
 }
 
 void SdlRenderer::DrawImage(const Image& image, const Space& space) {
@@ -403,8 +488,7 @@ void SdlRenderer::DrawImage(const Image& image, const Space& space) {
         src.h = keep;
     }
     if (!texture) {
-        SDL_SetRenderDrawColor(renderer_, vc.r, vc.g, vc.b, vc.a);
-        SDL_RenderFillRectF(renderer_, &dst);
+        Fill(dst, vc);
         return;
     }
     if (src.w == tw && src.h == th) {

@@ -156,6 +156,9 @@ std::vector<uint32_t> Resample(const AtlasCache::Raster& raster, int w, int h, b
 
 SvgAtlas::SvgAtlas(SDL_Renderer* renderer, const std::string& folder, const std::string& cacheFolder)
     : renderer_(renderer), folder_(folder), cacheFolder_(cacheFolder) {
+    SDL_RendererInfo info{};
+    software_ =
+        renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     std::string error;
     auto names = Files::List(folder, &error);
     if (!names) {
@@ -324,10 +327,11 @@ SDL_Texture* SvgAtlas::Whole(const std::string& name, Entry& e) const {
     return e.texture;
 }
 
-SDL_Texture* SvgAtlas::TextureAt(const std::string& name, int width, int height, bool* opaque,
-                                 SDL_Rect* part) const {
+SDL_Texture* SvgAtlas::TextureAt(const std::string& name, int width, int height, bool* opaque, SDL_Rect* part,
+                                 const SpanImage** spans) const {
     *opaque = false;
     *part = {0, 0, width, height};
+    if (spans) *spans = nullptr;
     if (width <= 0 || height <= 0) return nullptr;
     Entry* e = Find(name);
     if (!e) return Texture(name);  // logs the unknown name once
@@ -335,6 +339,7 @@ SDL_Texture* SvgAtlas::TextureAt(const std::string& name, int width, int height,
         if (s.width == width && s.height == height) {
             *opaque = s.opaque;
             *part = {s.x, s.y, s.w, s.h};
+            if (spans) *spans = s.spans.get();
             return s.texture;
         }
     }
@@ -361,9 +366,10 @@ SDL_Texture* SvgAtlas::TextureAt(const std::string& name, int width, int height,
             }
         }
     }
-    Sized s{width, height, nullptr, full, 0, 0, 0, 0};
+    Sized s{width, height, nullptr, full, 0, 0, 0, 0, nullptr};
+    std::size_t kept = bytes;
     if (x1 >= 0) {
-        s = {width, height, nullptr, full, x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+        s = {width, height, nullptr, full, x0, y0, x1 - x0 + 1, y1 - y0 + 1, nullptr};
         const uint32_t* first = pixels.data() +
                                 static_cast<std::size_t>(y0) * static_cast<std::size_t>(width) +
                                 static_cast<std::size_t>(x0);
@@ -375,13 +381,19 @@ SDL_Texture* SvgAtlas::TextureAt(const std::string& name, int width, int height,
         }
         if (!s.texture) return Whole(name, *e);
         SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+        if (software_) {
+            s.spans = std::make_shared<const SpanImage>(first, s.w, s.h, width);
+            kept += static_cast<std::size_t>(s.w) * static_cast<std::size_t>(s.h) * 4;
+        }
     }
-    e->sized.push_back(s);
-    ++sizedCount_;
-    sizedBytes_ += bytes;
     *opaque = full;
     *part = {s.x, s.y, s.w, s.h};
-    return s.texture;
+    if (spans) *spans = s.spans.get();
+    SDL_Texture* texture = s.texture;
+    e->sized.push_back(std::move(s));
+    ++sizedCount_;
+    sizedBytes_ += kept;
+    return texture;
 }
 
 void SvgAtlas::ClearSized() const {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "platform/SpriteAtlas.h"
 #include "platform/sdl/AtlasCache.h"
+#include "platform/sdl/SpanImage.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -48,9 +50,10 @@ class SvgAtlas : public SpriteAtlas {
     // The sprite resampled once to exactly width x height pixels, for a renderer that would otherwise
     // scale it on every draw (the software one), with its fully transparent margins cut off: `part` is
     // where the texture goes inside the width x height rectangle. `opaque`: every pixel has full alpha,
-    // so it may be copied without blending. nullptr when there is nothing to draw.
-    SDL_Texture* TextureAt(const std::string& name, int width, int height, bool* opaque,
-                           SDL_Rect* part) const;
+    // so it may be copied without blending. nullptr when there is nothing to draw. On a software
+    // renderer `spans`, when asked, gets the same pixels (the part) for drawing by hand, or nullptr.
+    SDL_Texture* TextureAt(const std::string& name, int width, int height, bool* opaque, SDL_Rect* part,
+                           const SpanImage** spans = nullptr) const;
     size_t Count() const { return sprites_.size(); }
     // Whether this start's rasters came from the cache file.
     bool FromCache() const { return fromCache_; }
@@ -60,7 +63,8 @@ class SvgAtlas : public SpriteAtlas {
         int width, height;
         SDL_Texture* texture;  // nullptr: wholly transparent
         bool opaque;
-        int x, y, w, h;  // the part the texture fills
+        int x, y, w, h;                          // the part the texture fills
+        std::shared_ptr<const SpanImage> spans;  // the part's pixels, on a software renderer
     };
     struct Entry {
         SDL_Texture* texture = nullptr;
@@ -83,6 +87,7 @@ class SvgAtlas : public SpriteAtlas {
     void ClearSized() const;
 
     SDL_Renderer* renderer_ = nullptr;
+    bool software_ = false;
     std::string folder_;
     std::string cacheFolder_;
     std::string cacheFile_;
