@@ -146,6 +146,7 @@ Token* Token::RandomToken() {
 // ---------------------------------------------------------------- attachment
 
 void Token::SnapshotFieldChanged() {
+    WakeUp();
     if (_anexasdoem) _anexasdoem->SnapshotFieldChanged();
 }
 
