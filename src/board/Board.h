@@ -20,6 +20,7 @@
 #include "platform/Math.h"
 #include "platform/ObjectId.h"
 #include "platform/Routine.h"
+#include "platform/WakeField.h"
 #include "tokens/TipoToken.h"
 
 namespace mw {
@@ -88,7 +89,7 @@ class Board : public Component {
     mw::Token* TokenEmFoco = nullptr;  // no rule of play sets it
     mw::Token* TokenTouch1 = nullptr;
     mw::Token* TokenTouch2 = nullptr;
-    mw::Token* TokenMouseOver = nullptr;
+    WakeTarget<mw::Token> TokenMouseOver;  // woken when it comes under the pointer: it eases its hover
     float LastLevelItemTickCount = 0;
     float BonusMultiplierTickCount = 0;
     int MovementsToGrowImp = 1;

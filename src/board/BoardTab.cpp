@@ -30,6 +30,11 @@ bool IsGateImpOrRock(const mw::Token* t) {
     return k == TipoToken::Gate || k == TipoToken::Imp || k == TipoToken::Rock;
 }
 
+// The token's frame step copies the cell's alpha into its pictures: a resting token must see it change.
+void WakeTokenOf(const BoardTab& cell) {
+    if (mw::Token* t = cell.Token()) t->WakeUp();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- borders and flags
@@ -196,7 +201,10 @@ void BoardTab::Init(mw::Board* board, int coluna, int linha) {
     NoSpawn = false;
     if (board) gameObject()->localPosition = board->CellLocalPosition(coluna, linha);
     gameObject()->name = "Tab" + std::to_string(coluna) + "_" + std::to_string(linha);
-    if (board && !board->EditorMode) TabSprite.color = Color(1, 1, 1, 0);  // the board's fade-in shows it
+    if (board && !board->EditorMode) {
+        TabSprite.color = Color(1, 1, 1, 0);  // the board's fade-in shows it
+        WakeTokenOf(*this);
+    }
     Configure();
 }
 
@@ -262,11 +270,17 @@ void BoardTab::UpdateColors() {
 
 void BoardTab::FadeIn(float delay, float time) {
     TabSprite.color.a = 0;
+    WakeTokenOf(*this);
     const ObjectId id = gameObject()->Id();
     engine()
         .Tweens()
         .To(
-            id, [this] { return TabSprite.color.a; }, [this](float a) { TabSprite.color.a = a; }, 1.0f, time)
+            id, [this] { return TabSprite.color.a; },
+            [this](float a) {
+                TabSprite.color.a = a;
+                WakeTokenOf(*this);
+            },
+            1.0f, time)
         .SetDelay(delay);
     if (_token) ShowObject(_token->LevelItemParticle, true);
     UpdateColors();
@@ -277,7 +291,12 @@ void BoardTab::FadeOut(float delay) {
     engine()
         .Tweens()
         .To(
-            id, [this] { return TabSprite.color.a; }, [this](float a) { TabSprite.color.a = a; }, 0.0f, 0.3f)
+            id, [this] { return TabSprite.color.a; },
+            [this](float a) {
+                TabSprite.color.a = a;
+                WakeTokenOf(*this);
+            },
+            0.0f, 0.3f)
         .SetDelay(delay);
     ShowFocus(false);
     if (_token) ShowObject(_token->LevelItemParticle, false);

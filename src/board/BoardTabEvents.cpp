@@ -177,7 +177,7 @@ void BoardTab::UnlockLock() {
     }
     const ObjectId id = lock->gameObject()->Id();
     engine().Tweens().To(
-        id, [lock] { return lock->Alpha; }, [lock](float a) { lock->Alpha = a; }, 0.0f, kRevealSeconds);
+        id, [lock] { return lock->Alpha.get(); }, [lock](float a) { lock->Alpha = a; }, 0.0f, kRevealSeconds);
     ShowPicture(lock->LockGlow, false);
     KillTokenIn(kRevealSeconds, false);
 }

@@ -41,6 +41,25 @@ void Component::SetFixedUpdating(bool on) {
     SetWant(wantsFixedUpdate_, on);
 }
 
+void Component::Rest() {
+    if (resting_) return;
+    resting_ = true;
+    SetUpdating(false);
+    engine().NoteResting(this, true);
+}
+
+void Component::WakeUp() {
+    if (!resting_) return;
+    EndRest();
+    SetUpdating(true);  // listed again at its place
+}
+
+void Component::EndRest() {
+    resting_ = false;
+    engine().NoteResting(this, false);
+    OnWakeUp();
+}
+
 void Component::SetWant(bool& flag, bool on) {
     if (flag == on) return;
     flag = on;

@@ -57,6 +57,11 @@ class Component {
     // than the rest of the walk.
     virtual Graphic* AsGraphic() { return nullptr; }
 
+    // A resting component (see Rest) comes back into the frame pass; nothing when it is not resting.
+    // Whatever writes something a resting component's Update reads calls this.
+    void WakeUp();
+    bool Resting() const { return resting_; }
+
   protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
@@ -70,6 +75,14 @@ class Component {
     // comes later). Many idle components cost a pass more than their hooks do.
     void SetUpdating(bool on);
     void SetFixedUpdating(bool on);
+    // Out of the frame pass, from its own Update, while that Update would change nothing until
+    // something it reads is written, each such write calling WakeUp(). Disabling the component
+    // wakes it too. OnWakeUp() is told before it runs again; debug builds ask CheckResting() of
+    // every resting component before each frame pass.
+    void Rest();
+    virtual void OnWakeUp() {}
+    // Aborts, naming the component and what changed, when the Update it skips would change something.
+    virtual void CheckResting() const {}
     // Just before a frame is drawn, never in a run that draws nothing: the place to copy the rules'
     // state into the pictures that show it, when nothing else reads those pictures.
     virtual void BeforeDraw() { wantsBeforeDraw_ = false; }
@@ -103,6 +116,7 @@ class Component {
     // last told.
     void Sync();
     void SetWant(bool& flag, bool on);
+    void EndRest();
 
     GameObject* object_ = nullptr;
     size_t regIndex_ = 0;  // place in the engine's list of components
@@ -114,6 +128,7 @@ class Component {
     bool wantsFixedUpdate_ = true;
     bool wantsBeforeDraw_ = true;
     bool destroyed_ = false;
+    bool resting_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet: keeps the pair balanced
 };
 

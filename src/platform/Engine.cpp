@@ -229,6 +229,11 @@ void Engine::Listen(Component* c) {
 }
 
 void Engine::Unlisten(Component* c) {
+    // A component that stops being active runs no Update anyway; it comes back listed when enabled.
+    if (c->resting_) {
+        c->EndRest();
+        c->wantsUpdate_ = true;
+    }
     Remove(toStart_, c);
     Remove(fixedOnes_, c);
     Remove(updateOnes_, c);
@@ -281,6 +286,8 @@ void Engine::Advance(double dt) {
     clock_.deltaTime = static_cast<float>(scaled);
     clock_.unscaledDeltaTime = static_cast<float>(dt);
     ++clock_.frameCount;
+    frames_.Add(clock_.frameCount, clock_.deltaTime);
+    passAt_ = 0;  // this frame's pass has reached no one yet
 
     input_->BeginFrame();
     input_->RoutePointers();
@@ -328,7 +335,31 @@ void Engine::FixedStep(float dt) {
 }
 
 void Engine::FrameUpdate(float dt) {
-    Pass(updateOnes_, &Component::wantsUpdate_, [dt](Component& c) { c.Update(dt); });
+#ifndef NDEBUG
+    // Every write since the last pass has been made: a resting component whose Update would now
+    // change something was not woken by one of them.
+    for (size_t i = 0; i < resting_.size(); ++i)
+        if (Component* c = resting_[i]; c->started_ && Live(*c)) c->CheckResting();
+#endif
+    Pass(updateOnes_, &Component::wantsUpdate_, [this, dt](Component& c) {
+        passAt_ = c.serial_;
+        c.Update(dt);
+    });
+    passAt_ = UINT64_MAX;
+}
+
+uint64_t Engine::FrameReached(const Component& c) const {
+    // The component being updated counts as reached: its own Update is under way.
+    return c.serial_ <= passAt_ ? clock_.frameCount : clock_.frameCount - 1;
+}
+
+void Engine::NoteResting([[maybe_unused]] Component* c, [[maybe_unused]] bool on) {
+#ifndef NDEBUG
+    if (on)
+        resting_.push_back(c);
+    else
+        std::erase(resting_, c);
+#endif
 }
 
 void Engine::PrepareDraw() {
@@ -413,6 +444,10 @@ void Engine::ReleaseTree(GameObject* obj) {
     routines_->StopAll(obj->id_);
     if (obj->pool_) pools_->Forget(obj);
     for (auto& c : obj->components_) {
+        if (c->resting_) {
+            c->resting_ = false;
+            NoteResting(c.get(), false);
+        }
         Unlisten(c.get());
         if (c->regIndex_ < components_.size() && components_[c->regIndex_] == c.get()) {
             components_[c->regIndex_] = nullptr;

@@ -8,6 +8,7 @@
 
 #include "Camera.h"
 #include "Clock.h"
+#include "FrameSum.h"
 #include "GameObject.h"
 #include "Input.h"
 #include "Math.h"
@@ -74,6 +75,12 @@ class Engine {
     // Scene loads leave a root object so marked alone (a warning when obj is not a root).
     void KeepAcrossLoads(GameObject* obj);
 
+    // Every frame's dt, for the sums of components resting out of the frame pass (FrameSum).
+    FrameLog& Frames() { return frames_; }
+    // The last frame whose Update pass has reached `c`'s place: the current frame once the pass has
+    // gone past it (or is at it), else the one before.
+    uint64_t FrameReached(const Component& c) const;
+
     Clock& GetClock() { return clock_; }
     const Clock& GetClock() const { return clock_; }
     TweenManager& Tweens() { return *tweens_; }
@@ -131,6 +138,8 @@ class Engine {
     // Told when a component's OnEnable is delivered / when it stops being active and enabled.
     void Listen(Component* c);
     void Unlisten(Component* c);
+    // Keeps the list of resting components that debug builds check.
+    void NoteResting(Component* c, bool on);
     static void Insert(std::vector<Listed>& list, Component* c);
     static void Remove(std::vector<Listed>& list, const Component* c);
     // Component::IsActiveAndEnabled, inlined for the loops.
@@ -154,6 +163,9 @@ class Engine {
     void ClearForLoad();
 
     Clock clock_;
+    FrameLog frames_;
+    uint64_t passAt_ = UINT64_MAX;     // the serial the frame pass is at; UINT64_MAX once it is over
+    std::vector<Component*> resting_;  // debug builds only
     double accumulator_ = 0.0;
     double time_ = 0.0;
     double unscaledTime_ = 0.0;

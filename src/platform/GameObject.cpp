@@ -55,6 +55,9 @@ Vec3 GameObject::Position() const {
 
 void GameObject::SetPosition(Vec3 world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+    // A resting component may be one that moves its object back (a token to its cell).
+    for (const auto& c : components_)
+        if (c->Resting()) c->WakeUp();
 }
 
 float GameObject::Rotation() const {
@@ -182,6 +185,16 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     engine_->Register(raw);
     raw->OnCreate();
     raw->Sync();
+}
+
+}  // namespace mw
+
+namespace mw {
+
+void GameObject::WakeResting() {
+    for (GameObject* g = this; g; g = g->parent_)
+        for (const auto& c : g->components_)
+            if (c->Resting()) c->WakeUp();
 }
 
 }  // namespace mw

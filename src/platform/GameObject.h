@@ -49,7 +49,7 @@ class GameObject {
 
     // World transform (the parent chain applied to the local one).
     Vec3 Position() const;
-    void SetPosition(Vec3 world);
+    void SetPosition(Vec3 world);  // wakes the object's resting components (Component::Rest)
     float Rotation() const;
     void SetRotation(float worldDegrees);
     Vec3 LossyScale() const;
@@ -115,6 +115,9 @@ class GameObject {
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Resting components here and on every object above come back into the frame pass (a tween
+    // begins on this object: what it writes may be what they read).
+    void WakeResting();
 
     // The pool this object came from (nullptr when created directly) and its template name.
     Pool* OwnerPool() const { return pool_; }

@@ -389,6 +389,9 @@ TweenHandle TweenManager::Make(ObjectId target, std::unique_ptr<TweenCore> core,
     t.core = std::move(core);
     t.duration = std::max(0.f, duration);
     if (target.Valid()) ++perTarget_[target];
+    // What this tween writes may be what a resting component's Update reads: its object and those
+    // above it come back into the frame pass (a token then stays there while it is tweened).
+    if (GameObject* o = engine_.Resolve(target)) o->WakeResting();
     running_.push_back(slot);
     if (++liveTweens_ > tweenCapacity_ && !warnedTweens_) {
         warnedTweens_ = true;

@@ -128,7 +128,8 @@ void PowerUp3::OnOverlap(Token* other) {
         engine()
             .Tweens()
             .To(
-                id, [other] { return other->Alpha; }, [other](float v) { other->Alpha = v; }, 0.0f, 0.3f)
+                id, [other] { return other->Alpha.get(); }, [other](float v) { other->Alpha = v; }, 0.0f,
+                0.3f)
             .OnComplete([this, other, id] {
                 if (engine().Resolve(id)) other->Extermina(true);
             });

@@ -146,6 +146,7 @@ Token* Token::RandomToken() {
 // ---------------------------------------------------------------- attachment
 
 void Token::SnapshotFieldChanged() {
+    WakeUp();
     if (_anexasdoem) _anexasdoem->SnapshotFieldChanged();
 }
 
@@ -156,7 +157,9 @@ void Token::SetAnexasdoem(BoardTab* c) {
                    ", " + std::to_string(c->Linha) + "); ignored");
         return;
     }
-    Wake();  // attached or not, selected or not: the fixed step looks again
+    // Attached or not, selected or not: the fixed step and the frame step look again.
+    Wake();
+    WakeUp();
     _lastanexasdoem = _anexasdoem;
     // Only empty the old cell when it still names us: a cell already handed to another token stays.
     if (_anexasdoem && _anexasdoem != c && _anexasdoem->_token == this) _anexasdoem->_token = nullptr;
@@ -169,6 +172,7 @@ void Token::SetAnexasdoem(BoardTab* c) {
         before->_lastanexasdoem = c;
         before->_anexasdoem = nullptr;
         before->Wake();
+        before->WakeUp();
     }
     c->_token = this;
     c->OldColor = Color{0, 0, 0, 1};  // the cell refreshes its colours

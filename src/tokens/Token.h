@@ -9,10 +9,12 @@
 #include "board/SnapshotField.h"
 #include "board/TabObstacle.h"
 #include "platform/Component.h"
+#include "platform/FrameSum.h"
 #include "platform/Math.h"
 #include "platform/ObjectId.h"
 #include "platform/Routine.h"
 #include "platform/Tween.h"
+#include "platform/WakeField.h"
 #include "tokens/TokenInfo.h"
 
 namespace mw {
@@ -45,7 +47,8 @@ class Token : public Component {
     bool TokenFixo = false;
     Sprite* Obstacle = nullptr;  // ice or chain overlay
     TokenSelecionadoEffect* _TokenSelecionadoEffect = nullptr;
-    // The move finder keeps a snapshot of the fields it reads: each write of one marks the cell.
+    // The move finder keeps a snapshot of the fields it reads: each write of one marks the cell (and
+    // wakes the token, whose frame step reads most of them too; see Rest in Token::Update).
     SnapshotField<Token, bool> Aparecendo{this, true};
     SnapshotField<Token, bool> AnimandoTween{this, false};
     bool Caindo = false;
@@ -53,7 +56,7 @@ class Token : public Component {
     SnapshotField<Token, bool> Blocked{this, false};
     int BlockedID = 0;
     std::string BlockedReason;
-    float Alpha = 1.0f;
+    WakeField<float> Alpha{this, 1.0f};
     // 5 on attach, 2 on spawn, 1 while moving; counts down per frame
     SnapshotField<Token, int> EmMovimento{this, 0};
     float DesanexadoTickCount = 0.0f;
@@ -63,18 +66,18 @@ class Token : public Component {
     std::vector<Token*> CombinandoComColuna;  // run along the row: left (nearest first), then right
     std::vector<Token*> CombinandoComLinha;   // run along the column: above, then below
     float FadeOutMultiplier = 1.0f;
-    Token* FazendoShuffleCom = nullptr;
-    Token* FazendoSwapCom = nullptr;
+    WakeField<Token*> FazendoShuffleCom{this, nullptr};
+    WakeField<Token*> FazendoSwapCom{this, nullptr};
     int NeedCheckPrecisaQuicar = 0;  // frames until the landing bounce
     Token* TokenForCheckHint = nullptr;
     SnapshotField<Token, int> TokenID{this, -1};  // colour number of a plain token, -1 for every other kind
     std::string tokenname;
     float MovimentoTime = 0.0f;
-    std::string SpawnAoMorrer;  // created in the last cell when despawned
-    float TempoParado = 0.0f;
-    bool JaChecouLaterais = false;
+    std::string SpawnAoMorrer;   // created in the last cell when despawned
+    FrameSum TempoParado{this};  // grows by each frame's dt, also while the token rests
+    WakeField<bool> JaChecouLaterais{this, false};
     bool Combinando = false;
-    bool Quicando = false;
+    WakeField<bool> Quicando{this, false};
 
     // ---- creation, kind and attachment ----
     // Sets a freshly spawned token up in `_startat`. `LevelItemSprite` is the item picture's
@@ -182,6 +185,8 @@ class Token : public Component {
     void Update(float dt) override;
     void FixedUpdate(float dt) override;
     void BeforeDraw() override;
+    void OnWakeUp() override;
+    void CheckResting() const override;
 
   private:
     BoardTab* _anexasdoem = nullptr;
@@ -200,6 +205,9 @@ class Token : public Component {
     void AtualizaLivre();  // keeps TotalTokensLivres in step with this token's freedom
     void CheckHover(float dt);
     void Glide(float dt);
+    // What the frame step would change now, or nullptr when it would change nothing (and the token
+    // may rest out of the frame pass).
+    const char* FrameWork() const;
 };
 
 // The board's scans ask these of every token many times a step, so they are inline.

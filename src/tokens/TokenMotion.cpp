@@ -1,6 +1,8 @@
 // Token motion: the per-frame glide and fades, the fixed-step bookkeeping, drops, swaps and shuffles.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "board/Board.h"
 #include "board/BoardTab.h"
@@ -8,6 +10,8 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Sprite.h"
 #include "platform/Tween.h"
 #include "tokens/Pictures.h"
 #include "tokens/Token.h"
@@ -41,7 +45,7 @@ void Token::Update(float dt) {
         CheckHover(dt);
     }
 
-    TempoParado += dt;
+    TempoParado.Add(dt);
     if (EmMovimento >= 1)
         MovimentoTime += dt;
     else if (MovimentoTime > 0)
@@ -49,7 +53,18 @@ void Token::Update(float dt) {
     else
         MovimentoTime = 0;
 
-    if (!b || !b->isPlaying()) return;
+    // A token with nothing to do leaves the frame pass: every write of what the step reads wakes it
+    // (the fields are SnapshotFields or WakeFields, tweens wake their objects, its cell wakes it when
+    // its alpha changes), and TempoParado keeps counting on its own.
+    auto restIfIdle = [this] {
+        if (FrameWork()) return;
+        TempoParado.Rest();
+        Rest();
+    };
+    if (!b || !b->isPlaying()) {
+        restIfIdle();
+        return;
+    }
 
     if (NeedCheckPrecisaQuicar > 0) {
         const int was = NeedCheckPrecisaQuicar--;
@@ -84,6 +99,56 @@ void Token::Update(float dt) {
         }
     }
     Glide(dt);
+    restIfIdle();
+}
+
+void Token::OnWakeUp() {
+    TempoParado.Resume();
+}
+
+const char* Token::FrameWork() const {
+    if (!_anexasdoem) return "the cell (none: its detached time runs)";
+    if (JaChecouLaterais) return "JaChecouLaterais";
+    if (EmMovimento != 0) return "EmMovimento";
+    if (MovimentoTime != 0) return "MovimentoTime";
+    if (NeedCheckPrecisaQuicar != 0) return "NeedCheckPrecisaQuicar";
+    if (Morrendo) return "Morrendo";
+    if (Aparecendo) return "Aparecendo";
+    if (Quicando) return "Quicando";
+    const Board* b = Board::board;
+    if (b && b->TokenMouseOver == this) return "the hover scale (under the pointer)";
+    const GameObject* o = gameObject();
+    const TweenManager& tw = engine().Tweens();
+    if (tw.IsTweened(o)) return "the transform (tweened)";
+    for (const Sprite* s : {tokenSprite, Obstacle, ItemSprite})
+        if (s && tw.IsTweened(s->gameObject())) return "a picture (tweened)";
+    Color c = PictureColor(tokenSprite);
+    c.a = _anexasdoem->TabSprite.color.a * Alpha;
+    if (tokenSprite && !(tokenSprite->color == c)) return "tokenSprite's colour";
+    if (Obstacle && !(Obstacle->color == c)) return "Obstacle's colour";
+    if (ItemSprite && !(ItemSprite->color == c)) return "ItemSprite's colour";
+    const Vec3& s = o->localScale;
+    if (!Blocked && !AnimandoTween && o->Parent() && (s.x != 1 || s.y != 1 || s.z != 1))
+        return "the hover scale";
+    if (!Blocked && !AnimandoTween && !FazendoShuffleCom && !FazendoSwapCom) {
+        const GameObject* cell = _anexasdoem->gameObject();
+        if (_subindo || o->Parent() != cell->Parent() || o->localPosition.x != cell->localPosition.x ||
+            o->localPosition.y != cell->localPosition.y)
+            return "the position (off its cell)";
+    }
+    return nullptr;
+}
+
+void Token::CheckResting() const {
+    const char* what = FrameWork();
+    if (!what) return;
+    const BoardTab* cell = _anexasdoem;
+    Log::Error(
+        "Token \"" + gameObject()->name + "\"" +
+        (cell ? " in cell (" + std::to_string(cell->Coluna) + ", " + std::to_string(cell->Linha) + ")" : "") +
+        " rests out of the frame pass, but its frame step would change " + what +
+        ": something wrote it without waking the token");
+    std::abort();
 }
 
 void Token::CheckHover(float dt) {

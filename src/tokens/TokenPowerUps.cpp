@@ -147,7 +147,7 @@ void Token::ExplodePowerUp() {
             SetPicture(tokenSprite, "onboard_powerup_01_empty");
             ShowPicture(tokenSpriteUpLayer, false);
             engine().Tweens().To(
-                id, [this] { return Alpha; }, [this](float v) { Alpha = v; }, 0.0f, 0.5f);
+                id, [this] { return Alpha.get(); }, [this](float v) { Alpha = v; }, 0.0f, 0.5f);
         });
     }
     tw.Scale(o, {0, 0, 1}, 1).SetEase(Ease::InBounce);

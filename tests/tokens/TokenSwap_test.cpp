@@ -165,7 +165,8 @@ TEST_P(StruckMidSwap, LeavesEveryCellAndTokenNamingEachOther) {
         w.GetEngine()
             .Tweens()
             .To(
-                id, [struck] { return struck->Alpha; }, [struck](float v) { struck->Alpha = v; }, 0.0f, 0.3f)
+                id, [struck] { return struck->Alpha.get(); }, [struck](float v) { struck->Alpha = v; }, 0.0f,
+                0.3f)
             .OnComplete([struck, id, &w] {
                 if (w.GetEngine().Resolve(id)) struck->Extermina(true);
             });
