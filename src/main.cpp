@@ -19,7 +19,6 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/StartupTime.h"
-#include "platform/sdl/DriverPreload.h"
 #include "platform/sdl/HeadlessScreen.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -189,7 +188,6 @@ int main(int argc, char** argv) {
         return mw::RunGamePlay(game, std::cout, std::cerr);
     }
 
-    mw::DriverPreload::Start();  // while the platform and SDL's video start
     mw::PlatformSettings settings;
     settings.headless = false;
     settings.seed = run.seed;

@@ -9,7 +9,6 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/StartupTime.h"
-#include "platform/sdl/DriverPreload.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SvgImage.h"
 
@@ -145,7 +144,6 @@ SdlWindow::SdlWindow(Platform& platform, const std::string& title, int width, in
     // Desktops start with text input on; it waits until a text field takes the focus.
     SDL_StopTextInput();
     SetIcon();
-    DriverPreload::Finish();
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
