@@ -34,6 +34,7 @@ class SdlWindow {
     // Whether a window manager makes the window full screen when asked; without one (a bare X server)
     // the window covers the display by itself. Found out at the first switch unless set here first.
     void AssumeWindowManager(bool answers) { windowManager_ = answers; }
+    // The SDL window itself, for tests.
     SDL_Window* Window() const { return window_; }
     // Whether the window icon was set; without it the window still works, under the desktop's default icon.
     bool HasIcon() const { return hasIcon_; }
