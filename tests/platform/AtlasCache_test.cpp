@@ -76,6 +76,27 @@ TEST(AtlasCacheTest, WhatIsWrittenIsReadBack) {
     }
 }
 
+// Unpacked pixels are let go on request and come back the same, checked again, when wanted again;
+// pixels stored as they are stay in the mapped file and are never counted.
+TEST(AtlasCacheTest, ReleasedPixelsAreUnpackedAgainWhenWanted) {
+    TempFolder dir;
+    AtlasCache cache;
+    std::string error;
+    ASSERT_TRUE(cache.Open(Written(dir), kKey, &error)) << error;
+    const Rasters source;
+    for (size_t i = 0; i < cache.Rasters().size(); ++i)
+        ASSERT_TRUE(cache.Verified(i));
+    EXPECT_EQ(cache.UnpackedBytes(), source.flat.size());
+    for (size_t i = 0; i < cache.Rasters().size(); ++i)
+        cache.Release(i);
+    EXPECT_EQ(cache.UnpackedBytes(), 0u);
+    EXPECT_TRUE(cache.Rasters()[2].pixels.empty());
+    EXPECT_EQ(cache.Rasters()[0].pixels, source.solid);  // mapped, not unpacked
+    ASSERT_TRUE(cache.Verified(2));
+    EXPECT_EQ(cache.Rasters()[2].pixels, source.flat);
+    EXPECT_EQ(cache.UnpackedBytes(), source.flat.size());
+}
+
 // Each row spoils a good file in one way; the open refuses it, naming the file and the kind of fault,
 // or (pixels only) the sprite fails its check when it is first wanted.
 struct Damage {
@@ -266,6 +287,27 @@ TEST_F(SvgAtlasCacheTest, ADamagedCacheIsLoggedAndRebuilt) {
         EXPECT_TRUE(log.Contains("rasterised again")) << testing::PrintToString(log.Lines());
         EXPECT_TRUE(CacheIsGood());
     }
+}
+
+// Once a sprite from the cache file is a texture its unpacked pixels are let go; it still draws,
+// and a copy at another size unpacks them again.
+TEST_F(SvgAtlasCacheTest, ATextureMadeLetsGoOfItsUnpackedPixels) {
+    { SvgAtlas atlas(renderer, sprites, cacheFolder); }
+    SvgAtlas atlas(renderer, sprites, cacheFolder);
+    ASSERT_TRUE(atlas.FromCache());
+    EXPECT_EQ(atlas.HeldPixelBytes(), 0u);
+    EXPECT_EQ(Drawn(atlas, "square"), 0x3080c0u);
+    EXPECT_EQ(atlas.HeldPixelBytes(), 0u);
+    EXPECT_EQ(Drawn(atlas, "square"), 0x3080c0u);
+    bool opaque = false;
+    SDL_Rect part{};
+    const int side = 8 * SvgAtlas::kRasterScale;
+    EXPECT_EQ(atlas.TextureAt("square", side, side, &opaque, &part), atlas.Texture("square"));
+    EXPECT_TRUE(opaque);
+    EXPECT_EQ(atlas.HeldPixelBytes(), 0u);
+    EXPECT_NE(atlas.TextureAt("square", 5, 5, &opaque, &part), nullptr);
+    EXPECT_TRUE(opaque);
+    EXPECT_GT(atlas.HeldPixelBytes(), 0u);
 }
 
 // Another version of the sprites gets a file of its own beside the first one's, so going back to the

@@ -81,6 +81,48 @@ TEST_F(SdlWindowTest, CarriesTheGamesIcon) {
     EXPECT_TRUE(window.HasIcon());
 }
 
+// Full screen and back, with a window manager to ask and without one (a bare X server, where SDL's
+// request waits for an answer that never comes and the window keeps its size): there the window
+// covers the display itself, as a plain window, and gets its place back after.
+TEST_F(SdlWindowTest, FullScreenCoversTheDisplayWithOrWithoutAWindowManager) {
+    for (const bool manager : {true, false}) {
+        SCOPED_TRACE(manager ? "with a window manager" : "without one");
+        SdlWindow window(platform, "test", 640, 480);
+        ASSERT_TRUE(window.Ok());
+        window.AssumeWindowManager(manager);
+        SDL_Window* w = window.Window();
+        SDL_SetWindowPosition(w, 30, 20);
+        SDL_Rect display{};
+        ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &display), 0) << SDL_GetError();
+        ASSERT_NE(display.w, 640);
+
+        platform.SetFullScreen(true);
+        ASSERT_TRUE(window.Frame(1.0 / 60.0));
+        int x = -1, y = -1, width = 0, height = 0;
+        SDL_GetWindowPosition(w, &x, &y);
+        SDL_GetWindowSize(w, &width, &height);
+        EXPECT_EQ(width, display.w);
+        EXPECT_EQ(height, display.h);
+        EXPECT_EQ((SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP,
+                  manager);
+        if (!manager) {
+            EXPECT_EQ(x, display.x);
+            EXPECT_EQ(y, display.y);
+        }
+
+        platform.SetFullScreen(false);
+        ASSERT_TRUE(window.Frame(1.0 / 60.0));
+        SDL_GetWindowPosition(w, &x, &y);
+        SDL_GetWindowSize(w, &width, &height);
+        EXPECT_EQ(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN, 0u);
+        if (manager) continue;  // the rest is SDL's (and its dummy driver's)
+        EXPECT_EQ(width, 640);
+        EXPECT_EQ(height, 480);
+        EXPECT_EQ(x, 30);
+        EXPECT_EQ(y, 20);
+    }
+}
+
 TEST(SdlWindowIcon, AMissingIconIsLoggedAndTheWindowStillOpens) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     testing_support::TempFolder folder;

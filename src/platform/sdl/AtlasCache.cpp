@@ -460,4 +460,18 @@ bool AtlasCache::Verified(std::size_t index) {
     return checked_[index] == 1;
 }
 
+void AtlasCache::Release(std::size_t index) {
+    if (index >= rasters_.size() || !unpacked_[index]) return;
+    unpacked_[index].reset();
+    rasters_[index].pixels = {};
+    checked_[index] = -1;
+}
+
+std::size_t AtlasCache::UnpackedBytes() const {
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < unpacked_.size(); ++i)
+        if (unpacked_[i]) bytes += rasters_[i].pixels.size();
+    return bytes;
+}
+
 }  // namespace mw

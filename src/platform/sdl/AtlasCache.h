@@ -78,6 +78,11 @@ class AtlasCache {
     // Whether the pixels of raster `index` are as written; they are checked and unpacked once, when
     // the sprite is first wanted, so a start reads only what its first frame draws.
     bool Verified(std::size_t index);
+    // Lets go of raster `index`'s unpacked pixels (once they are a texture, the renderer holds its own
+    // copy); a later Verified unpacks and checks them again. Pixels stored unpacked stay mapped.
+    void Release(std::size_t index);
+    // The bytes of pixels unpacked and held now.
+    std::size_t UnpackedBytes() const;
 
   private:
     static bool UnpackInto(std::string_view packed, std::size_t pixelCount, uint8_t* out);

@@ -63,6 +63,59 @@ int ToButton(Uint8 b) {
     return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1;
 }
 
+// Whether a window manager would answer a request for full screen. On X11 one that follows the desktop
+// conventions names its own window on the root window; without one, SDL's request goes unanswered: it
+// waits a tenth of a second for nothing, the window keeps its size and SDL believes it the display's.
+// Elsewhere there is always one. (Xlib is SDL's, looked up: the game is not linked with it, and its
+// headers' macros would clash with the game's names.)
+bool WindowManagerAnswers() {
+#ifndef __EMSCRIPTEN__
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "x11") return true;
+    static void* const xlib = SDL_LoadObject("libX11.so.6");
+    if (!xlib) return true;
+    using XID = unsigned long;
+    using Open = void* (*)(const char*);
+    using Close = int (*)(void*);
+    using Root = XID (*)(void*);
+    using InternAtom = XID (*)(void*, const char*, int);
+    using GetProperty = int (*)(void*, XID, XID, long, long, int, XID, XID*, int*, unsigned long*,
+                                unsigned long*, unsigned char**);
+    using Release = int (*)(void*);
+    const auto open = reinterpret_cast<Open>(SDL_LoadFunction(xlib, "XOpenDisplay"));
+    const auto close = reinterpret_cast<Close>(SDL_LoadFunction(xlib, "XCloseDisplay"));
+    const auto root = reinterpret_cast<Root>(SDL_LoadFunction(xlib, "XDefaultRootWindow"));
+    const auto intern = reinterpret_cast<InternAtom>(SDL_LoadFunction(xlib, "XInternAtom"));
+    const auto get = reinterpret_cast<GetProperty>(SDL_LoadFunction(xlib, "XGetWindowProperty"));
+    const auto release = reinterpret_cast<Release>(SDL_LoadFunction(xlib, "XFree"));
+    if (!open || !close || !root || !intern || !get || !release) return true;
+    void* display = open(nullptr);
+    if (!display) return true;
+    constexpr XID kWindowType = 33;  // XA_WINDOW
+    const XID check = intern(display, "_NET_SUPPORTING_WM_CHECK", /*only_if_exists=*/1);
+    // The manager's window names itself too; a property left behind by one that quit does not.
+    const auto named = [&](XID on, XID* out) {
+        XID type = 0;
+        int format = 0;
+        unsigned long count = 0, left = 0;
+        unsigned char* data = nullptr;
+        const bool ok =
+            get(display, on, check, 0, 1, 0, kWindowType, &type, &format, &count, &left, &data) == 0 &&
+            type == kWindowType && format == 32 && count == 1 && data;
+        if (ok) *out = static_cast<XID>(*reinterpret_cast<unsigned long*>(data));
+        if (data) release(data);
+        return ok;
+    };
+    XID manager = 0, itself = 0;
+    const bool answers =
+        check != 0 && named(root(display), &manager) && named(manager, &itself) && itself == manager;
+    close(display);
+    return answers;
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(Platform& platform, const std::string& title, int width, int height)
@@ -136,7 +189,25 @@ void SdlWindow::ApplyFullScreen() {
 #endif
     if (!window_ || platform_.FullScreen() == fullScreen_) return;
     fullScreen_ = platform_.FullScreen();
-    SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!windowManager_) windowManager_ = WindowManagerAnswers();
+    if (*windowManager_) {
+        SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    // No one to ask: the window itself covers the display, without a border, and is put back after.
+    SDL_Rect display{};
+    if (fullScreen_) {
+        SDL_GetWindowPosition(window_, &windowedAt_.x, &windowedAt_.y);
+        SDL_GetWindowSize(window_, &windowedAt_.w, &windowedAt_.h);
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+    } else {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowedAt_.w, windowedAt_.h);
+        SDL_SetWindowPosition(window_, windowedAt_.x, windowedAt_.y);
+    }
 }
 
 void SdlWindow::ApplyWindowedSize() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Math.h"
@@ -30,6 +31,11 @@ class SdlWindow {
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     bool Ok() const { return renderer_ != nullptr; }
+    // Whether a window manager makes the window full screen when asked; without one (a bare X server)
+    // the window covers the display by itself. Found out at the first switch unless set here first.
+    void AssumeWindowManager(bool answers) { windowManager_ = answers; }
+    // The SDL window itself, for tests.
+    SDL_Window* Window() const { return window_; }
     // Whether the window icon was set; without it the window still works, under the desktop's default icon.
     bool HasIcon() const { return hasIcon_; }
     // One frame: events, Platform::Step(dt), drawing. False once the window was closed or the game quit.
@@ -56,6 +62,10 @@ class SdlWindow {
     std::map<int64_t, int> fingers_;  // SDL finger ids to small ids
     int nextFinger_ = 0;
     bool fullScreen_ = false;
+    std::optional<bool> windowManager_;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowedAt_;  // where the window was before it covered the display
     bool closed_ = false;
     Vec2 windowedSize_;
     std::string saveFrameTo_;  // the next frame drawn is written here

@@ -324,6 +324,8 @@ SDL_Texture* SvgAtlas::Whole(const std::string& name, Entry& e) const {
         MakeTexture(renderer_, raster->pixels.data(), raster->width, raster->height, raster->pixelFormat);
     if (!e.texture && reported_.insert(name).second)
         Log::Error("Sprites: no texture for " + name + " (" + SDL_GetError() + ")");
+    // The texture holds the pixels now; a full-screen picture's unpacked copy is 12 MB.
+    if (e.texture && cache_.IsOpen()) cache_.Release(static_cast<std::size_t>(e.raster));
     return e.texture;
 }
 
@@ -345,6 +347,17 @@ SDL_Texture* SvgAtlas::TextureAt(const std::string& name, int width, int height,
     }
     // The raster's own texture is made only when it is drawn at its own size (or is a picture file,
     // scaled as drawn): a screen-sized picture would cost its full-raster copy for nothing.
+    if (e->texture && e->raster >= 0) {
+        // Its pixels were let go once it was made; the size is known without them.
+        const auto index = static_cast<std::size_t>(e->raster);
+        const AtlasCache::Raster* own = cache_.IsOpen()         ? &cache_.Rasters()[index]
+                                        : index < built_.size() ? &built_[index].raster
+                                                                : nullptr;
+        if (own && own->width == width && own->height == height) {
+            *opaque = e->opaque;
+            return e->texture;
+        }
+    }
     const AtlasCache::Raster* raster = RasterOf(*e);
     if (!raster || (raster->width == width && raster->height == height)) {
         *opaque = raster && e->opaque;

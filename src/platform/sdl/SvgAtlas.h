@@ -57,6 +57,8 @@ class SvgAtlas : public SpriteAtlas {
     size_t Count() const { return sprites_.size(); }
     // Whether this start's rasters came from the cache file.
     bool FromCache() const { return fromCache_; }
+    // Bytes of sprite pixels unpacked from the cache file and held outside textures.
+    std::size_t HeldPixelBytes() const { return cache_.UnpackedBytes(); }
 
   private:
     struct Sized {
