@@ -531,8 +531,21 @@ bool Board::VerificaQuedasDiagonal() {
     return any;
 }
 
+bool Board::QuedasPossiveis() const {
+    // The scans move a token only into a cell that PodeCairAqui; apart from that they read and
+    // change nothing but the warning for a missing cell. On a full board at rest they would look at
+    // every token twice for nothing, every tick.
+    for (int c = 1; c <= Info.TotalColunas - 1; ++c)
+        for (int r = 0; r <= Info.TotalLinhas - 3; ++r)
+            if (!Tabs(c, r)) return true;
+    for (const BoardTab* t : Tabs.All())
+        if (t && !t->Token() && t->PodeCairAqui()) return true;  // an empty cell first: most hold a token
+    return false;
+}
+
 void Board::VerificaQuedas() {
     if (!Tabs.Exists()) return;
+    if (!QuedasPossiveis()) return;
     // Every pass moves a token at least one row down, so a board settles within one fall of every
     // row per cell. More passes mean a cell and its token disagree on where it is: stop spinning,
     // say so, and let the next tick look again.

@@ -251,6 +251,9 @@ class Board : public Component {
     Routine CheckQuedasCombinacoes();
     bool VerificaQuedasStraight();
     bool VerificaQuedasDiagonal();
+    // Whether the gravity scans could do anything: a cell that takes a falling token, or a missing
+    // cell in their range (which they report).
+    bool QuedasPossiveis() const;
     void NoMovesCheckFoundNone();
     void ShuffleCentreStep();
     void ShuffleEndStep();

@@ -9,9 +9,12 @@
 
 namespace mw {
 
+class BoxCollider;
+class Canvas;
 class Engine;
 class GameObject;
 class Graphic;
+class UIRect;
 struct PointerEvent;
 
 // Lifecycle, for one component (all hooks optional):
@@ -56,6 +59,10 @@ class Component {
     // canvas each frame, where a dynamic_cast (a string compare per level of the hierarchy) cost more
     // than the rest of the walk.
     virtual Graphic* AsGraphic() { return nullptr; }
+    // The same for the kinds that layout and picking look up per object many times a frame.
+    virtual UIRect* AsUIRect() { return nullptr; }
+    virtual Canvas* AsCanvas() { return nullptr; }
+    virtual BoxCollider* AsBoxCollider() { return nullptr; }
 
     // A resting component (see Rest) comes back into the frame pass; nothing when it is not resting.
     // Whatever writes something a resting component's Update reads calls this.

@@ -54,11 +54,13 @@ GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
     s.obj.reset(new GameObject(*this, ObjectId{slot, s.gen}, nextOrder_++, name));
     GameObject* o = s.obj.get();
     ++liveObjects_;
+    o->shapeStamp_ = ++lastShapeStamp_;
     if (parent) {
         o->parent_ = parent;
         parent->children_.push_back(o);
         o->layer = parent->layer;
         o->activeInHierarchy_ = parent->activeInHierarchy_;
+        parent->ShapeChanged();
     } else {
         roots_.push_back(o);
     }
@@ -174,7 +176,8 @@ GameObject* Engine::Pick(const Camera& camera, Vec2 screenPoint, const std::stri
     const Vec2 world = camera.ScreenToWorld(Vec3(screenPoint)).XY();
     GameObject* best = nullptr;
     int bestLayer = 0, bestOrder = 0;
-    for (BoxCollider* box : colliders_) {
+    for (const Listed& listed : colliders_) {
+        const auto* box = static_cast<const BoxCollider*>(listed.c);
         if (!Live(*box)) continue;
         GameObject* o = box->gameObject();
         if (!tag.empty() && o->tag != tag) continue;
@@ -201,11 +204,17 @@ GameObject* Engine::PickAll(Vec2 screenPoint) const {
     return nullptr;
 }
 
+void Engine::ListCollider(BoxCollider* box, bool live) {
+    if (live)
+        Insert(colliders_, box);
+    else
+        Remove(colliders_, box);
+}
+
 void Engine::Register(Component* c) {
     c->serial_ = nextSerial_++;
     c->regIndex_ = components_.size();
     components_.push_back(c);
-    if (auto* box = dynamic_cast<BoxCollider*>(c)) colliders_.push_back(box);
     if (auto* cam = dynamic_cast<Camera*>(c)) cameras_.push_back(cam);
 }
 
@@ -453,7 +462,7 @@ void Engine::ReleaseTree(GameObject* obj) {
             components_[c->regIndex_] = nullptr;
             componentsDirty_ = true;
         }
-        if (auto* box = dynamic_cast<BoxCollider*>(c.get())) std::erase(colliders_, box);
+        if (c->AsBoxCollider()) Remove(colliders_, c.get());
         if (auto* cam = dynamic_cast<Camera*>(c.get())) std::erase(cameras_, cam);
     }
     std::erase(pendingDestroy_, obj);

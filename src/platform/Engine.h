@@ -122,6 +122,7 @@ class Engine {
     friend class Pool;
     friend class Scenes;
     friend class Component;
+    friend class BoxCollider;
 
     struct Slot {
         std::unique_ptr<GameObject> obj;
@@ -134,6 +135,8 @@ class Engine {
         Component* c;
     };
     void CamerasInto(std::vector<Camera*>& cams) const;
+    // A collider's OnEnable / OnDisable: in or out of the pick's list.
+    void ListCollider(BoxCollider* box, bool live);
     void Register(Component* c);
     // Told when a component's OnEnable is delivered / when it stops being active and enabled.
     void Listen(Component* c);
@@ -175,8 +178,9 @@ class Engine {
     std::vector<uint32_t> freeSlots_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // in the order added; nullptr where destroyed until compacted
-    // Kept apart so picking does not sift every component each frame.
-    std::vector<BoxCollider*> colliders_;
+    // Kept apart so picking does not sift every component each frame: the colliders that are active
+    // and enabled (OnEnable delivered, OnDisable not yet), by registration order.
+    std::vector<Listed> colliders_;
     std::vector<Camera*> cameras_;
     mutable std::vector<Camera*> pickCameras_;
     std::vector<Listed> toStart_;     // not yet started
@@ -189,6 +193,7 @@ class Engine {
     std::vector<GameObject*> pendingDestroy_;
     size_t liveObjects_ = 0;
     uint64_t nextOrder_ = 1;
+    uint64_t lastShapeStamp_ = 0;  // the roots' stamps (GameObject::ShapeStamp) are drawn from this
     std::vector<std::string> layers_;
     Vec2 screen_{kCanvasWidth, kCanvasHeight};
     CanvasFit fit_ = CanvasFit::Letterbox;

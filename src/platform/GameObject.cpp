@@ -108,6 +108,7 @@ void GameObject::SyncActivity() {
 
 void GameObject::DetachFromParent() {
     auto& list = parent_ ? parent_->children_ : engine_->roots_;
+    ShapeChanged();
     std::erase(list, this);
     parent_ = nullptr;
 }
@@ -128,6 +129,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         parent->children_.push_back(this);
     else
         engine_->roots_.push_back(this);
+    ShapeChanged();
     if (keepWorld) {
         SetPosition(pos);
         SetRotation(rot);
@@ -143,6 +145,11 @@ void GameObject::SetAsLastSibling() {
     if (it == list.end()) return;
     list.erase(it);
     list.push_back(this);
+    ShapeChanged();
+}
+
+void GameObject::ShapeChanged() {
+    Root()->shapeStamp_ = ++engine_->lastShapeStamp_;
 }
 
 GameObject* GameObject::Root() {
@@ -182,6 +189,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
+    ShapeChanged();
     engine_->Register(raw);
     raw->OnCreate();
     raw->Sync();

@@ -46,6 +46,9 @@ class GameObject {
     Engine& GetEngine() const { return *engine_; }
     // Increases with every object created; later objects are on top when all else ties.
     uint64_t CreationOrder() const { return creationOrder_; }
+    // On a root: a stamp, never used twice by the engine, renewed whenever an object of its tree is
+    // made, freed, moved in the tree or given a component; a walk of the tree's shape holds until then.
+    uint64_t ShapeStamp() const { return shapeStamp_; }
 
     // World transform (the parent chain applied to the local one).
     Vec3 Position() const;
@@ -86,6 +89,15 @@ class GameObject {
         if constexpr (std::is_same_v<T, Graphic>) {
             for (const auto& c : components_)
                 if (Graphic* g = c->AsGraphic()) return g;
+        } else if constexpr (std::is_same_v<T, UIRect>) {
+            for (const auto& c : components_)
+                if (UIRect* r = c->AsUIRect()) return r;
+        } else if constexpr (std::is_same_v<T, Canvas>) {
+            for (const auto& c : components_)
+                if (Canvas* k = c->AsCanvas()) return k;
+        } else if constexpr (std::is_same_v<T, BoxCollider>) {
+            for (const auto& c : components_)
+                if (BoxCollider* b = c->AsBoxCollider()) return b;
         } else {
             for (const auto& c : components_)
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -133,12 +145,15 @@ class GameObject {
     // Delivers OnEnable/OnDisable down the subtree (parents first) where activity changed, and stops the
     // routines of objects that became inactive.
     void SyncActivity();
+    // This object's tree changed shape: its root takes a new stamp.
+    void ShapeChanged();
     // Recomputes the cached activeInHierarchy_ of this object and everything below it.
     void RefreshActiveTree();
 
     Engine* engine_;
     ObjectId id_;
     uint64_t creationOrder_;
+    uint64_t shapeStamp_ = 0;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool keep_ = false;

@@ -86,6 +86,45 @@ TEST(Gravity, DiagonalReceiverRules) {
 
 // A cell that names a token living in another cell is a broken board, and gravity would shuttle that
 // token between two cells for ever. The pass still ends within its bound and says why.
+// The watcher skips its gravity scans while no cell can take a falling token: a cell that opens on a
+// board at rest must still be filled at the next tick.
+TEST(Gravity, ACellOpeningOnABoardAtRestIsFilled) {
+    struct Row {
+        const char* name;
+        void (*close)(TestWorld& w);  // leaves the bottom cell unable to take the token above it
+        void (*open)(TestWorld& w);
+    };
+    const Row rows[] = {
+        {"fall block lifted",
+         [](TestWorld& w) {
+             w.TokenAt(1, 3)->Extermina();
+             w.Cell(1, 3)->FallBlockedTickCount = 1e6f;
+         },
+         [](TestWorld& w) { w.Cell(1, 3)->FallBlockedTickCount = 0; }},
+        {"token under it taken away", [](TestWorld&) {}, [](TestWorld& w) { w.TokenAt(1, 3)->Extermina(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestWorld w;
+        ASSERT_TRUE(w.Load(LevelFixture{{"1", "2", "3"}}));
+        Board& b = *w.board();
+        b.SpawnActive = false;
+        for (BoardTab* t : b.Tabs.All())
+            t->Spawn = false;
+        ASSERT_TRUE(w.Settle());
+        const Token* top = w.TokenAt(1, 2);
+        ASSERT_NE(top, nullptr);
+        row.close(w);
+        w.Seconds(1);
+        ASSERT_TRUE(w.Settle());
+        EXPECT_EQ(w.TokenAt(1, 2), top) << "moved with nowhere to go";
+        row.open(w);
+        w.Seconds(1);
+        ASSERT_TRUE(w.Settle());
+        EXPECT_EQ(w.TokenAt(1, 3), top) << "did not fall into the opened cell";
+    }
+}
+
 TEST(Gravity, ACellAndATokenThatDisagreeCannotHoldTheFrame) {
     TestWorld w;
     ASSERT_TRUE(w.Load(LevelFixture{{".", ".", ".", "."}}));

@@ -1,6 +1,7 @@
 // Interface widgets through the engine's pointer routing: buttons, toggles, sliders, groups and layout.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/Engine.h"
@@ -18,7 +19,7 @@ namespace {
 
 // A canvas with a 200 x 100 button whose centre is at canvas (512, 384).
 class WidgetTest : public testing::Test {
-  protected:
+  public:
     WidgetTest() {
         canvas = engine.CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
@@ -151,6 +152,67 @@ TEST_F(WidgetTest, RaycastAnswersTheTopmostTargetInDrawOrder) {
         EXPECT_EQ(hit ? hit->name : std::string("(none)"), row.hit ? row.hit : "(none)") << row.name;
     }
 }
+
+// The canvas keeps its walk between questions: every change to the tree's shape after a question must
+// show in the next one.
+struct TreeChangeCase {
+    const char* name;
+    void (*setup)(WidgetTest& t);
+    const char* before;  // the answer at the button's centre before the change
+    void (*change)(WidgetTest& t);
+    const char* after;  // nullptr: nothing
+};
+void PrintTo(const TreeChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RaycastTreeChangeTest : public WidgetTest, public testing::WithParamInterface<TreeChangeCase> {
+  public:
+    static GameObject* Over(WidgetTest& t, const char* name) {
+        return t.Element(name, t.canvas, {0, 0}, {50, 50});
+    }
+    static void Nothing(WidgetTest&) {}
+};
+
+TEST_P(RaycastTreeChangeTest, TheNextQuestionSeesTheChange) {
+    const TreeChangeCase& c = GetParam();
+    c.setup(*this);
+    const Canvas* k = canvas->GetComponent<Canvas>();
+    auto answer = [&] {
+        const GameObject* hit = k->Raycast({512, 384});
+        return hit ? hit->name : std::string("(none)");
+    };
+    EXPECT_EQ(answer(), c.before);
+    c.change(*this);
+    EXPECT_EQ(answer(), c.after ? c.after : "(none)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RaycastTreeChangeTest,
+    testing::Values(
+        TreeChangeCase{"ImageMadeOverTheButton", RaycastTreeChangeTest::Nothing, "Button",
+                       [](WidgetTest& w) { RaycastTreeChangeTest::Over(w, "Over")->AddComponent<Image>(); },
+                       "Over"},
+        TreeChangeCase{"ImageMadeDeepInTheTree", RaycastTreeChangeTest::Nothing, "Button",
+                       [](WidgetTest& w) {
+                           w.Element("Deep", w.buttonObject, {0, 0}, {20, 20})->AddComponent<Image>();
+                       },
+                       "Deep"},
+        TreeChangeCase{"ImageGivenToAnObjectAlreadyWalked",
+                       [](WidgetTest& w) { RaycastTreeChangeTest::Over(w, "Bare"); }, "Button",
+                       [](WidgetTest& w) { w.engine.Find("Bare")->AddComponent<Image>(); }, "Bare"},
+        TreeChangeCase{"EarlierSiblingMovedOnTop",
+                       [](WidgetTest& w) { RaycastTreeChangeTest::Over(w, "Later")->AddComponent<Image>(); },
+                       "Later", [](WidgetTest& w) { w.panel->SetAsLastSibling(); }, "Button"},
+        TreeChangeCase{"ButtonMovedOffTheCanvas", RaycastTreeChangeTest::Nothing, "Button",
+                       [](WidgetTest& w) { w.buttonObject->SetParent(nullptr); }, nullptr},
+        TreeChangeCase{"ButtonDestroyed", RaycastTreeChangeTest::Nothing, "Button",
+                       [](WidgetTest& w) {
+                           w.engine.Destroy(w.buttonObject);
+                           w.Frame();
+                       },
+                       nullptr}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(WidgetTest, HigherCanvasAnswersFirst) {
     GameObject* top = engine.CreateObject("Top canvas");

@@ -23,15 +23,29 @@ class Canvas : public Component {
     // The topmost object under a canvas point that takes the pointer, or nullptr.
     GameObject* Raycast(Vec2 canvasPoint) const;
 
+    Canvas* AsCanvas() final { return this; }
+
   protected:
     // The canvas answers the engine's pointer routing while it is enabled.
     void OnEnable() override;
     void OnDisable() override;
 
   private:
+    // One step of the pointer's walk: an object (`graphic` null; `end` is where its subtree's steps
+    // end) or one of its graphics.
+    struct HitStep {
+        const GameObject* object;
+        const Graphic* graphic;
+        uint32_t end;
+    };
     // Enabled canvases of every engine, in the order they were enabled.
     static std::vector<Canvas*>& EnabledCanvases();
     int raycaster_ = 0;
+    // The tree's walk in the pointer's order, flattened while the tree keeps its shape (its root's
+    // ShapeStamp); what each step reads (activity, enabling, rectangles) is read at each question.
+    mutable std::vector<HitStep> hitSteps_;
+    mutable const GameObject* hitStepsRoot_ = nullptr;
+    mutable uint64_t hitStepsStamp_ = 0;
 };
 
 }  // namespace mw

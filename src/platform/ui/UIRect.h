@@ -34,6 +34,8 @@ class UIRect : public Component {
     Vec2 CanvasScale() const;
     bool Contains(Vec2 canvasPoint) const { return CanvasRect().Contains(canvasPoint); }
     Canvas* GetCanvas() const;
+
+    UIRect* AsUIRect() final { return this; }
 };
 
 }  // namespace mw
