@@ -30,12 +30,12 @@ void RunHere(size_t index, const std::function<std::string(size_t)>& work,
 
 namespace {
 
-struct Child {
+struct ChildProcess {
     pid_t pid = -1;
     int fd = -1;
 };
 
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAllToPipe(int fd, const std::string& text) {
     size_t at = 0;
     while (at < text.size()) {
         const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
@@ -59,7 +59,7 @@ std::string ReadAll(int fd) {
 }
 
 // A child that cannot be started leaves the work to this process.
-bool Start(size_t index, const std::function<std::string(size_t)>& work, Child& child) {
+bool Start(size_t index, const std::function<std::string(size_t)>& work, ChildProcess& child) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return false;
     // What the streams hold now would otherwise be written twice, once by the child.
@@ -74,7 +74,7 @@ bool Start(size_t index, const std::function<std::string(size_t)>& work, Child& 
     }
     if (pid == 0) {
         ::close(pipeFds[0]);
-        const bool sent = WriteAll(pipeFds[1], work(index));
+        const bool sent = WriteAllToPipe(pipeFds[1], work(index));
         ::close(pipeFds[1]);
         std::cout.flush();
         std::cerr.flush();
@@ -96,11 +96,11 @@ void RunInChildren(size_t count, int jobs, const std::function<std::string(size_
             RunHere(i, work, done);
         return;
     }
-    std::deque<std::pair<size_t, Child>> running;  // oldest first
+    std::deque<std::pair<size_t, ChildProcess>> running;  // oldest first
     size_t next = 0;
     for (size_t i = 0; i < count; ++i) {
         while (next < count && running.size() < static_cast<size_t>(jobs)) {
-            Child child;
+            ChildProcess child;
             if (!Start(next, work, child)) break;
             running.emplace_back(next++, child);
         }
