@@ -18,7 +18,7 @@ struct LanguageRow {
 };
 
 // Indexed by GameLanguage.
-constexpr std::array<LanguageRow, 12> kLanguages = {{
+constexpr std::array<LanguageRow, 12> kLanguageRows = {{
     {"", "lang", "Usa"},
     {"English", "en", "Usa"},
     {"French", "fr", "France"},
@@ -33,10 +33,10 @@ constexpr std::array<LanguageRow, 12> kLanguages = {{
     {"Japanese", "ja", "Japan"},
 }};
 
-const LanguageRow* Row(GameLanguage language) {
+const LanguageRow* LanguageRowOf(GameLanguage language) {
     const int index = static_cast<int>(language);
-    if (index < 0 || index >= static_cast<int>(kLanguages.size())) return nullptr;
-    return &kLanguages[static_cast<std::size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(kLanguageRows.size())) return nullptr;
+    return &kLanguageRows[static_cast<std::size_t>(index)];
 }
 
 std::string Format(const char* pattern, int a, int b, int c = 0) {
@@ -48,12 +48,12 @@ std::string Format(const char* pattern, int a, int b, int c = 0) {
 }  // namespace
 
 std::string GameUtils::AsLanguageName(GameLanguage language) {
-    const LanguageRow* row = Row(language);
+    const LanguageRow* row = LanguageRowOf(language);
     return row ? row->name : "";
 }
 
 std::string GameUtils::AsLanguageCode(GameLanguage language) {
-    const LanguageRow* row = Row(language);
+    const LanguageRow* row = LanguageRowOf(language);
     return row ? row->code : "";
 }
 
@@ -82,7 +82,7 @@ GameLanguage GameUtils::AsGameLanguage(const std::string& name) {
 }
 
 std::string GameUtils::AsFlagSprite(const std::string& name) {
-    return Row(AsGameLanguage(name))->flag;
+    return LanguageRowOf(AsGameLanguage(name))->flag;
 }
 
 std::string GameUtils::SecondsToTimeText(int seconds) {

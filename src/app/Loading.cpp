@@ -15,7 +15,7 @@ namespace mw {
 
 namespace {
 
-GameObject* Child(Engine& e, GameObject* parent, const std::string& name, Vec2 at, Vec2 size) {
+GameObject* AddChildAt(Engine& e, GameObject* parent, const std::string& name, Vec2 at, Vec2 size) {
     GameObject* o = e.CreateObject(name, parent);
     o->layer = "UIGlobal";
     o->AddComponent<UIRect>(at, size);
@@ -35,29 +35,29 @@ Loading* Loading::Build(Engine& e, GameObject* parent) {
     loading->CanvasGroup = layer->AddComponent<mw::CanvasGroup>(0.f);
     loading->CanvasGroup->blocksRaycasts = false;
 
-    GameObject* picture = Child(e, layer, "Picture", {}, {1024, 768});
+    GameObject* picture = AddChildAt(e, layer, "Picture", {}, {1024, 768});
     picture->GetComponent<UIRect>()->Stretch();
     auto* background = picture->AddComponent<Image>("loading_bg");
     background->raycastTarget = false;
     background->coverAspect = true;  // a wide or tall level canvas crops it instead of stretching it
-    GameObject* black = Child(e, layer, "Black", {}, {1024, 768});
+    GameObject* black = AddChildAt(e, layer, "Black", {}, {1024, 768});
     black->GetComponent<UIRect>()->Stretch();
     loading->Black = black->AddComponent<Image>("", Color{0, 0, 0, 0});
     loading->Black->raycastTarget = false;
 
-    GameObject* front = Child(e, layer, "Front", {0, -250}, {600, 120});
+    GameObject* front = AddChildAt(e, layer, "Front", {0, -250}, {600, 120});
     loading->CanvasGroupFront = front->AddComponent<mw::CanvasGroup>(0.f);
-    GameObject* text = Child(e, front, "Label", {0, 40}, {600, 40});
+    GameObject* text = AddChildAt(e, front, "Label", {0, 40}, {600, 40});
     loading->label = text->AddComponent<Label>("", 28);
     loading->label->color = Color::Hex(0xFFF2C4);
-    GameObject* back = Child(e, front, "BarBack", {-9, -17.2f}, {560, 40});
+    GameObject* back = AddChildAt(e, front, "BarBack", {-9, -17.2f}, {560, 40});
     back->AddComponent<Image>("loading_bar_back")->raycastTarget = false;
-    GameObject* fill = Child(e, front, "FillBar", {-9, -17.2f}, {540, 24});
+    GameObject* fill = AddChildAt(e, front, "FillBar", {-9, -17.2f}, {540, 24});
     loading->FillBar = fill->AddComponent<Image>("loading_bar_fill");
     loading->FillBar->fillMethod = FillMethod::Horizontal;
     loading->FillBar->fillAmount = 0.f;
     loading->FillBar->raycastTarget = false;
-    loading->ParticleHalo = Child(e, front, "Halo", {kHaloStartX, kHaloY}, {96, 96});
+    loading->ParticleHalo = AddChildAt(e, front, "Halo", {kHaloStartX, kHaloY}, {96, 96});
     loading->ParticleHalo->AddComponent<Image>("loading_halo")->raycastTarget = false;
     loading->ParticleHalo->SetActive(false);
     return loading;

@@ -19,7 +19,7 @@ namespace {
 // Where an unknown or failing scene change ends instead of waiting for ever.
 constexpr const char* kFallbackScene = "mainmenu";
 
-TweenHandle FadeGroup(Engine& e, mw::CanvasGroup* group, float to, float seconds) {
+TweenHandle FadeLoadingGroup(Engine& e, mw::CanvasGroup* group, float to, float seconds) {
     return e.Tweens()
         .To(
             group->gameObject()->Id(), [group] { return group->alpha; },
@@ -77,8 +77,8 @@ Routine LoadingScreen::LoadingRoutine() {
         visuals->Black->color = Color{0, 0, 0, 0};
         visuals->SetProgress(0.f);
         visuals->CanvasGroupFront->alpha = 0.f;
-        FadeGroup(e, visuals->CanvasGroup, 1.f, 0.5f);
-        FadeGroup(e, visuals->CanvasGroupFront, 1.f, 0.5f);
+        FadeLoadingGroup(e, visuals->CanvasGroup, 1.f, 0.5f);
+        FadeLoadingGroup(e, visuals->CanvasGroupFront, 1.f, 0.5f);
         visuals->ShowHalo(true);
     }
     co_await WaitUnscaled(0.5f);
@@ -114,8 +114,8 @@ Routine LoadingScreen::LoadingRoutine() {
     if (visuals) {
         visuals->ShowHalo(false);
         e.Tweens().Fade(visuals->Black->gameObject(), 0.f, 0.5f).SetIgnoreTimeScale();
-        FadeGroup(e, visuals->CanvasGroup, 0.f, 0.5f).SetDelay(0.5f);
-        FadeGroup(e, visuals->CanvasGroupFront, 0.f, 0.5f).SetDelay(0.5f);
+        FadeLoadingGroup(e, visuals->CanvasGroup, 0.f, 0.5f).SetDelay(0.5f);
+        FadeLoadingGroup(e, visuals->CanvasGroupFront, 0.f, 0.5f).SetDelay(0.5f);
     }
     co_await WaitUnscaled(1.f);
     ExitNow();

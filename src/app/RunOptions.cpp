@@ -10,7 +10,7 @@ namespace mw {
 namespace {
 
 template <typename T>
-bool ParseNumber(const std::string& text, T& out) {
+bool ParseOptionNumber(const std::string& text, T& out) {
     if (text.empty()) return false;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
@@ -22,7 +22,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     const size_t x = text.find('x');
     if (x == std::string::npos) return false;
     int w = 0, h = 0;
-    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+    if (!ParseOptionNumber(text.substr(0, x), w) || !ParseOptionNumber(text.substr(x + 1), h)) return false;
     if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
     width = w;
     height = h;
@@ -41,11 +41,11 @@ RunOptionsResult ParseRunOptions(const std::vector<std::string>& args) {
         {"--seed",
          [&](const std::string& v) {
              uint64_t seed = 0;
-             if (!ParseNumber(v, seed)) return false;
+             if (!ParseOptionNumber(v, seed)) return false;
              o.seed = seed;
              return true;
          }},
-        {"--frames", [&](const std::string& v) { return ParseNumber(v, o.frames) && o.frames >= 0; }},
+        {"--frames", [&](const std::string& v) { return ParseOptionNumber(v, o.frames) && o.frames >= 0; }},
         {"--save-dir", [&](const std::string& v) { return o.saveDir = v, !v.empty(); }},
         {"--assets", [&](const std::string& v) { return o.assetsDir = v, !v.empty(); }},
         {"--screenshot", [&](const std::string& v) { return o.screenshot = v, !v.empty(); }},
@@ -54,9 +54,9 @@ RunOptionsResult ParseRunOptions(const std::vector<std::string>& args) {
         {"--level-file", [&](const std::string& v) { return o.levelFile = v, !v.empty(); }},
         {"--script", [&](const std::string& v) { return o.script = v, !v.empty(); }},
         {"--bot", [&](const std::string& v) { return o.bot = v, !v.empty(); }},
-        {"--plays", [&](const std::string& v) { return ParseNumber(v, o.plays) && o.plays >= 1; }},
+        {"--plays", [&](const std::string& v) { return ParseOptionNumber(v, o.plays) && o.plays >= 1; }},
         {"--jobs",
-         [&](const std::string& v) { return ParseNumber(v, o.jobs) && o.jobs >= 1 && o.jobs <= 256; }},
+         [&](const std::string& v) { return ParseOptionNumber(v, o.jobs) && o.jobs >= 1 && o.jobs <= 256; }},
         {"--max-seconds",
          [&](const std::string& v) {
              // strtod, not from_chars: the browser's library has no floating-point from_chars.

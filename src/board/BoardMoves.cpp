@@ -87,7 +87,7 @@ CellBits Ahead(const CellBits& b, int n) {
 }
 
 // The cells of the first `columns` columns' first `rows` rows.
-CellBits Area(int columns, int rows) {
+CellBits BoardArea(int columns, int rows) {
     CellBits a = CellBits::None();
     const uint64_t column = rows >= MoveSnapshot::kStride ? ~uint64_t{0} >> (64 - MoveSnapshot::kStride)
                                                           : (uint64_t{1} << rows) - 1;
@@ -122,7 +122,8 @@ bool FindMoves(Board& b, std::vector<ValidMoviment>& out) {
     const CellBits focus = anyHidden ? s.focus.Without(hidden) : s.focus;
     const CellBits free = anyHidden ? s.free.Without(hidden) : s.free;
     CellBits mover = focus;
-    mover &= Area(std::clamp(b.Info.TotalColunas, 0, s.columns), std::clamp(b.Info.TotalLinhas, 0, s.rows));
+    mover &=
+        BoardArea(std::clamp(b.Info.TotalColunas, 0, s.columns), std::clamp(b.Info.TotalLinhas, 0, s.rows));
     // Per offset (dc, dr) within three steps: the cells whose shown token has the TokenID of the shown
     // plain token that far away. Worked out once for each offset the patterns use.
     CellBits alike[7 * 7];
@@ -179,7 +180,7 @@ bool FindMoves(Board& b, std::vector<ValidMoviment>& out) {
     return true;
 }
 
-bool Alive(Engine& e, const std::pair<Token*, ObjectId>& t) {
+bool ShuffleTokenAlive(Engine& e, const std::pair<Token*, ObjectId>& t) {
     return t.first && e.Resolve(t.second) != nullptr && t.first->Anexasdoem();
 }
 
@@ -331,10 +332,11 @@ void Board::ShuffleCentreStep() {
     for (size_t i = n; i >= 2; i -= 2) {
         auto& a = shuffleList_[i - 1];
         auto& b = shuffleList_[i - 2];
-        if (Alive(e, a) && Alive(e, b) && !a.first->FazendoShuffleCom && !b.first->FazendoShuffleCom)
+        if (ShuffleTokenAlive(e, a) && ShuffleTokenAlive(e, b) && !a.first->FazendoShuffleCom &&
+            !b.first->FazendoShuffleCom)
             a.first->FazShuffleCom(b.first);
     }
-    if (n % 2 == 1 && Alive(e, shuffleList_[0]) && !shuffleList_[0].first->FazendoShuffleCom) {
+    if (n % 2 == 1 && ShuffleTokenAlive(e, shuffleList_[0]) && !shuffleList_[0].first->FazendoShuffleCom) {
         // The token without a partner flies to the middle and back to its own cell.
         Token* lone = shuffleList_[0].first;
         lone->AnimandoTween = true;

@@ -19,12 +19,12 @@ namespace mw {
 
 namespace {
 
-constexpr float kRockScore = 200;
+constexpr float kRockBreakScore = 200;
 constexpr float kGateScore = 100;
 constexpr float kGoldCoins = 50;
 constexpr float kRevealSeconds = 2;
 
-bool Contains(const std::string& s, const char* part) {
+bool NameContains(const std::string& s, const char* part) {
     return s.find(part) != std::string::npos;
 }
 
@@ -57,7 +57,7 @@ bool BoardTab::QuebraSeTiverAlgo(int blockedId) {
         return false;
     }
     if (IsBigRockSection(kind)) {
-        if (!Contains(t->tokenname, "_1")) return QuebraFinal();
+        if (!NameContains(t->tokenname, "_1")) return QuebraFinal();
         const int n = static_cast<int>(kind) - static_cast<int>(TipoToken::Bigrock_01) + 1;
         SpawnEffect("rock_break_big", here);
         NaoPodeChecarQuebraAgora = 1;
@@ -110,7 +110,7 @@ bool BoardTab::QuebraFinal() {
         return true;
     }
     SpawnEffect("rock_break_big", here);
-    ScoreEffect::Spawn(kRockScore, here, 1);
+    ScoreEffect::Spawn(kRockBreakScore, here, 1);
     const ObjectId cell = gameObject()->Id();
     t->SetBlocked("bigrock");
     ShakePiece(t, [this, t, cell] {

@@ -63,13 +63,13 @@ const GoalRow* FindGoal(BoardObjectiveType t) {
     return nullptr;
 }
 
-std::string Term(const std::string& term) {
+std::string EditorText(const std::string& term) {
     Platform* p = Platform::Get();
     return p ? p->GetLocalization().Text(term) : term;
 }
 
 std::string TermWith(const std::string& term, int n) {
-    return FormatNumber(Term(term), n);
+    return FormatNumber(EditorText(term), n);
 }
 
 void SetText(Label* l, const std::string& text) {
@@ -266,7 +266,7 @@ void BoardEditor::PickLevelItem(const std::string& picture) {
 void BoardEditor::RefreshReadouts() {
     if (!Board) return;
     const BoardInfo& i = Board->Info;
-    SetText(labelLevelName, i.Level == -1 ? Term("editor_new_level") : TermWith("level", i.Level));
+    SetText(labelLevelName, i.Level == -1 ? EditorText("editor_new_level") : TermWith("level", i.Level));
     SetText(labelMovimentsLimitValue, std::to_string(i.MovementsLimit));
     SetText(labelTimeLimitValue, EditingTime ? EditingTimeText + "_" : std::to_string(i.TimeLimit));
     if (labelTimeLimitValue) {
@@ -291,7 +291,7 @@ void BoardEditor::RefreshReadouts() {
     SetText(labelLevelImp, std::to_string(i.TotalImp));
     SetText(labelLevelGate, std::to_string(i.TotalGate));
     SetText(labelLevelItems, TermWith("editor_chests", i.TotalLevelItems));
-    SetText(labelTool, Term(EditorToolTerm(ActiveOperation)));
+    SetText(labelTool, EditorText(EditorToolTerm(ActiveOperation)));
     RefreshCellMarks();
 }
 

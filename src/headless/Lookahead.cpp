@@ -17,28 +17,29 @@ namespace mw {
 
 namespace {
 
-using Piece = SimBoard::Piece;
+using SimPiece = SimBoard::Piece;
 using Cell = SimBoard::Cell;
 
 // A cascade that keeps going this long is cut: the refill is unknown, so only falls of known pieces
 // can line up, and those end soon.
 constexpr int kMaxRounds = 40;
 
-bool IsPowerUp(Piece p) {
-    return p == Piece::Burst || p == Piece::Cross || p == Piece::RocketColumn || p == Piece::RocketRow;
+bool IsPowerUp(SimPiece p) {
+    return p == SimPiece::Burst || p == SimPiece::Cross || p == SimPiece::RocketColumn ||
+           p == SimPiece::RocketRow;
 }
 
 bool Falls(const Cell& x) {
     switch (x.piece) {
-        case Piece::Plain:
+        case SimPiece::Plain:
             return x.trap == TabObstacle::None;
-        case Piece::Burst:
-        case Piece::Cross:
-        case Piece::RocketColumn:
-        case Piece::RocketRow:
-        case Piece::Key:
-        case Piece::Item:
-        case Piece::Unknown:
+        case SimPiece::Burst:
+        case SimPiece::Cross:
+        case SimPiece::RocketColumn:
+        case SimPiece::RocketRow:
+        case SimPiece::Key:
+        case SimPiece::Item:
+        case SimPiece::Unknown:
             return true;
         default:
             return false;
@@ -55,41 +56,41 @@ int LayersLeft(TipoToken kind, const std::string& picture) {
     return 1;
 }
 
-Piece PieceOf(TipoToken kind) {
+SimPiece PieceOf(TipoToken kind) {
     switch (kind) {
         case TipoToken::Token:
-            return Piece::Plain;
+            return SimPiece::Plain;
         case TipoToken::PowerUp01:
-            return Piece::Burst;
+            return SimPiece::Burst;
         case TipoToken::PowerUp02:
-            return Piece::Cross;
+            return SimPiece::Cross;
         case TipoToken::PowerUp03A:
-            return Piece::RocketColumn;
+            return SimPiece::RocketColumn;
         case TipoToken::PowerUp03B:
-            return Piece::RocketRow;
+            return SimPiece::RocketRow;
         case TipoToken::Rock:
-            return Piece::Rock;
+            return SimPiece::Rock;
         case TipoToken::Gate:
-            return Piece::Gate;
+            return SimPiece::Gate;
         case TipoToken::Imp:
-            return Piece::Imp;
+            return SimPiece::Imp;
         case TipoToken::Metal:
-            return Piece::Metal;
+            return SimPiece::Metal;
         case TipoToken::LevelItem:
-            return Piece::Item;
+            return SimPiece::Item;
         default:
-            if (IsBigRockSection(kind)) return Piece::BigRock;
-            if (IsKey(kind)) return Piece::Key;
-            if (IsLock(kind)) return Piece::Lock;
-            return Piece::Other;
+            if (IsBigRockSection(kind)) return SimPiece::BigRock;
+            if (IsKey(kind)) return SimPiece::Key;
+            if (IsLock(kind)) return SimPiece::Lock;
+            return SimPiece::Other;
     }
 }
 
-Piece PowerUpPiece(const std::string& name) {
-    if (name == "PowerUp01") return Piece::Burst;
-    if (name == "PowerUp02") return Piece::Cross;
-    if (name == "PowerUp03A") return Piece::RocketColumn;
-    return Piece::RocketRow;
+SimPiece PowerUpPiece(const std::string& name) {
+    if (name == "PowerUp01") return SimPiece::Burst;
+    if (name == "PowerUp02") return SimPiece::Cross;
+    if (name == "PowerUp03A") return SimPiece::RocketColumn;
+    return SimPiece::RocketRow;
 }
 
 // One cascade on a board of its own.
@@ -114,7 +115,7 @@ class Cascade {
             std::vector<std::vector<int>> groups = Groups();
             if (round == 0) o_.lined = !groups.empty();
             if (groups.empty() && fire_.empty()) return;
-            std::vector<std::pair<int, Piece>> made;
+            std::vector<std::pair<int, SimPiece>> made;
             for (const std::vector<int>& g : groups)
                 if (const auto p = ClearGroup(g, round == 0); p.first >= 0) made.push_back(p);
             while (!fire_.empty()) {
@@ -138,7 +139,7 @@ class Cascade {
     bool Lines(int c, int r, int colour) const {
         if (!b_.Inside(c, r)) return false;
         const Cell& x = b_.At(c, r);
-        return x.piece == Piece::Plain && x.colour == colour;  // a trapped token lines up too
+        return x.piece == SimPiece::Plain && x.colour == colour;  // a trapped token lines up too
     }
 
     // Every line of three or more, crossing lines of one colour joined into one group.
@@ -155,7 +156,7 @@ class Cascade {
         };
         auto run = [&](int c, int r, int dc, int dr) {
             const Cell& x = b_.At(c, r);
-            if (x.piece != Piece::Plain) return;
+            if (x.piece != SimPiece::Plain) return;
             if (Lines(c - dc, r - dr, x.colour)) return;  // not the start of the run
             int len = 1;
             while (Lines(c + dc * len, r + dr * len, x.colour))
@@ -188,7 +189,7 @@ class Cascade {
     }
 
     // Clears one group; a long free line leaves a power-up: its cell and kind, or {-1, …}.
-    std::pair<int, Piece> ClearGroup(const std::vector<int>& g, bool firstRound) {
+    std::pair<int, SimPiece> ClearGroup(const std::vector<int>& g, bool firstRound) {
         bool trapped = false;
         std::vector<MatchCell> shape;
         for (const int i : g) {
@@ -205,7 +206,7 @@ class Cascade {
             ClearToken(x);
             HitAround(i / b_.rows, i % b_.rows, g);
         }
-        if (!powerUp) return {-1, Piece::Empty};
+        if (!powerUp) return {-1, SimPiece::Empty};
         // The power-up stands where the swapped token landed, else at the line's lowest cell.
         int at = g.front();
         for (const int i : g)
@@ -215,8 +216,8 @@ class Cascade {
                 if (std::find(g.begin(), g.end(), Index(c, r)) != g.end()) at = Index(c, r);
         if (shape.size() >= 2 && shape[0].Coluna != shape[1].Coluna && shape[0].Linha != shape[1].Linha)
             std::swap(shape[1], shape.back());  // a straight line names its direction by its first two
-        const Piece piece = PowerUpPiece(PowerUpForMatch(shape));
-        (piece == Piece::Burst ? o_.bursts : piece == Piece::Cross ? o_.crosses : o_.rockets) += 1;
+        const SimPiece piece = PowerUpPiece(PowerUpForMatch(shape));
+        (piece == SimPiece::Burst ? o_.bursts : piece == SimPiece::Cross ? o_.crosses : o_.rockets) += 1;
         return {at, piece};
     }
 
@@ -228,7 +229,7 @@ class Cascade {
             o_.gold += 1;
             x.gold = false;
         }
-        x.piece = Piece::Empty;
+        x.piece = SimPiece::Empty;
         x.colour = -1;
     }
 
@@ -263,7 +264,7 @@ class Cascade {
             return;
         }
         count += 1;
-        x = Cell{Piece::Empty, -1, TabObstacle::None, 0, 0, x.gold};
+        x = Cell{SimPiece::Empty, -1, TabObstacle::None, 0, 0, x.gold};
     }
 
     // What a neighbour's clearing does to an obstacle; true when the cell held one.
@@ -271,11 +272,11 @@ class Cascade {
         char& once = hit_[static_cast<size_t>(Index(c, r))];
         Cell& x = b_.At(c, r);
         switch (x.piece) {
-            case Piece::Imp:
-            case Piece::Rock:
-            case Piece::Gate:
-            case Piece::Metal:
-            case Piece::BigRock:
+            case SimPiece::Imp:
+            case SimPiece::Rock:
+            case SimPiece::Gate:
+            case SimPiece::Metal:
+            case SimPiece::BigRock:
                 break;
             default:
                 return false;
@@ -283,18 +284,18 @@ class Cascade {
         if (once) return true;  // still shaking off this round's blow
         once = 1;
         switch (x.piece) {
-            case Piece::Imp:
+            case SimPiece::Imp:
                 x.layers = 1;
                 Break(x, o_.imps);
                 break;
-            case Piece::Gate:
+            case SimPiece::Gate:
                 x.layers = 1;
                 Break(x, o_.gates);
                 break;
-            case Piece::Rock:
+            case SimPiece::Rock:
                 Break(x, o_.rocks);
                 break;
-            case Piece::Metal:
+            case SimPiece::Metal:
                 Break(x, o_.metal);
                 break;
             default:
@@ -312,7 +313,7 @@ class Cascade {
             fire_.push_back({c, r});
             return;
         }
-        if (HitObstacle(c, r) || x.piece != Piece::Plain) return;
+        if (HitObstacle(c, r) || x.piece != SimPiece::Plain) return;
         if (x.trap != TabObstacle::None) {
             TrapHit(x);
             return;
@@ -323,24 +324,24 @@ class Cascade {
 
     void Fire(int c, int r) {
         Cell& x = b_.At(c, r);
-        const Piece kind = x.piece;
+        const SimPiece kind = x.piece;
         if (!IsPowerUp(kind)) return;  // already fired by an earlier blast
-        x.piece = Piece::Empty;
+        x.piece = SimPiece::Empty;
         o_.powerUpsFired += 1;
         switch (kind) {
-            case Piece::Burst:
+            case SimPiece::Burst:
                 for (const int d : {1, 2})
                     for (const auto& [sc, sr] :
                          {std::pair{-1, -1}, std::pair{1, -1}, std::pair{-1, 1}, std::pair{1, 1}})
                         Strike(c + sc * d, r + sr * d);
                 break;
-            case Piece::Cross:
+            case SimPiece::Cross:
                 for (int d = 1; d <= 3; ++d)
                     for (const auto& [sc, sr] :
                          {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
                         Strike(c + sc * d, r + sr * d);
                 break;
-            case Piece::RocketColumn:
+            case SimPiece::RocketColumn:
                 for (int rr = 0; rr < b_.rows; ++rr)
                     Strike(c, rr);
                 break;
@@ -361,9 +362,9 @@ class Cascade {
             for (int c = 0; c < b_.cols; ++c)
                 for (int r = 0; r < b_.rows; ++r) {
                     Cell& x = b_.At(c, r);
-                    if ((x.piece != Piece::Item && x.piece != Piece::Key) || !AtBottom(c, r)) continue;
-                    (x.piece == Piece::Item ? o_.itemsLanded : o_.keysLanded) += 1;
-                    x.piece = Piece::Empty;
+                    if ((x.piece != SimPiece::Item && x.piece != SimPiece::Key) || !AtBottom(c, r)) continue;
+                    (x.piece == SimPiece::Item ? o_.itemsLanded : o_.keysLanded) += 1;
+                    x.piece = SimPiece::Empty;
                     landed = true;
                 }
             if (!landed) return;
@@ -372,8 +373,8 @@ class Cascade {
 
     bool AtBottom(int c, int r) const {
         for (int rr = r + 1; rr < b_.rows; ++rr) {
-            const Piece p = b_.At(c, rr).piece;
-            if (p != Piece::Wall && p != Piece::Lock) return false;
+            const SimPiece p = b_.At(c, rr).piece;
+            if (p != SimPiece::Wall && p != SimPiece::Lock) return false;
         }
         return true;
     }
@@ -382,31 +383,31 @@ class Cascade {
         int r = b_.rows - 1;
         while (r >= 0) {
             // One stretch of the column between pieces that stay.
-            if (!Falls(b_.At(c, r)) && b_.At(c, r).piece != Piece::Empty) {
+            if (!Falls(b_.At(c, r)) && b_.At(c, r).piece != SimPiece::Empty) {
                 --r;
                 continue;
             }
             const int bottom = r;
-            while (r >= 0 && (Falls(b_.At(c, r)) || b_.At(c, r).piece == Piece::Empty))
+            while (r >= 0 && (Falls(b_.At(c, r)) || b_.At(c, r).piece == SimPiece::Empty))
                 --r;
             int write = bottom;
             for (int k = bottom; k > r; --k) {
                 Cell& from = b_.At(c, k);
-                if (from.piece == Piece::Empty) continue;
+                if (from.piece == SimPiece::Empty) continue;
                 if (write != k) {
                     Cell& to = b_.At(c, write);
                     const int rows = write - k;
-                    if (from.piece == Piece::Item) o_.itemRows += rows;
-                    if (from.piece == Piece::Key) o_.keyRows += rows;
+                    if (from.piece == SimPiece::Item) o_.itemRows += rows;
+                    if (from.piece == SimPiece::Key) o_.keyRows += rows;
                     to.piece = from.piece;
                     to.colour = from.colour;
-                    from.piece = Piece::Empty;
+                    from.piece = SimPiece::Empty;
                     from.colour = -1;
                 }
                 --write;
             }
             for (; write > r; --write)
-                b_.At(c, write).piece = Piece::Unknown;
+                b_.At(c, write).piece = SimPiece::Unknown;
         }
     }
 
@@ -449,11 +450,11 @@ SimBoard SimBoard::From(const Board& board) {
             x.gold = tab->GoldTile > 0;
             const Token* t = tab->Token();
             if (!t) {
-                x.piece = Piece::Empty;
+                x.piece = SimPiece::Empty;
                 continue;
             }
             if (t->Morrendo || t->Blocked || t->Aparecendo) {
-                x.piece = Piece::Unknown;
+                x.piece = SimPiece::Unknown;
                 continue;
             }
             const TipoToken kind = t->Info.TipoToken;
@@ -463,7 +464,7 @@ SimBoard SimBoard::From(const Board& board) {
             if (x.trap == TabObstacle::Chain) x.trapLayers = 1;
             const std::string picture = IsBigRockSection(kind) ? t->tokenname : PictureName(t->tokenSprite);
             x.layers = LayersLeft(kind, picture);
-            if (x.piece == Piece::Plain) {
+            if (x.piece == SimPiece::Plain) {
                 x.colour = t->TokenID;
                 if (t->TokenID >= 0 && t->TokenID < kColours)
                     s.names[static_cast<size_t>(t->TokenID)] = t->Info.TokenSprite;
@@ -504,7 +505,7 @@ SimGoals SimGoals::From(const Board& board, const SimBoard& sim) {
     for (const BoardLevelItem& item : board.LevelItems.Items)
         if (item.LevelObjective && item.Qtde > item.QtdeCompleted) g.items += item.Qtde - item.QtdeCompleted;
     for (const SimBoard::Cell& x : sim.cells)
-        g.impsOnBoard += x.piece == Piece::Imp ? 1 : 0;
+        g.impsOnBoard += x.piece == SimPiece::Imp ? 1 : 0;
     if (board.BoardGameMode == BoardGameMode::MovesLimited) g.movesLeft = board.MovementsLeft();
     return g;
 }
@@ -563,7 +564,7 @@ const ValidMoviment* ChooseLookahead(const Board& board) {
                  {std::pair{0, 1}, std::pair{0, -1}, std::pair{1, 0}, std::pair{-1, 0}}) {
                 const Token* n = board.BoardTokenInColunaLinha(c + dc, r + dr);
                 if (!n || !n->PodeFocar(true) || !sim.Inside(c + dc, r + dr) ||
-                    sim.At(c + dc, r + dr).piece == Piece::Wall)
+                    sim.At(c + dc, r + dr).piece == SimPiece::Wall)
                     continue;
                 const SimOutcome o = Simulate(sim, c, r, c + dc, r + dr);
                 if (o.lined) continue;

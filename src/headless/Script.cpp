@@ -22,7 +22,7 @@ constexpr int64_t kMaxScriptFrames = InputTape::kMaxSeconds * 60;
 // Some hundred thousand lines; a longer script cannot be played within the frames above anyway.
 constexpr std::size_t kMaxScriptBytes = std::size_t{4} << 20;
 // A drag moves the pointer from one cell to the next over this many frames.
-constexpr int kDragFrames = 4;
+constexpr int kScriptDragFrames = 4;
 // A booster is carried from its slot to its cell over this many frames.
 constexpr int kBoosterDragFrames = 8;
 
@@ -38,7 +38,7 @@ bool ParseInt(std::istringstream& in, int& v) {
     return used == word.size();
 }
 
-bool ParseNumber(std::istringstream& in, double& v) {
+bool ReadScriptNumber(std::istringstream& in, double& v) {
     std::string s;
     if (!(in >> s)) return false;
     size_t used = 0;
@@ -71,7 +71,7 @@ bool ParseLine(const std::string& text, ScriptLine& line, std::string& why) {
         }
     } else if (word == "wait") {
         line.kind = ScriptLine::Wait;
-        if (!ParseNumber(in, line.seconds) || line.seconds < 0 || line.seconds > 86400 || (in >> rest)) {
+        if (!ReadScriptNumber(in, line.seconds) || line.seconds < 0 || line.seconds > 86400 || (in >> rest)) {
             why = "wait needs seconds between 0 and 86400";
             return false;
         }
@@ -96,8 +96,8 @@ bool ParseLine(const std::string& text, ScriptLine& line, std::string& why) {
     } else if (word == "click") {
         line.kind = ScriptLine::Click;
         double x = 0, y = 0;
-        if (!ParseNumber(in, x) || !ParseNumber(in, y) || (in >> rest) || x < 0 || x > 1024 || y < 0 ||
-            y > 768) {
+        if (!ReadScriptNumber(in, x) || !ReadScriptNumber(in, y) || (in >> rest) || x < 0 || x > 1024 ||
+            y < 0 || y > 768) {
             why = "click needs X and Y on the 1024 x 768 canvas";
             return false;
         }
@@ -155,7 +155,7 @@ bool ParseLine(const std::string& text, ScriptLine& line, std::string& why) {
         } else {
             std::istringstream number(value);
             double v = 0;
-            if (!ParseNumber(number, v) || v < 0 || v > 1) {
+            if (!ReadScriptNumber(number, v) || v < 0 || v > 1) {
                 why = "set " + line.text + ": \"" + value + "\" is neither 0 to 1 nor on or off";
                 return false;
             }
@@ -206,7 +206,7 @@ bool ParseLine(const std::string& text, ScriptLine& line, std::string& why) {
         // The fingers start 300 pixels apart: they may close to 20 or spread to the canvas's width.
         line.kind = ScriptLine::Pinch;
         double d = 0;
-        if (!ParseNumber(in, d) || (in >> rest) || d < -280 || d > 700) {
+        if (!ReadScriptNumber(in, d) || (in >> rest) || d < -280 || d > 700) {
             why = "pinch needs the change of the fingers' distance, -280 to 700 pixels";
             return false;
         }
@@ -214,7 +214,7 @@ bool ParseLine(const std::string& text, ScriptLine& line, std::string& why) {
     } else if (word == "swipe") {
         line.kind = ScriptLine::Swipe;
         double dx = 0, dy = 0;
-        if (!ParseNumber(in, dx) || !ParseNumber(in, dy) || (in >> rest) || std::fabs(dx) > 500 ||
+        if (!ReadScriptNumber(in, dx) || !ReadScriptNumber(in, dy) || (in >> rest) || std::fabs(dx) > 500 ||
             std::fabs(dy) > 500) {
             why = "swipe needs DX and DY, each -500 to 500 pixels";
             return false;
@@ -267,7 +267,7 @@ int64_t FramesOf(const ScriptLine& line) {
         case ScriptLine::Set:
             return 2;
         case ScriptLine::Drag:
-            return kDragFrames + 2;
+            return kScriptDragFrames + 2;
         case ScriptLine::KeyPress:
         case ScriptLine::Type:
             return 1;

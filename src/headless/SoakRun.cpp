@@ -33,7 +33,7 @@ namespace mw {
 namespace {
 
 constexpr int kSoakRandomKey = 0x736f616b;  // the player's own stream, derived from the play's seed
-constexpr int kDragFrames = 4;              // as a script's drag
+constexpr int kSoakDragFrames = 4;          // as a script's drag
 
 // What the watchdog names when a frame does not end.
 struct Where {
@@ -205,8 +205,8 @@ class SoakPlay {
         level_.Input().MouseMove(a);
         level_.Input().MouseDown(0, a);
         Step(1);
-        for (int i = 1; i <= kDragFrames; ++i) {
-            level_.Input().MouseMove(Vec2::Lerp(a, z, static_cast<float>(i) / kDragFrames));
+        for (int i = 1; i <= kSoakDragFrames; ++i) {
+            level_.Input().MouseMove(Vec2::Lerp(a, z, static_cast<float>(i) / kSoakDragFrames));
             Step(1);
         }
         level_.Input().MouseUp(0, z);

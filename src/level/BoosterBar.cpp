@@ -60,34 +60,34 @@ constexpr std::array<BoosterKind, 4> kKinds{{
     {LevelPowerUps::Lightning, "lightning", "powerup_lightning", "help_lightning_mouseover", 15, 38, 68},
 }};
 
-const BoosterKind& KindOf(LevelPowerUps p) {
+const BoosterKind& BoosterOf(LevelPowerUps p) {
     for (const BoosterKind& k : kKinds)
         if (k.powerUp == p) return k;
     return kKinds[0];
 }
 
-Main* Controller() {
+Main* BarController() {
     return Main::main();
 }
 
 void RequestSave() {
-    if (Main* m = Controller()) m->RequestSave();
+    if (Main* m = BarController()) m->RequestSave();
 }
 
 void BlockInterface(float seconds) {
-    if (Main* m = Controller()) m->SetBlockedUITickCount(seconds);
+    if (Main* m = BarController()) m->SetBlockedUITickCount(seconds);
 }
 
 bool InterfaceBlocked() {
-    const Main* m = Controller();
+    const Main* m = BarController();
     return m && m->IsUiBlocked();
 }
 
-bool Alive(Engine& e, Token* t, ObjectId id) {
+bool TargetAlive(Engine& e, Token* t, ObjectId id) {
     return t && e.Resolve(id) == t->gameObject() && t->Vivo();
 }
 
-void Show(GameObject* o, bool on) {
+void SetShown(GameObject* o, bool on) {
     if (o && o->ActiveSelf() != on) o->SetActive(on);
 }
 
@@ -156,7 +156,7 @@ class BoosterPicture : public Component {
 }  // namespace
 
 const char* BoosterName(LevelPowerUps powerUp) {
-    return KindOf(powerUp).name;
+    return BoosterOf(powerUp).name;
 }
 
 bool BoosterFromName(const std::string& name, LevelPowerUps& out) {
@@ -188,7 +188,7 @@ void LevelPowerUp::Start() {
     OldCanvas = ItemSprite ? ItemSprite->Parent() : nullptr;
     startPosition = ItemSprite ? ItemSprite->localPosition : Vec3{};
     if (ItemSpriteRect) ItemSpriteRect->sprite = Sprite;
-    if (Main* m = Controller(); m && m->Player()) PowerUpSave = &m->Player()->GetPowerUpSave(PowerUp);
+    if (Main* m = BarController(); m && m->Player()) PowerUpSave = &m->Player()->GetPowerUpSave(PowerUp);
     if (PowerGlow) PowerGlow->SetAlpha(0);
     HideHelp();
     started_ = true;
@@ -217,8 +217,8 @@ void LevelPowerUp::Update(float) {
     const std::string count = stock <= 0 ? "+" : std::to_string(stock);
     if (labelQtde && labelQtde->Text() != count) labelQtde->SetText(count);
     const bool unlocked = Unlocked();
-    Show(ItemSprite, unlocked || busy_ || Draging);
-    if (btQtde) Show(btQtde->gameObject(), unlocked);
+    SetShown(ItemSprite, unlocked || busy_ || Draging);
+    if (btQtde) SetShown(btQtde->gameObject(), unlocked);
     auto& tw = engine().Tweens();
     const bool dragged = LevelPowerUpBar::instance && LevelPowerUpBar::instance->ActivePowerUp == this;
     if (ItemSprite && !tw.IsTweened(ItemSprite)) {
@@ -229,8 +229,8 @@ void LevelPowerUp::Update(float) {
             tw.Scale(ItemSprite, 1.f, 0.3f).SetEase(Ease::InBack);
     }
     const bool usable = unlocked && stock > 0;
-    if (PowerFill) Show(PowerFill->gameObject(), usable);
-    if (PowerGlow) Show(PowerGlow->gameObject(), usable);
+    if (PowerFill) SetShown(PowerFill->gameObject(), usable);
+    if (PowerGlow) SetShown(PowerGlow->gameObject(), usable);
     if (ItemSprite)
         if (auto* c = ItemSprite->GetComponent<BoxCollider>()) c->SetEnabled(usable || Draging);
     if (usable && !ReadyForUse) {
@@ -281,7 +281,7 @@ void LevelPowerUp::Buy() {
 
 void LevelPowerUp::Press() {
     if (!CanUse()) return;
-    Main* m = Controller();
+    Main* m = BarController();
     if (m && m->IsCheatEnabled() && engine().GetInput().GetKey(Key::LeftControl)) {
         PowerUpSave->Add(10);
         RequestSave();
@@ -383,7 +383,7 @@ void LevelPowerUp::ShowHelp() {
     LevelPowerUpBar* bar = LevelPowerUpBar::instance;
     if (!bar || !bar->Help || Draging || bar->ActivePowerUp || bar->Help->ActiveSelf() || !ReadyForUse)
         return;
-    if (bar->HelpDescription) bar->HelpDescription->SetTerm(KindOf(PowerUp).helpTerm);
+    if (bar->HelpDescription) bar->HelpDescription->SetTerm(BoosterOf(PowerUp).helpTerm);
     // Over the slot, or under it when the slot is near the top of the canvas.
     const Vec3 at = gameObject()->Position();
     const float top = engine().CanvasSize().y;
@@ -419,12 +419,12 @@ Routine LevelPowerUp::UseWand() {
         const ObjectId id = t->gameObject()->Id();
         t->SetBlocked("Wand");
         auto strike = [&e, t, id] {
-            if (!Alive(e, t, id)) return;
+            if (!TargetAlive(e, t, id)) return;
             e.Tweens()
                 .Scale(t->gameObject(), Vec3{0, 0, 1}, 0.4f)
                 .SetEase(Ease::InBack)
                 .OnComplete([&e, t, id] {
-                    if (!Alive(e, t, id)) return;
+                    if (!TargetAlive(e, t, id)) return;
                     if (!t->Mata(1, true, true)) {
                         t->Blocked = false;
                         t->BlockedReason.clear();
@@ -462,18 +462,18 @@ Routine LevelPowerUp::UseHammer() {
         const TabObstacle trap = t->PresoPattern();
         const bool layered = trap == TabObstacle::Ice || trap == TabObstacle::BigRock;
         for (int strike = 0; strike < kStrikeLimit; ++strike) {
-            if (!Alive(e, t, id) || !t->Anexasdoem()) break;
+            if (!TargetAlive(e, t, id) || !t->Anexasdoem()) break;
             tw.Rotate(ItemSprite, 70, 0.3f).SetEase(Ease::OutBounce);
             tw.Move(ItemSprite, ToInterface(t->gameObject()->Position()) + Vec3{20, 30, 0}, 0.3f);
             co_await Wait(0.3f);
-            if (!Alive(e, t, id) || !t->Anexasdoem()) break;
+            if (!TargetAlive(e, t, id) || !t->Anexasdoem()) break;
             BoardTab* cell = t->Anexasdoem();
             cell->NaoPodeChecarQuebraAgora = 0;
             if (!t->CheckPreso()) cell->QuebraSeTiverAlgo(0);
             PlaySfx("sfx_hammer");
             tw.Rotate(ItemSprite, 0, 0.2f).SetDelay(0.1f).SetEase(Ease::OutSine);
             co_await Wait(0.5f);
-            if (!Alive(e, t, id) || !t->Anexasdoem()) break;
+            if (!TargetAlive(e, t, id) || !t->Anexasdoem()) break;
             const TipoToken kind = t->Info.TipoToken;
             const bool again = (layered && t->PresoPattern() != TabObstacle::None) ||
                                kind == TipoToken::Rock ||
@@ -506,11 +506,11 @@ Routine LevelPowerUp::UseLightning() {
     co_await Wait(0.1f);
     for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
         Token* t = it->first;
-        if (!Alive(e, t, it->second)) continue;
+        if (!TargetAlive(e, t, it->second)) continue;
         const Vec3 at = t->gameObject()->Position();
         auto arrive = [&e, t, id = it->second, at] {
             SpawnEffect("Smoke", at + Vec3{10, -20, 0});
-            if (Alive(e, t, id) && t->PresoPattern() == TabObstacle::None)
+            if (TargetAlive(e, t, id) && t->PresoPattern() == TabObstacle::None)
                 e.Tweens().Scale(t->gameObject(), Vec3{0, 0, 1}, 1.5f);
         };
         if (bolt)
@@ -521,7 +521,7 @@ Routine LevelPowerUp::UseLightning() {
     }
     BackToStartPosition();
     for (auto& [t, id] : targets) {
-        if (!Alive(e, t, id)) continue;
+        if (!TargetAlive(e, t, id)) continue;
         if (!t->Mata(1, true, false)) {
             t->Blocked = false;
             t->BlockedReason.clear();
@@ -612,7 +612,7 @@ void LevelPowerUpBar::Update(float) {
         TokenEmFoco = nullptr;
     }
     Input& in = engine().GetInput();
-    Main* m = Controller();
+    Main* m = BarController();
     if (m && m->IsCheatEnabled() && in.GetKeyDown(Key::U) && Dialogs::Modals.empty()) {
         if (Player* p = m->Player())
             for (LevelPowerUp* s : LevelPowerUpList)
@@ -645,7 +645,7 @@ void LevelPowerUpBar::Keyboard() {
 }
 
 bool LevelPowerUpBar::CheckNeedUnlock(int level, LevelPowerUps powerUp, const std::string& textTag) {
-    Main* m = Controller();
+    Main* m = BarController();
     Player* player = m ? m->Player() : nullptr;
     if (!player || level != player->SaveData.Level) return false;
     // The booster's name as the save spells it: "Wand", "Whirlwind", "Hammer", "Lightning".
@@ -684,7 +684,7 @@ Rect LevelPowerUpBar::SlotRect(LevelPowerUps powerUp) const {
 }
 
 bool LevelPowerUpBar::NoticeUnlocked(LevelPowerUps powerUp) {
-    Main* m = Controller();
+    Main* m = BarController();
     const Player* player = m ? m->Player() : nullptr;
     if (!player) return false;
     return CheckNeedUnlock(player->SaveData.Level, powerUp, std::string("help_") + BoosterName(powerUp));

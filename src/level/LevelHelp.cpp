@@ -43,12 +43,12 @@ constexpr float kMaskReach = 4000.f;
 // The window round a counter or the goal panel leaves this much of the dark off each side.
 constexpr float kPanelMargin = 10.f;
 
-PlayerSaveData* Profile() {
+PlayerSaveData* HelpProfile() {
     Main* m = Main::main();
     return m ? m->PlayerData() : nullptr;
 }
 
-bool Seen(const PlayerSaveData& p, const std::string& tag) {
+bool HelpSeen(const PlayerSaveData& p, const std::string& tag) {
     return std::find(p.Help.begin(), p.Help.end(), tag) != p.Help.end();
 }
 
@@ -71,7 +71,7 @@ void formHelp::OnDestroy() {
 }
 
 void formHelp::Show(std::vector<std::string> tags, float x, float y, std::function<void()> completed) {
-    if (const PlayerSaveData* p = Profile(); p && ShowHelp) ShowHelp->SetIsOn(p->ShowHelp, false);
+    if (const PlayerSaveData* p = HelpProfile(); p && ShowHelp) ShowHelp->SetIsOn(p->ShowHelp, false);
     Tags = std::move(tags);
     onCompleted = std::move(completed);
     Position = {x, y};
@@ -116,7 +116,7 @@ void formHelp::CloseHelp() {
         Show(Tags, Position.x, Position.y, onCompleted);
         return;
     }
-    if (PlayerSaveData* p = Profile(); p && ShowHelp && ShowHelp->gameObject()->ActiveSelf()) {
+    if (PlayerSaveData* p = HelpProfile(); p && ShowHelp && ShowHelp->gameObject()->ActiveSelf()) {
         if (p->ShowHelp != ShowHelp->IsOn()) {
             p->ShowHelp = ShowHelp->IsOn();
             if (Main* m = Main::main()) m->RequestSave();
@@ -132,7 +132,7 @@ void formHelp::CloseHelp() {
 
 void formHelp::DisableTutorial() {
     if (ShowHelp) ShowHelp->SetIsOn(false, false);
-    if (PlayerSaveData* p = Profile()) {
+    if (PlayerSaveData* p = HelpProfile()) {
         p->ShowHelp = false;
         if (Main* m = Main::main()) m->RequestSave();
     }
@@ -333,13 +333,13 @@ const std::vector<HelpRow>& Table() {
 
 void LevelHelp::CheckHelp() {
     Board* b = Board::board;
-    PlayerSaveData* p = Profile();
+    PlayerSaveData* p = HelpProfile();
     if (!Enabled || !b || !b->isPlaying() || !p || !p->ShowHelp || !Dialogs::Modals.empty() || !screen)
         return;
     if (screen->PlayingTickCount <= 1 || screen->LastHelpTickCount <= 2) return;
     // The level on the board: a level file of no shipped number teaches nothing.
     for (const HelpRow& row : Table()) {
-        if (row.level != b->Info.Level || Seen(*p, row.tag)) continue;
+        if (row.level != b->Info.Level || HelpSeen(*p, row.tag)) continue;
         if (row.due && !row.due(*b)) continue;
         Show closed = row.closed;
         if (!CheckNeedShowHelp(
@@ -356,8 +356,8 @@ void LevelHelp::CheckHelp() {
 
 bool LevelHelp::CheckNeedShowHelp(const std::vector<std::string>& tags, float x, float y,
                                   std::function<void()> onComplete, bool firstHelp) {
-    PlayerSaveData* p = Profile();
-    if (!p || tags.empty() || !bubble || Seen(*p, tags.front())) return false;
+    PlayerSaveData* p = HelpProfile();
+    if (!p || tags.empty() || !bubble || HelpSeen(*p, tags.front())) return false;
     // Seen from the moment it shows: leaving the level with the bubble open does not show it again.
     p->Help.push_back(tags.front());
     if (Main* m = Main::main()) m->RequestSave();

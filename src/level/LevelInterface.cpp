@@ -35,7 +35,7 @@ void SetTextIfChanged(Label* label, const std::string& text) {
     if (label && label->Text() != text) label->SetText(text);
 }
 
-PlayerSaveData* Profile() {
+PlayerSaveData* InterfaceProfile() {
     Main* m = Main::main();
     return m ? m->PlayerData() : nullptr;
 }
@@ -65,7 +65,7 @@ void LevelInterface::Start() {
 void LevelInterface::PlayStartBanner() {
     // The level's own number; a level file without one (a test level, the editor's) shows the profile's.
     const Board* b = Board::board;
-    const PlayerSaveData* p = Profile();
+    const PlayerSaveData* p = InterfaceProfile();
     const int level = b && b->Info.Level > 0 ? b->Info.Level : p ? p->Level : 1;
     SetTextIfChanged(labelLevel, std::to_string(level));
     canShowHelp_ = false;
@@ -125,7 +125,7 @@ void LevelInterface::Step(float dt) {
         HelpMask->SetPosition(HelpMaskToFollow->gameObject()->Position());
     if (b && b->isPlaying() && canShowHelp_) {
         if (CheckHelp) CheckHelp();
-        PlayerSaveData* p = Profile();
+        PlayerSaveData* p = InterfaceProfile();
         if (b->isPlaying() && p && p->ShowHelp && Dialogs::Modals.empty() && PlayingTickCount > 1 &&
             LastHelpTickCount > 2 && TemBonusPowerUp > 0) {
             TemBonusPowerUp -= dt;
@@ -146,7 +146,7 @@ void LevelInterface::Step(float dt) {
     SetTextIfChanged(MovementsLeftLabel, std::to_string(b->MovementsLeft()));
     SetTextIfChanged(TimeLeftLabel, GameUtils::SecondsToTimeTextWithOutLabels(ShownSecondsLeft(*b)));
     // Coins still flying to the counter are not on it yet.
-    const PlayerSaveData* p = Profile();
+    const PlayerSaveData* p = InterfaceProfile();
     const int gold = p ? p->Gold : 0;
     SetTextIfChanged(labelCoin, std::to_string(gold - static_cast<int>(b->Statistics.CoinsAnimating)));
     if (labelCoinHelp && labelCoin) SetTextIfChanged(labelCoinHelp, labelCoin->Text());
@@ -230,7 +230,7 @@ void LevelInterface::ShowInAppStore() {
 
 namespace {
 // An interface element's centre in canvas pixels, which the interface camera shows one to one.
-Vec3 CanvasCentre(const GameObject* o) {
+Vec3 ElementCanvasPoint(const GameObject* o) {
     const UIRect* r = o ? o->GetComponent<UIRect>() : nullptr;
     if (!r) return o ? o->Position() : Vec3{};
     const Vec2 c = r->CanvasRect().Center();
@@ -239,11 +239,11 @@ Vec3 CanvasCentre(const GameObject* o) {
 }  // namespace
 
 Vec3 LevelInterface::CoinCounterPosition() const {
-    return CanvasCentre(CoinInterface);
+    return ElementCanvasPoint(CoinInterface);
 }
 
 Vec3 LevelInterface::MovesPosition() const {
-    return CanvasCentre(MovesInterface);
+    return ElementCanvasPoint(MovesInterface);
 }
 
 void LevelInterface::PulseCoinCounter() {

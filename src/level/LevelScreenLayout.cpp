@@ -45,7 +45,7 @@ void Standard(LevelScreenLayout& l) {
     l.board = FitBoard({8.f + columnWidth + kGap, 12.f, W - 2 * (8.f + columnWidth + kGap), top - 12.f});
 }
 
-void Wide(LevelScreenLayout& l) {
+void WideLayout(LevelScreenLayout& l) {
     const float W = l.canvas.x, H = l.canvas.y;
     const float column = 270.f, panelWidth = 236.f;
     // Left column: the four counters from the top, the booster bar's room below them.
@@ -98,7 +98,7 @@ LevelScreenLayout LevelScreenLayout::For(Vec2 canvasSize) {
     const float aspect = canvasSize.y > 0 ? canvasSize.x / canvasSize.y : 1.f;
     if (aspect >= 1.6f) {
         l.shape = LevelScreenShape::Wide;
-        Wide(l);
+        WideLayout(l);
     } else if (aspect >= 1.2f) {
         l.shape = LevelScreenShape::Standard;
         Standard(l);

@@ -36,12 +36,12 @@ namespace {
 // Above the level screen and its menu (10), so nothing of the level shows through the results.
 constexpr int kCanvasOrder = 20;
 
-PlayerSaveData* Profile() {
+PlayerSaveData* ResultProfile() {
     Main* m = Main::main();
     return m ? m->PlayerData() : nullptr;
 }
 
-std::string TermText(const std::string& term) {
+std::string ResultText(const std::string& term) {
     Platform* p = Platform::Get();
     return p ? p->GetLocalization().Text(term) : term;
 }
@@ -68,7 +68,7 @@ void formLevelCompleted::OnCreate() {
 int formLevelCompleted::ShownLevel() const {
     // A level file without a number (a test level) stands for the profile's current level.
     const Board* b = Board::board;
-    const PlayerSaveData* p = Profile();
+    const PlayerSaveData* p = ResultProfile();
     return b && b->Info.Level > 0 ? b->Info.Level : p ? p->Level : 1;
 }
 
@@ -79,7 +79,7 @@ void formLevelCompleted::OnEnable() {
     // Whether this was a replay is known from when the level started: the win itself is booked by now.
     LevelWonBefore = LevelObjectives::instance && LevelObjectives::instance->LevelAlreadyCompleted;
     if (labelTitle) {
-        const std::string title = TermText("levelcompleted");
+        const std::string title = ResultText("levelcompleted");
         labelTitle->SetText(FormatNumber(title.empty() ? "{0}" : title, ShownLevel()));
     }
     if (lbRemainingMovements) lbRemainingMovements->SetText("0");
@@ -105,7 +105,7 @@ void formLevelCompleted::Update(float) {
 
 void formLevelCompleted::BookBestResult() {
     const Board* b = Board::board;
-    PlayerSaveData* p = Profile();
+    PlayerSaveData* p = ResultProfile();
     if (!b || !p) return;
     LevelInfo& record = p->LevelInfo(ShownLevel());
     // The record keeps the fewest moves and the shortest time; 0 means none yet.
@@ -237,7 +237,7 @@ void formLevelCompleted::CheckObjective(int& objectiveIndex, float& delay, const
 }
 
 void formLevelCompleted::Continue() {
-    if (PlayerSaveData* p = Profile()) {
+    if (PlayerSaveData* p = ResultProfile()) {
         const int level = ShownLevel();
         p->LevelInfo(level).SetPlayed();
         p->LevelInfo(level).SetCompleted();
@@ -259,13 +259,13 @@ namespace {
 
 constexpr Vec2 kPanel{720, 640};
 const Color kRowInk = Color::Hex(0xF2C14E);
-const Color kValueInk = Color::Hex(0xFFF6DC);
+const Color kResultValueInk = Color::Hex(0xFFF6DC);
 
 // One row of the results: its title at the left, its value at the right. Returns the value.
 Label* MakeRow(Engine& e, GameObject* parent, const std::string& name, const std::string& term, float y) {
     GameObject* row = ui::MakeRect(e, parent, name, {0, y}, {520, 44});
     ui::MakeLabel(e, row, "Title", term, {-110, 0}, {300, 44}, 26, kRowInk);
-    return ui::MakeLabel(e, row, "Value", "", {160, 0}, {200, 44}, 30, kValueInk);
+    return ui::MakeLabel(e, row, "Value", "", {160, 0}, {200, 44}, 30, kResultValueInk);
 }
 
 // Puts the slots on their marks each frame: the slots are pictures of the interface layer, placed in the
@@ -293,7 +293,7 @@ Dialog* BuildLevelCompletedDialog(Engine& e) {
     form->labelTitle =
         ui::MakeLabel(e, root, "labelTitle", "", {0, kPanel.y / 2 - 70}, {620, 70}, 42, kRowInk);
     ui::MakeImage(e, root, "ScoreIcon", "icon_score", {-150, 190}, {56, 56});
-    form->labelScore = ui::MakeLabel(e, root, "labelScore", "", {30, 190}, {300, 70}, 52, kValueInk);
+    form->labelScore = ui::MakeLabel(e, root, "labelScore", "", {30, 190}, {300, 70}, 52, kResultValueInk);
     form->lbTime = MakeRow(e, root, "TimeRow", "results_time", 120);
     form->lbMovements = MakeRow(e, root, "MovesRow", "results_moves", 76);
     form->lbRemainingMovements = MakeRow(e, root, "MovesLeftRow", "results_moves_left", 32);

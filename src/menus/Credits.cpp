@@ -24,13 +24,13 @@ namespace mw {
 namespace {
 
 // One line of the credits: a heading (a term, in gold) or a name, a tool or a licence as written.
-struct Line {
+struct CreditLine {
     bool heading;
     const char* text;
 };
 
-const std::vector<Line>& CreditLines() {
-    static const std::vector<Line> lines{
+const std::vector<CreditLine>& CreditLines() {
+    static const std::vector<CreditLine> lines{
         {true, "credits_studio"},
         {false, "Harrowmere Games"},
         {true, "credits_design"},
@@ -81,7 +81,7 @@ void BuildCreditsScene(Engine& e) {
     rect->anchorMin = rect->anchorMax = {0.5f, 0.f};
     rect->pivot = {0.5f, 1.f};
     float y = 0.f;
-    for (const Line& line : CreditLines()) {
+    for (const CreditLine& line : CreditLines()) {
         if (line.heading && y < 0.f) y -= kHeadingGap;
         Label* label =
             ui::MakeLabel(e, scroll, line.heading ? "Heading" : "Name", line.heading ? line.text : "",

@@ -24,7 +24,7 @@ namespace mw {
 
 namespace {
 
-std::string Term(const std::string& term) {
+std::string MenuText(const std::string& term) {
     Platform* p = Platform::Get();
     return p ? p->GetLocalization().Text(term) : term;
 }
@@ -111,7 +111,7 @@ void MainMenu::Start() {
 std::string MainMenu::Greeting() const {
     Main* m = Main::main();
     const mw::Player* p = m ? m->Player() : nullptr;
-    return p ? FormatName(Term("welcome"), p->SaveData.Name) : Term("player");
+    return p ? FormatName(MenuText("welcome"), p->SaveData.Name) : MenuText("player");
 }
 
 void MainMenu::FixedUpdate(float) {
@@ -172,8 +172,8 @@ Label* MainMenu::ErrorMessage() const {
 
 namespace {
 
-Button* Wide(Engine& e, GameObject* parent, const char* operation, const char* term, bool primary, Vec2 at,
-             std::function<void()> action) {
+Button* WideButton(Engine& e, GameObject* parent, const char* operation, const char* term, bool primary,
+                   Vec2 at, std::function<void()> action) {
     return ui::MakeButton(e, parent, operation, term, primary ? "button_gold" : "button_violet", at,
                           {320, 72}, std::move(action));
 }
@@ -213,9 +213,9 @@ void BuildMainMenuScene(Engine& e) {
     menu->BuildVersion = version;
     menu->BottomBar = bar;
 
-    Wide(e, column, "Play", "play", true, {0, 90}, [menu] { menu->Play(); });
-    Wide(e, column, "ChangePlayer", "changeplayer", false, {0, 0}, [menu] { menu->ChangePlayer(); });
-    Wide(e, column, "Options", "options", false, {0, -90}, [menu] { menu->Options(); });
+    WideButton(e, column, "Play", "play", true, {0, 90}, [menu] { menu->Play(); });
+    WideButton(e, column, "ChangePlayer", "changeplayer", false, {0, 0}, [menu] { menu->ChangePlayer(); });
+    WideButton(e, column, "Options", "options", false, {0, -90}, [menu] { menu->Options(); });
 
     menu->btExtras = ui::MakeButton(e, bar, "Extras", "extras", "button_violet", {-330, 0}, {280, 68},
                                     [menu] { menu->Extras(); });

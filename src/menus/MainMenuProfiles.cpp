@@ -22,7 +22,7 @@ namespace mw {
 
 namespace {
 
-std::string Term(const std::string& term) {
+std::string ProfilesText(const std::string& term) {
     Platform* p = Platform::Get();
     return p ? p->GetLocalization().Text(term) : term;
 }
@@ -37,14 +37,14 @@ int ProfileCount() {
     return save ? static_cast<int>(save->playerList.size()) : 0;
 }
 
-GameObject* Child(const GameObject* o, const std::string& name) {
+GameObject* FindChild(const GameObject* o, const std::string& name) {
     for (GameObject* c : o->Children())
         if (c->name == name) return c;
     return nullptr;
 }
 
 Label* SlotLabel(const GameObject* slot) {
-    GameObject* o = Child(slot, "ButtonLabel");
+    GameObject* o = FindChild(slot, "ButtonLabel");
     return o ? o->GetComponent<Label>() : nullptr;
 }
 
@@ -76,7 +76,7 @@ void MainMenu_Players::OnEnable() {
 
 GameObject* MainMenu_Players::Slot(int n) const {
     if (!Background) return nullptr;
-    return Child(Background, "Player" + std::to_string(n));
+    return FindChild(Background, "Player" + std::to_string(n));
 }
 
 void MainMenu_Players::UpdatePlayerList() {
@@ -147,7 +147,7 @@ void MainMenu_Players::Delete() {
     if (!save || SelectedIndex < 0 || SelectedIndex >= ProfileCount()) return;
     if (deleteplayertext)
         deleteplayertext->SetText(
-            FormatName(Term("areyousuredeleteplayer"),
+            FormatName(ProfilesText("areyousuredeleteplayer"),
                        save->playerList[static_cast<size_t>(SelectedIndex)].SaveData.Name));
     Dialogs::ShowDialog(dialogDeletePlayer, 0.f, ShowDialogEffect::Fade);
 }
@@ -210,7 +210,7 @@ void interfaceCreatePlayer::NewPlayerOk() {
     const std::string name = edName->text();
     const std::string problem = CheckNewPlayerName(m->SaveData, name);
     if (!problem.empty()) {
-        if (menu) menu->ShowError(FormatName(Term(problem), name));
+        if (menu) menu->ShowError(FormatName(ProfilesText(problem), name));
         return;
     }
     m->SaveData.playerList.emplace_back(name);

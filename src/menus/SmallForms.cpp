@@ -22,16 +22,16 @@ namespace mw {
 namespace {
 
 // A column of buttons from `top` down, the first in gold.
-struct Row {
+struct ButtonRow {
     const char* operation;
     const char* term;
     std::function<void()> action;
 };
 
-std::vector<Button*> Column(Engine& e, GameObject* root, float top, const std::vector<Row>& rows) {
+std::vector<Button*> Column(Engine& e, GameObject* root, float top, const std::vector<ButtonRow>& rows) {
     std::vector<Button*> buttons;
     float y = top;
-    for (const Row& r : rows) {
+    for (const ButtonRow& r : rows) {
         buttons.push_back(ui::MakeButton(e, root, r.operation, r.term,
                                          buttons.empty() ? "button_gold" : "button_violet", {0, y}, {300, 68},
                                          r.action));
@@ -53,7 +53,7 @@ GameObject* BuildQuit(Engine& e, GameObject* parent) {
 
 GameObject* BuildExtras(Engine& e, GameObject* parent) {
     Main* m = Main::main();
-    std::vector<Row> rows;
+    std::vector<ButtonRow> rows;
     // The rows first, so the panel is as tall as this build's buttons need.
     rows.push_back({"Privacy", "terms_privacy", {}});
     rows.push_back({"Terms", "terms_terms", {}});
@@ -71,7 +71,7 @@ GameObject* BuildExtras(Engine& e, GameObject* parent) {
     auto* form = d->gameObject()->AddComponent<formExtras>();
     form->privacyReader = BuildPageReader(e, parent, "privacy");
     form->termsReader = BuildPageReader(e, parent, "terms");
-    for (Row& r : rows) {
+    for (ButtonRow& r : rows) {
         const std::string op = r.operation;
         if (op == "Privacy") r.action = [form] { form->Privacy(); };
         if (op == "Terms") r.action = [form] { form->Terms(); };
@@ -145,7 +145,7 @@ Dialog* BuildFormMenu(Engine& e, GameObject* parent, const std::vector<FormButto
     Dialog* d = ui::MakeForm(e, parent, "formMenu", {520, height}, "menu_paused");
     auto* form = d->gameObject()->AddComponent<formMenu>();
     // Back to play first, in gold; the screen's own ways out; the options last.
-    std::vector<Row> rows{{"Close", "menu_resume", [d] { d->CloseDialog(); }}};
+    std::vector<ButtonRow> rows{{"Close", "menu_resume", [d] { d->CloseDialog(); }}};
     for (const FormButton& b : extra)
         rows.push_back({b.operation, b.term, b.action});
     rows.push_back({"Options", "options", [form] { form->Options(); }});

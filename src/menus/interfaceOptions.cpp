@@ -43,7 +43,7 @@ constexpr std::array<FlagRow, 11> kFlags = {{
     {GameLanguage::Japanese, "Japan"},
 }};
 
-void PlaySound(const char* name) {
+void PlayOptionsSound(const char* name) {
     if (Platform* p = Platform::Get()) p->GetAudio().Play(name, 1.f, 1.f, 0.f);
 }
 
@@ -159,7 +159,7 @@ GameObject* BuildOptions(Engine& e, GameObject* parent) {
     return root;
 }
 
-Main* Controller() {
+Main* OptionsController() {
     return Main::main();
 }
 
@@ -170,7 +170,7 @@ void interfaceOptions::RegisterTemplate() {
 }
 
 void interfaceOptions::OnEnable() {
-    Main* m = Controller();
+    Main* m = OptionsController();
     if (!m) return;
     if (const PlayerSaveData* p = m->PlayerData()) {
         if (cbShowHelp) cbShowHelp->SetIsOn(p->ShowHelp, false);
@@ -189,15 +189,15 @@ void interfaceOptions::OnEnable() {
 }
 
 void interfaceOptions::ShowHelp(bool v) {
-    if (Main* m = Controller(); m && m->PlayerData()) m->PlayerData()->ShowHelp = v;
+    if (Main* m = OptionsController(); m && m->PlayerData()) m->PlayerData()->ShowHelp = v;
 }
 
 void interfaceOptions::ShowHint(bool v) {
-    if (Main* m = Controller(); m && m->PlayerData()) m->PlayerData()->ShowHint = v;
+    if (Main* m = OptionsController(); m && m->PlayerData()) m->PlayerData()->ShowHint = v;
 }
 
 void interfaceOptions::FullScreen(bool v) {
-    if (Main* m = Controller()) m->SetFullScreen(v);
+    if (Main* m = OptionsController()) m->SetFullScreen(v);
 }
 
 void interfaceOptions::ReducedMotion(bool v) {
@@ -205,20 +205,20 @@ void interfaceOptions::ReducedMotion(bool v) {
 }
 
 void interfaceOptions::SetSFXVolume(float v) {
-    if (Main* m = Controller()) m->SetSFXVolume(v);
+    if (Main* m = OptionsController()) m->SetSFXVolume(v);
 }
 
 void interfaceOptions::SetMusicVolume(float v) {
-    if (Main* m = Controller()) m->SetMusicVolume(v);
+    if (Main* m = OptionsController()) m->SetMusicVolume(v);
 }
 
 void interfaceOptions::Ok() {
-    if (Main* m = Controller()) m->Save();
+    if (Main* m = OptionsController()) m->Save();
     Dialogs::CloseDialog(gameObject());
 }
 
 void interfaceOptions::Cancel() {
-    if (Main* m = Controller()) {
+    if (Main* m = OptionsController()) {
         SaveHooks hooks;
         hooks.SetFullScreen = [m](bool f) { m->SetFullScreen(f); };
         hooks.SetMusicVolume = [m](float v) { m->SetMusicVolume(v); };
@@ -238,7 +238,7 @@ void interfaceOptions::Language() {
     engine().Tweens().Scale(LanguagePanel, {1, 1, 1}, 0.5f).SetEase(Ease::OutBack).OnComplete([back] {
         if (back) back->SetEnabled(true);
     });
-    PlaySound("sfx_menu_in");
+    PlayOptionsSound("sfx_menu_in");
 }
 
 void interfaceOptions::LanguageClose() {
@@ -249,11 +249,11 @@ void interfaceOptions::LanguageClose() {
         panel->SetActive(false);
     });
     if (Image* back = panel->GetComponent<Image>()) back->SetEnabled(false);
-    PlaySound("sfx_menu_out");
+    PlayOptionsSound("sfx_menu_out");
 }
 
 void interfaceOptions::UpdateFlagSprite() {
-    Main* m = Controller();
+    Main* m = OptionsController();
     const bool choosable = !m || m->Config.GameLanguage == GameLanguage::AutoDetect;
     if (btFlag && btFlag->gameObject()->Parent()) btFlag->gameObject()->Parent()->SetActive(choosable);
     if (!choosable) {
@@ -275,7 +275,7 @@ void GameLanguageToggle::OnCreate() {
 
 void GameLanguageToggle::OnEnable() {
     Platform* p = Platform::Get();
-    Main* m = Controller();
+    Main* m = OptionsController();
     const std::string name = GameUtils::AsLanguageName(GameLanguage);
     const bool offered = p && p->GetLocalization().HasLanguage(name);
     // Hidden through its button, so the holder stays active and hears the next opening.
@@ -288,7 +288,7 @@ void GameLanguageToggle::OnEnable() {
 
 void GameLanguageToggle::Press() {
     Platform* p = Platform::Get();
-    Main* m = Controller();
+    Main* m = OptionsController();
     const std::string name = GameUtils::AsLanguageName(GameLanguage);
     if (!p || !m || !p->GetLocalization().SetCurrentLanguage(name)) return;
     m->SaveData.GameLanguage = name;

@@ -28,14 +28,14 @@ float OutBounce(float t) {
     return n * t * t + 0.984375f;
 }
 
-const char* const kNames[] = {
+const char* const kEaseNames[] = {
     "Linear",    "InSine",     "OutSine",     "InOutSine",    "InQuad",    "OutQuad",    "InOutQuad",
     "InCubic",   "OutCubic",   "InOutCubic",  "InQuart",      "OutQuart",  "InOutQuart", "InQuint",
     "OutQuint",  "InOutQuint", "InExpo",      "OutExpo",      "InOutExpo", "InCirc",     "OutCirc",
     "InOutCirc", "InElastic",  "OutElastic",  "InOutElastic", "InBack",    "OutBack",    "InOutBack",
     "InBounce",  "OutBounce",  "InOutBounce",
 };
-static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<size_t>(Ease::Count));
+static_assert(sizeof(kEaseNames) / sizeof(kEaseNames[0]) == static_cast<size_t>(Ease::Count));
 }  // namespace
 
 float EaseValue(Ease ease, float t) {
@@ -128,7 +128,7 @@ float EaseValue(Ease ease, float t) {
 
 bool TryEaseFromName(const std::string& name, Ease& out) {
     for (size_t i = 0; i < static_cast<size_t>(Ease::Count); ++i)
-        if (name == kNames[i]) {
+        if (name == kEaseNames[i]) {
             out = static_cast<Ease>(i);
             return true;
         }
@@ -143,7 +143,7 @@ Ease EaseFromName(const std::string& name) {
 
 const char* EaseName(Ease ease) {
     const auto i = static_cast<size_t>(ease);
-    return i < static_cast<size_t>(Ease::Count) ? kNames[i] : "Linear";
+    return i < static_cast<size_t>(Ease::Count) ? kEaseNames[i] : "Linear";
 }
 
 }  // namespace mw

@@ -35,17 +35,18 @@ bool Flush(int fd) {
     return ::fsync(fd) == 0;
 }
 
-bool Fail(std::string* error, std::string_view what, const std::string& path, const std::string& cause) {
+bool FailWithCause(std::string* error, std::string_view what, const std::string& path,
+                   const std::string& cause) {
     if (error) *error = std::string(what) + " \"" + path + "\": " + cause;
     return false;
 }
 
 bool FailErrno(std::string* error, std::string_view what, const std::string& path) {
-    return Fail(error, what, path, std::strerror(errno));
+    return FailWithCause(error, what, path, std::strerror(errno));
 }
 
 // Writes all bytes, riding out interrupted and short writes.
-bool WriteAll(int fd, std::string_view contents) {
+bool WriteAllToFile(int fd, std::string_view contents) {
     const char* data = contents.data();
     std::size_t left = contents.size();
     while (left > 0) {
@@ -60,7 +61,7 @@ bool WriteAll(int fd, std::string_view contents) {
     return true;
 }
 
-const char* KindOf(mode_t mode) {
+const char* FileKindName(mode_t mode) {
     if (S_ISDIR(mode)) return "a folder";
     if (S_ISFIFO(mode)) return "a FIFO";
     if (S_ISCHR(mode)) return "a character device";
@@ -71,7 +72,7 @@ const char* KindOf(mode_t mode) {
 }
 
 std::string NotRegular(mode_t mode) {
-    return std::string("it is ") + KindOf(mode) + ", not a regular file";
+    return std::string("it is ") + FileKindName(mode) + ", not a regular file";
 }
 
 // True when nothing is at `path` or a regular file is: the only things a write may replace. A device
@@ -83,19 +84,19 @@ bool CheckTarget(const std::string& path, std::string_view what, std::string* er
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT || FailErrno(error, what, path);
     return S_ISREG(st.st_mode) || (linkReplaced && S_ISLNK(st.st_mode)) ||
-           Fail(error, what, path, NotRegular(st.st_mode));
+           FailWithCause(error, what, path, NotRegular(st.st_mode));
 }
 
 // After an open that neither blocked nor followed a link: only a regular file goes on.
 bool OpenedRegular(int fd, const std::string& path, std::string_view what, std::string* error) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return FailErrno(error, what, path);
-    return S_ISREG(st.st_mode) || Fail(error, what, path, NotRegular(st.st_mode));
+    return S_ISREG(st.st_mode) || FailWithCause(error, what, path, NotRegular(st.st_mode));
 }
 
 // Writes, optionally syncs, and closes `fd` in every case.
 bool FinishWrite(int fd, const std::string& path, std::string_view contents, bool sync, std::string* error) {
-    if (!WriteAll(fd, contents)) {
+    if (!WriteAllToFile(fd, contents)) {
         const int cause = errno;
         ::close(fd);
         errno = cause;
@@ -118,7 +119,7 @@ bool ClearTemporary(const std::string& temporary, std::string* error) {
     if (::lstat(temporary.c_str(), &st) != 0)
         return errno == ENOENT || FailErrno(error, "cannot use", temporary);
     if (!S_ISREG(st.st_mode))
-        return Fail(error, "cannot use", temporary, NotRegular(st.st_mode) + "; remove it");
+        return FailWithCause(error, "cannot use", temporary, NotRegular(st.st_mode) + "; remove it");
     if (::unlink(temporary.c_str()) != 0 && errno != ENOENT)
         return FailErrno(error, "cannot remove", temporary);
     return true;
@@ -150,7 +151,8 @@ bool NoHardLinks(int cause) {
 bool LinkOrCopy(const std::string& from, const std::string& to, std::string* error) {
     if (::link(from.c_str(), to.c_str()) == 0) return true;
     if (!NoHardLinks(errno))
-        return Fail(error, "cannot link", from, std::string(std::strerror(errno)) + " (to \"" + to + "\")");
+        return FailWithCause(error, "cannot link", from,
+                             std::string(std::strerror(errno)) + " (to \"" + to + "\")");
     const std::optional<std::string> bytes = Files::Read(from, error);
     if (!bytes) return false;
     const int fd = CreateNew(to, error);
@@ -242,14 +244,15 @@ Memory* InMemory(const std::string& path) {
 }
 
 bool FailCause(std::string* error, std::string_view what, const std::string& path, int cause) {
-    return Fail(error, what, path, std::strerror(cause));
+    return FailWithCause(error, what, path, std::strerror(cause));
 }
 
 // A file written whole under the memory folder (Write, WriteAtomic): same refusals as on disk.
 bool MemoryPut(Memory& m, const std::string& path, std::string_view contents, std::string_view what,
                std::string* error) {
     std::lock_guard lock(m.mutex);
-    if (const Memory::Entry* e = m.Find(path); e && e->folder) return Fail(error, what, path, "a folder");
+    if (const Memory::Entry* e = m.Find(path); e && e->folder)
+        return FailWithCause(error, what, path, "a folder");
     if (!m.ParentIsFolder(path)) return FailCause(error, "cannot create", path, ENOENT);
     m.Put(path, std::string(contents));
     return true;
@@ -269,7 +272,8 @@ bool MemoryCopy(Memory& m, const std::string& from, const std::string& to, bool 
 bool MemoryRename(Memory& m, const std::string& from, const std::string& to, bool replace,
                   std::string* error) {
     const auto fail = [&](int cause) {
-        return Fail(error, "cannot rename", from, std::string(std::strerror(cause)) + " (to \"" + to + "\")");
+        return FailWithCause(error, "cannot rename", from,
+                             std::string(std::strerror(cause)) + " (to \"" + to + "\")");
     };
     std::lock_guard lock(m.mutex);
     const std::string source = Memory::Trimmed(from), target = Memory::Trimmed(to);
@@ -351,11 +355,11 @@ std::optional<std::string> Files::Read(const std::string& path, std::string* err
             return std::nullopt;
         }
         if (e->folder) {
-            Fail(error, "cannot read", path, "a folder");
+            FailWithCause(error, "cannot read", path, "a folder");
             return std::nullopt;
         }
         if (e->contents.size() > maxBytes) {
-            Fail(error, "cannot read", path, "larger than " + std::to_string(maxBytes) + " bytes");
+            FailWithCause(error, "cannot read", path, "larger than " + std::to_string(maxBytes) + " bytes");
             return std::nullopt;
         }
         return e->contents;
@@ -383,7 +387,7 @@ std::optional<std::string> Files::Read(const std::string& path, std::string* err
             return std::nullopt;
         }
         if (static_cast<std::size_t>(n) > maxBytes - contents.size()) {
-            Fail(error, "cannot read", path, "larger than " + std::to_string(maxBytes) + " bytes");
+            FailWithCause(error, "cannot read", path, "larger than " + std::to_string(maxBytes) + " bytes");
             ::close(fd);
             return std::nullopt;
         }
@@ -418,7 +422,7 @@ bool Files::Append(const std::string& path, std::string_view contents, std::stri
     if (Memory* m = InMemory(path)) {
         std::lock_guard lock(m->mutex);
         const Memory::Entry* e = m->Find(path);
-        if (e && e->folder) return Fail(error, "cannot append to", path, "a folder");
+        if (e && e->folder) return FailWithCause(error, "cannot append to", path, "a folder");
         if (!e && !m->ParentIsFolder(path)) return FailCause(error, "cannot create", path, ENOENT);
         std::string text = e ? e->contents : std::string(header);
         text.append(contents);
@@ -493,7 +497,8 @@ bool Files::WriteAtomic(const std::string& path, std::string_view contents, std:
 
 bool Files::LinkAtomic(const std::string& from, const std::string& to, std::string* error) {
     if (Memory* m = InMemory(to)) {
-        if (!InMemory(from)) return Fail(error, "cannot link", to, "the source is outside the memory folder");
+        if (!InMemory(from))
+            return FailWithCause(error, "cannot link", to, "the source is outside the memory folder");
         return MemoryCopy(*m, from, to, /*replace=*/true, error);
     }
     if (!CheckTarget(to, "cannot replace", error, /*linkReplaced=*/true)) return false;
@@ -514,7 +519,8 @@ bool Files::LinkAtomic(const std::string& from, const std::string& to, std::stri
 
 bool Files::Link(const std::string& from, const std::string& to, std::string* error) {
     if (Memory* m = InMemory(to)) {
-        if (!InMemory(from)) return Fail(error, "cannot link", to, "the source is outside the memory folder");
+        if (!InMemory(from))
+            return FailWithCause(error, "cannot link", to, "the source is outside the memory folder");
         return MemoryCopy(*m, from, to, /*replace=*/false, error);
     }
     return LinkOrCopy(from, to, error) && Changed();
@@ -564,7 +570,7 @@ bool Files::CreateFolder(const std::string& path, std::string* error) {
         for (size_t at = p.find('/', m->root.size() + 1);; at = p.find('/', at + 1)) {
             const std::string folder = at == std::string::npos ? p : p.substr(0, at);
             if (const Memory::Entry* e = m->Find(folder); e && !e->folder)
-                return Fail(error, "cannot create folder", path, "a file is in the way");
+                return FailWithCause(error, "cannot create folder", path, "a file is in the way");
             m->MakeFolder(folder);
             if (at == std::string::npos) break;
         }
@@ -573,7 +579,7 @@ bool Files::CreateFolder(const std::string& path, std::string* error) {
     std::error_code ec;
     fs::create_directories(path, ec);
     if (IsFolder(path)) return true;
-    return Fail(error, "cannot create folder", path, ec ? ec.message() : "a file is in the way");
+    return FailWithCause(error, "cannot create folder", path, ec ? ec.message() : "a file is in the way");
 }
 
 std::optional<std::vector<std::string>> Files::List(const std::string& folder, std::string* error) {
@@ -593,7 +599,7 @@ std::optional<std::vector<std::string>> Files::List(const std::string& folder, s
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec) {
-        Fail(error, "cannot list", folder, ec.message());
+        FailWithCause(error, "cannot list", folder, ec.message());
         return std::nullopt;
     }
     std::vector<std::string> names;
@@ -602,7 +608,7 @@ std::optional<std::vector<std::string>> Files::List(const std::string& folder, s
         names.push_back(it->path().filename().string());
     }
     if (ec) {
-        Fail(error, "cannot list", folder, ec.message());
+        FailWithCause(error, "cannot list", folder, ec.message());
         return std::nullopt;
     }
     std::sort(names.begin(), names.end());
@@ -612,11 +618,13 @@ std::optional<std::vector<std::string>> Files::List(const std::string& folder, s
 bool Files::Rename(const std::string& from, const std::string& to, std::string* error) {
     if (Memory* m = InMemory(from); m || InMemory(to)) {
         if (!m || !InMemory(to))
-            return Fail(error, "cannot rename", from, "across the memory folder (to \"" + to + "\")");
+            return FailWithCause(error, "cannot rename", from,
+                                 "across the memory folder (to \"" + to + "\")");
         return MemoryRename(*m, from, to, /*replace=*/true, error);
     }
     if (::rename(from.c_str(), to.c_str()) != 0) {
-        return Fail(error, "cannot rename", from, std::string(std::strerror(errno)) + " (to \"" + to + "\")");
+        return FailWithCause(error, "cannot rename", from,
+                             std::string(std::strerror(errno)) + " (to \"" + to + "\")");
     }
     return Changed();
 }
@@ -624,11 +632,13 @@ bool Files::Rename(const std::string& from, const std::string& to, std::string* 
 bool Files::RenameNoReplace(const std::string& from, const std::string& to, std::string* error) {
     if (Memory* m = InMemory(from); m || InMemory(to)) {
         if (!m || !InMemory(to))
-            return Fail(error, "cannot rename", from, "across the memory folder (to \"" + to + "\")");
+            return FailWithCause(error, "cannot rename", from,
+                                 "across the memory folder (to \"" + to + "\")");
         return MemoryRename(*m, from, to, /*replace=*/false, error);
     }
     const auto fail = [&] {
-        return Fail(error, "cannot rename", from, std::string(std::strerror(errno)) + " (to \"" + to + "\")");
+        return FailWithCause(error, "cannot rename", from,
+                             std::string(std::strerror(errno)) + " (to \"" + to + "\")");
     };
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return Changed();
@@ -655,7 +665,7 @@ bool Files::Remove(const std::string& path, std::string* error) {
     }
     std::error_code ec;
     fs::remove(path, ec);
-    if (ec) return Fail(error, "cannot remove", path, ec.message());
+    if (ec) return FailWithCause(error, "cannot remove", path, ec.message());
     return Changed();
 }
 

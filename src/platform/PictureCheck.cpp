@@ -9,7 +9,7 @@
 namespace mw {
 namespace {
 
-bool Fail(std::string* error, std::string why) {
+bool RejectPicture(std::string* error, std::string why) {
     if (error) *error = std::move(why);
     return false;
 }
@@ -25,17 +25,18 @@ bool CheckPng(std::string_view bytes, int maxSide, std::string* error) {
     // Signature, then the IHDR chunk: length, "IHDR", width, height.
     if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
         std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
-        return Fail(error, "not a PNG");
+        return RejectPicture(error, "not a PNG");
     }
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const uint32_t w = BigEndian32(p + 16), h = BigEndian32(p + 20);
     if (w == 0 || h == 0 || w > static_cast<uint32_t>(maxSide) || h > static_cast<uint32_t>(maxSide)) {
-        return Fail(error, "a PNG of " + std::to_string(w) + " x " + std::to_string(h) + " pixels (at most " +
-                               std::to_string(maxSide) + " a side)");
+        return RejectPicture(error, "a PNG of " + std::to_string(w) + " x " + std::to_string(h) +
+                                        " pixels (at most " + std::to_string(maxSide) + " a side)");
     }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = source ? IMG_LoadTyped_RW(source, 1, "PNG") : nullptr;
-    if (!surface) return Fail(error, std::string("the PNG does not decode (") + IMG_GetError() + ")");
+    if (!surface)
+        return RejectPicture(error, std::string("the PNG does not decode (") + IMG_GetError() + ")");
     SDL_FreeSurface(surface);
     return true;
 }

@@ -32,18 +32,18 @@ void RunHere(size_t index, const std::function<std::string(size_t)>& work,
 
 namespace {
 
-struct Child {
+struct ChildProcess {
     pid_t pid = -1;
     int fd = -1;
 };
 
-struct Running {
+struct RunningChild {
     size_t index;
-    Child child;
+    ChildProcess child;
     std::string text;  // what its pipe gave so far
 };
 
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAllToPipe(int fd, const std::string& text) {
     size_t at = 0;
     while (at < text.size()) {
         const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
@@ -55,7 +55,7 @@ bool WriteAll(int fd, const std::string& text) {
 }
 
 // Appends what the pipe holds now; false once it is at its end (or broken).
-bool ReadSome(int fd, std::string& text) {
+bool ReadSomeFromPipe(int fd, std::string& text) {
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -67,7 +67,7 @@ bool ReadSome(int fd, std::string& text) {
 }
 
 // A child that cannot be started leaves the work to this process.
-bool Start(size_t index, const std::function<std::string(size_t)>& work, Child& child) {
+bool Start(size_t index, const std::function<std::string(size_t)>& work, ChildProcess& child) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return false;
     // What the streams hold now would otherwise be written twice, once by the child.
@@ -82,7 +82,7 @@ bool Start(size_t index, const std::function<std::string(size_t)>& work, Child& 
     }
     if (pid == 0) {
         ::close(pipeFds[0]);
-        const bool sent = WriteAll(pipeFds[1], work(index));
+        const bool sent = WriteAllToPipe(pipeFds[1], work(index));
         ::close(pipeFds[1]);
         std::cout.flush();
         std::cerr.flush();
@@ -107,7 +107,7 @@ void RunInChildren(size_t count, int jobs, const std::function<std::string(size_
     // A child that ends frees its place for the next piece whatever its index, so one long piece does
     // not hold the others back; results wait here until all before them are handed on. Every pipe is
     // read as it fills, or a child with a long result would wait on its pipe for its turn.
-    std::vector<Running> running;
+    std::vector<RunningChild> running;
     std::map<size_t, ChildResult> finished;
     size_t next = 0, handed = 0;
     auto handOn = [&] {
@@ -119,7 +119,7 @@ void RunInChildren(size_t count, int jobs, const std::function<std::string(size_
     };
     while (handed < count) {
         while (next < count && running.size() < static_cast<size_t>(jobs)) {
-            Child child;
+            ChildProcess child;
             if (!Start(next, work, child)) break;
             running.push_back({next++, child, {}});
         }
@@ -144,8 +144,8 @@ void RunInChildren(size_t count, int jobs, const std::function<std::string(size_
         }
         for (size_t k = running.size(); k-- > 0;) {
             if (fds[k].revents == 0) continue;
-            Running& r = running[k];
-            if (ReadSome(r.child.fd, r.text)) continue;
+            RunningChild& r = running[k];
+            if (ReadSomeFromPipe(r.child.fd, r.text)) continue;
             ::close(r.child.fd);
             int status = 0;
             while (::waitpid(r.child.pid, &status, 0) < 0 && errno == EINTR) {

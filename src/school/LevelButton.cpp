@@ -16,7 +16,7 @@ namespace mw {
 
 namespace {
 
-PlayerSaveData* Profile() {
+PlayerSaveData* ButtonProfile() {
     Main* m = Main::main();
     return m ? m->PlayerData() : nullptr;
 }
@@ -42,7 +42,7 @@ void LevelButton::OnEnable() {
 }
 
 void LevelButton::Refresh() {
-    const PlayerSaveData* p = Profile();
+    const PlayerSaveData* p = ButtonProfile();
     const LevelButtonState state = StateFor(p, Level);
     IsLocked = state == LevelButtonState::Locked;
     const auto index = static_cast<size_t>(state);
@@ -68,7 +68,7 @@ void LevelButton::PlayLevel() {
     Refresh();
     if (IsLocked) return;
     Main* m = Main::main();
-    PlayerSaveData* p = Profile();
+    PlayerSaveData* p = ButtonProfile();
     if (!m || !p) return;
     p->Level = Level;
     if (!m->Save()) Log::Error("The level chosen on the map could not be saved");

@@ -25,7 +25,7 @@ namespace mw {
 
 namespace {
 
-std::string TermText(const std::string& term) {
+std::string DialogText(const std::string& term) {
     Platform* p = Platform::Get();
     return p ? p->GetLocalization().Text(term) : term;
 }
@@ -218,7 +218,7 @@ void MapDialog::ShowChar(int character, const std::string& term) {
     if (labelDialog) {
         Main* m = Main::main();
         const PlayerSaveData* p = m ? m->PlayerData() : nullptr;
-        labelDialog->SetText(PutName(TermText(term), p ? p->Name : std::string()));
+        labelDialog->SetText(PutName(DialogText(term), p ? p->Name : std::string()));
     }
 }
 
@@ -246,7 +246,7 @@ const Color kLineInk = Color::Hex(0x2A1608);
 const Color kNameInk = Color::Hex(0xFFE08A);
 
 // A rect pinned to a corner or edge of its parent: `anchor` is both its anchor and its pivot.
-UIRect* Pin(GameObject* o, Vec2 anchor, Vec2 offset) {
+UIRect* PinnedRect(GameObject* o, Vec2 anchor, Vec2 offset) {
     UIRect* r = o->GetComponent<UIRect>();
     r->anchorMin = r->anchorMax = r->pivot = anchor;
     r->anchoredPosition = offset;
@@ -279,7 +279,7 @@ MapDialog* BuildMapDialog(Engine& e, GameObject* canvas) {
         Image* picture = ui::MakeImage(e, root, "Char" + std::to_string(n), "dialog_char" + std::to_string(n),
                                        {}, kPortrait);
         picture->preserveAspect = true;
-        Pin(picture->gameObject(), n == 1 ? Vec2{0, 0} : Vec2{1, 0}, {0, kPortraitFoot});
+        PinnedRect(picture->gameObject(), n == 1 ? Vec2{0, 0} : Vec2{1, 0}, {0, kPortraitFoot});
         picture->gameObject()->SetActive(false);
         dialog->Personagens.push_back(picture);
     }
@@ -287,7 +287,7 @@ MapDialog* BuildMapDialog(Engine& e, GameObject* canvas) {
     Button* next = ui::MakeButton(e, root, "NextDialog", "", "dialog_box", kBoxLeft, kBox,
                                   [dialog] { dialog->NextDialog(); });
     GameObject* box = next->gameObject();
-    Pin(box, {0.5f, 0}, kBoxLeft)->pivot = {0.5f, 0.5f};
+    PinnedRect(box, {0.5f, 0}, kBoxLeft)->pivot = {0.5f, 0.5f};
     dialog->BoxDialog = box->AddComponent<CanvasGroup>();
     dialog->DialogNext = box->GetComponent<UIRect>();
 
@@ -306,11 +306,11 @@ MapDialog* BuildMapDialog(Engine& e, GameObject* canvas) {
     dialog->BoxDialogTitleRightLabel = MakeNamePlate(e, box, "TitleRight", {1, 1}, -165);
 
     dialog->NextArrow = ui::MakeImage(e, box, "NextArrow", "dialog_next", {}, {44, 44});
-    Pin(dialog->NextArrow->gameObject(), {1, 0}, {-18, 14});
+    PinnedRect(dialog->NextArrow->gameObject(), {1, 0}, {-18, 14});
 
     Button* skip = ui::MakeButton(e, root, "SkipDialog", "dialog_skip", "button_violet", {}, {180, 60},
                                   [dialog] { dialog->SkipDialog(); });
-    Pin(skip->gameObject(), {1, 1}, {-16, -16});
+    PinnedRect(skip->gameObject(), {1, 1}, {-16, -16});
 
     form->OkButton = next;
     form->EscapeButton = skip;

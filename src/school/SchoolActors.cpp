@@ -16,7 +16,7 @@ namespace {
 
 constexpr float kThreadPictureLength = 100.f;
 
-void PlaySound(const char* name) {
+void PlayActorSound(const char* name) {
     if (Platform* p = Platform::Get()) p->GetAudio().Play(name);
 }
 
@@ -45,7 +45,7 @@ Routine OwlLoop(GameObject* owl, Owl* self) {
     for (;;) {
         self->Tweener = e.Tweens().Rotate(owl, 3.f, 2.f).SetLoops(2, LoopType::Yoyo).SetEase(Ease::InOutSine);
         co_await Wait(static_cast<float>(4 + random.Range(0, 3)));
-        if (random.Range(0, 100) < 30) PlaySound("owl");
+        if (random.Range(0, 100) < 30) PlayActorSound("owl");
     }
 }
 
@@ -143,7 +143,7 @@ void Owl::OnPointerDown(const PointerEvent&) {
 void Owl::Press() {
     if (Animating) return;
     Animating = true;
-    PlaySound("owl");
+    PlayActorSound("owl");
     engine()
         .Tweens()
         .Scale(gameObject(), Vec3{1.1f, 1.f, 1.f}, 0.2f)

@@ -33,7 +33,7 @@ namespace mw {
 
 namespace {
 
-constexpr float kLevelButtonSize = 64.f;
+constexpr float kMapButtonSide = 64.f;
 
 // Map pieces stand at map coordinates: origin at the map's bottom left.
 void OnMap(GameObject* o, Vec2 at) {
@@ -44,7 +44,7 @@ void OnMap(GameObject* o, Vec2 at) {
 
 // Pins an interface piece to a corner or edge of the canvas: `anchor` (0..1 on each axis) and an offset
 // from it.
-void Pin(GameObject* o, Vec2 anchor, Vec2 offset) {
+void PinCorner(GameObject* o, Vec2 anchor, Vec2 offset) {
     UIRect* r = o->GetComponent<UIRect>();
     r->anchorMin = r->anchorMax = anchor;
     r->anchoredPosition = offset;
@@ -168,7 +168,7 @@ GameObject* BuildMap(Engine& e, GameObject* canvas, SchoolScreen& screen, std::v
         items.push_back(item);
     }
     for (int level = 1; level <= kLastLevel; ++level) {
-        LevelButton* b = MakeLevelButton(e, contentObject, level, 0, 0, kLevelButtonSize);
+        LevelButton* b = MakeLevelButton(e, contentObject, level, 0, 0, kMapButtonSide);
         OnMap(b->gameObject(), LevelSpot(level));
         OnMap(b->Current->gameObject(), LevelSpot(level));
         fit->levels.push_back(b);
@@ -225,14 +225,14 @@ Dialog* BuildSchoolMenu(Engine& e, GameObject* canvas, SchoolScreen* screen) {
 void BuildHud(Engine& e, GameObject* canvas, SchoolScreen* screen) {
     Button* menu =
         ui::MakeButton(e, canvas, "Menu", "", "button_menu", {}, {72, 72}, [screen] { screen->Menu(); });
-    Pin(menu->gameObject(), {0, 1}, {56, -56});
+    PinCorner(menu->gameObject(), {0, 1}, {56, -56});
     Button* levels = ui::MakeButton(e, canvas, "ShowLevels", "", "button_levels", {}, {72, 72},
                                     [screen] { screen->ShowLevels(); });
-    Pin(levels->gameObject(), {0, 1}, {140, -56});
+    PinCorner(levels->gameObject(), {0, 1}, {140, -56});
 
     // The coins and the diamonds, top right; the diamonds' "+" opens the shop.
     GameObject* purse = ui::MakeRect(e, canvas, "Purse", {}, {420, 80});
-    Pin(purse, {1, 1}, {-230, -52});
+    PinCorner(purse, {1, 1}, {-230, -52});
     Image* plate = ui::MakeImage(e, purse, "Plate", "hud_panel", {}, {420, 80});
     plate->gameObject()->GetComponent<UIRect>()->Stretch();
     ui::MakeImage(e, purse, "CoinIcon", "icon_coin", {-170, 0}, {48, 48});
@@ -247,14 +247,14 @@ void BuildHud(Engine& e, GameObject* canvas, SchoolScreen* screen) {
     // Right of the item store, which takes the bottom's middle.
     Button* play = ui::MakeButton(e, canvas, "Play", "school_play", "button_gold", {}, {200, 80},
                                   [screen] { screen->Play(); });
-    Pin(play->gameObject(), {1, 0}, {-122, 62});
+    PinCorner(play->gameObject(), {1, 0}, {-122, 62});
     Label* next =
         ui::MakeLabel(e, play->gameObject(), "Next", "", {0, 56}, {200, 30}, 24, Color::Hex(0xF2C14E));
     auto* nextLevel = next->gameObject()->AddComponent<PlayerLabel>();
     nextLevel->Info = PlayerLabelInfo::LevelFormatted;
 
     screen->ArrowPlay = MakeArrowHelp(e, canvas, "ArrowPlay");
-    Pin(screen->ArrowPlay->gameObject(), {1, 0}, {-122, 196});
+    PinCorner(screen->ArrowPlay->gameObject(), {1, 0}, {-122, 196});
     screen->ArrowPlay->Pos = {-122, 196};
 
     screen->labelDiamondsBonus =
@@ -281,7 +281,7 @@ void BuildSchoolScene(Engine& e) {
         if (screen->ArrowFirstItem) screen->ArrowFirstItem->Hide();
     };
     screen->ArrowFirstItem = MakeArrowHelp(e, hud, "ArrowFirstItem");
-    Pin(screen->ArrowFirstItem->gameObject(), {0.5f, 0}, {-162.5f, 170});
+    PinCorner(screen->ArrowFirstItem->gameObject(), {0.5f, 0}, {-162.5f, 170});
     screen->ArrowFirstItem->Pos = {-162.5f, 170};
     // Each group's buttons in shop order, and the seven with a conversation of their own.
     StoreButton* SchoolScreen::*named[] = {

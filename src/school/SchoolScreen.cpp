@@ -31,11 +31,11 @@ void Sound(const std::string& name) {
 }
 
 // A line of the story: its term, its speaker, and whether the main character speaks alone.
-MapDialogInfo Line(const char* tag, int character, bool alone = false) {
+MapDialogInfo DialogLine(const char* tag, int character, bool alone = false) {
     return MapDialogInfo(tag, character, "", "", "", -1, alone);
 }
 
-bool Seen(const PlayerSaveData& p, const std::string& tag) {
+bool TagSeen(const PlayerSaveData& p, const std::string& tag) {
     const std::vector<std::string>& seen = p.PlayerDialog.Dialogs;
     return std::find(seen.begin(), seen.end(), tag) != seen.end();
 }
@@ -50,8 +50,9 @@ struct LevelStory {
 
 const std::vector<LevelStory>& LevelStories() {
     static const std::vector<LevelStory> stories{
-        {9, {Line("dialog17", 1)}, 1},  {19, {Line("dialog18", 1)}, 2}, {36, {Line("dialog19", 1)}, 3},
-        {50, {Line("dialog20", 1)}, 4}, {65, {Line("dialog21", 1)}, 5},
+        {9, {DialogLine("dialog17", 1)}, 1},  {19, {DialogLine("dialog18", 1)}, 2},
+        {36, {DialogLine("dialog19", 1)}, 3}, {50, {DialogLine("dialog20", 1)}, 4},
+        {65, {DialogLine("dialog21", 1)}, 5},
     };
     return stories;
 }
@@ -116,12 +117,12 @@ Routine SchoolScreen::Howl() {
 
 bool SchoolScreen::NeedShowDialog(int level) const {
     const PlayerSaveData* p = Profile();
-    return p && !Seen(*p, "dialog" + std::to_string(level)) && level == p->UnlockedLevel;
+    return p && !TagSeen(*p, "dialog" + std::to_string(level)) && level == p->UnlockedLevel;
 }
 
 bool SchoolScreen::NeedShowDialog(const std::string& tag) const {
     const PlayerSaveData* p = Profile();
-    return p && !Seen(*p, tag);
+    return p && !TagSeen(*p, tag);
 }
 
 void SchoolScreen::Update(float /*dt*/) {
@@ -137,7 +138,7 @@ void SchoolScreen::Update(float /*dt*/) {
         if (!NeedShowDialog(story.item) || itemDialogsStarted_.count(story.item)) continue;
         if (!MapDialog) continue;
         itemDialogsStarted_.insert(story.item);
-        MapDialog->Show(story.item, {Line(story.line, 1)}, nullptr);
+        MapDialog->Show(story.item, {DialogLine(story.line, 1)}, nullptr);
         // One conversation at a time: the next item's waits for this one to end.
         return;
     }
@@ -150,16 +151,16 @@ void SchoolScreen::ShowDialog() {
         mw::MapDialog::ShowingDialog)
         return;
     if (NeedShowDialog(1)) {
-        MapDialog->Show(
-            "dialog1",
-            {Line("dialog1", 1), Line("dialog2", 1), Line("dialog3", 3), Line("dialog4", 2),
-             Line("dialog5", 2), Line("dialog6", 1), Line("dialog7", 1, true), Line("dialog8", 1, true)},
-            [this] {
-                if (ArrowPlay) ArrowPlay->Show();
-            });
+        MapDialog->Show("dialog1",
+                        {DialogLine("dialog1", 1), DialogLine("dialog2", 1), DialogLine("dialog3", 3),
+                         DialogLine("dialog4", 2), DialogLine("dialog5", 2), DialogLine("dialog6", 1),
+                         DialogLine("dialog7", 1, true), DialogLine("dialog8", 1, true)},
+                        [this] {
+                            if (ArrowPlay) ArrowPlay->Show();
+                        });
     }
     if (NeedShowDialog(2)) {
-        MapDialog->Show("dialog2", {Line("dialog9", 1)}, [this] {
+        MapDialog->Show("dialog2", {DialogLine("dialog9", 1)}, [this] {
             if (ArrowFirstItem) ArrowFirstItem->Show();
         });
     }
@@ -171,13 +172,13 @@ void SchoolScreen::ShowDialog() {
         }
         if (p->Level > story.level) UnlockItems(story.group);
     }
-    if (p->Ending && !Seen(*p, "dialog26") && !p->BoughtEverything())
-        MapDialog->Show("dialog26", {Line("dialog26", 1)}, nullptr);
+    if (p->Ending && !TagSeen(*p, "dialog26") && !p->BoughtEverything())
+        MapDialog->Show("dialog26", {DialogLine("dialog26", 1)}, nullptr);
     if (NeedShowDialog(101) && p->BoughtEverything()) {
-        MapDialog->Show(
-            "dialog101",
-            {Line("dialog22", 3), Line("dialog23", 2), Line("dialog24", 1), Line("dialog25", 1, true)},
-            [this] { ShowGameCompleted(); });
+        MapDialog->Show("dialog101",
+                        {DialogLine("dialog22", 3), DialogLine("dialog23", 2), DialogLine("dialog24", 1),
+                         DialogLine("dialog25", 1, true)},
+                        [this] { ShowGameCompleted(); });
     }
 }
 

@@ -26,7 +26,7 @@ namespace mw {
 
 namespace {
 
-void PlaySound(const std::string& name) {
+void PlayButtonSound(const std::string& name) {
     if (Platform* p = Platform::Get()) p->GetAudio().Play(name);
 }
 
@@ -34,7 +34,7 @@ UIRect* RectOf(const Component* c) {
     return c ? c->gameObject()->GetComponent<UIRect>() : nullptr;
 }
 
-TweenHandle FadeGroup(Engine& e, CanvasGroup* group, float to, float seconds) {
+TweenHandle FadeButtonGroup(Engine& e, CanvasGroup* group, float to, float seconds) {
     return e.Tweens().To(
         group->gameObject()->Id(), [group] { return group->alpha; }, [group](float a) { group->alpha = a; },
         to, seconds);
@@ -78,7 +78,7 @@ void StoreButton::GetInfo() {
 
 void StoreButton::Buy() {
     if (Locked()) {
-        PlaySound("padlock_shake");
+        PlayButtonSound("padlock_shake");
         ShakePadLock(5.f);
         return;
     }
@@ -125,14 +125,14 @@ Routine StoreButton::UnlockRoutine() {
     }
     GameObject* lock = PadLock ? PadLock->gameObject() : nullptr;
     for (float wait : {0.5f, 1.f}) {
-        PlaySound("padlock_shake");
+        PlayButtonSound("padlock_shake");
         if (lock) {
             engine().Tweens().Kill(lock);
             engine().Tweens().ShakeRotation(lock, 0.5f, 7.f, 10, 90.f, true);
         }
         co_await Wait(wait);
     }
-    PlaySound("padlock_open");
+    PlayButtonSound("padlock_open");
     if (lock) engine().Tweens().Fade(lock, 0.f, 0.5f);
     if (PadLockOpen) {
         PadLockOpen->color = Color{1.f, 1.f, 1.f, 0.f};
@@ -140,7 +140,7 @@ Routine StoreButton::UnlockRoutine() {
         engine().Tweens().Fade(PadLockOpen->gameObject(), 1.f, 0.5f);
     }
     co_await Wait(2.5f);
-    if (PadLockCanvasGroup) FadeGroup(engine(), PadLockCanvasGroup, 0.f, 1.f);
+    if (PadLockCanvasGroup) FadeButtonGroup(engine(), PadLockCanvasGroup, 0.f, 1.f);
     if (mw::SchoolItemSave* r = Record()) r->Locked = false;
     if (Main* m = Main::main()) m->RequestSave();
     unlocking_ = false;
@@ -258,7 +258,7 @@ void StoreButtons::ShowHint(const std::string& schoolItemItemName) {
     if (!Hint) return;
     engine().Tweens().Kill(Hint->gameObject());
     Hint->alpha = 0.f;
-    FadeGroup(engine(), Hint, 1.f, 0.3f);
+    FadeButtonGroup(engine(), Hint, 1.f, 0.3f);
 }
 
 void StoreButtons::HideHint() {

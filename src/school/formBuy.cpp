@@ -31,7 +31,7 @@ namespace mw {
 
 namespace {
 
-void PlaySound(const std::string& name, float delay = 0.f) {
+void PlayBuySound(const std::string& name, float delay = 0.f) {
     if (Platform* p = Platform::Get()) p->GetAudio().Play(name, 1.f, 1.f, delay);
 }
 
@@ -40,7 +40,7 @@ std::string TextOf(const std::string& term) {
     return p ? p->GetLocalization().Text(term) : term;
 }
 
-TweenHandle FadeGroup(Engine& e, CanvasGroup* group, float to, float seconds) {
+TweenHandle FadeBuyGroup(Engine& e, CanvasGroup* group, float to, float seconds) {
     return e.Tweens().To(
         group->gameObject()->Id(), [group] { return group->alpha; }, [group](float a) { group->alpha = a; },
         to, seconds);
@@ -50,7 +50,7 @@ CanvasGroup* GroupOf(const Button* b) {
     return b ? b->gameObject()->GetComponent<CanvasGroup>() : nullptr;
 }
 
-Vec2 CanvasCentre(const GameObject* o) {
+Vec2 CanvasCentreOf(const GameObject* o) {
     const UIRect* r = o ? o->GetComponent<UIRect>() : nullptr;
     return r ? r->CanvasRect().Center() : Vec2{};
 }
@@ -156,7 +156,7 @@ void formBuy::Show(mw::StoreButton& _button, Vec3 _position) {
         GameObject* o = e ? e->Resolve(self) : nullptr;
         if (formBuy* f = o ? o->GetComponent<formBuy>() : nullptr) f->SetButtonsInteractable(true);
     });
-    PlaySound("sfx-frame-show");
+    PlayBuySound("sfx-frame-show");
 }
 
 void formBuy::Buy() {
@@ -165,7 +165,7 @@ void formBuy::Buy() {
     SchoolItemSave* record = StoreButton ? StoreButton->Record() : nullptr;
     if (!d || !record || record->Bought != -1) return;
     if (d->Gold < Price) {
-        PlaySound("sfx-needmorecoins");
+        PlayBuySound("sfx-needmorecoins");
         if (btBuy) btBuy->interactable = false;
         if (labelNeedMore) labelNeedMore->SetText(FormatNumber(TextOf("needmorecoins"), Price - d->Gold));
         needMore_.Kill();
@@ -176,15 +176,15 @@ void formBuy::Buy() {
         if (price && need) {
             price->alpha = 1.f;
             need->alpha = 0.f;
-            FadeGroup(engine(), price, 0.f, 0.5f);
-            FadeGroup(engine(), need, 1.f, 0.5f);
+            FadeBuyGroup(engine(), price, 0.f, 0.5f);
+            FadeBuyGroup(engine(), need, 1.f, 0.5f);
         }
         needMore_ = engine().Tweens().DelayedCall(
             kNeedMoreSeconds,
             [this, price, need, buy] {
                 if (price && need) {
-                    FadeGroup(engine(), price, 1.f, 0.5f);
-                    FadeGroup(engine(), need, 0.f, 0.5f).OnComplete([buy] {
+                    FadeBuyGroup(engine(), price, 1.f, 0.5f);
+                    FadeBuyGroup(engine(), need, 0.f, 0.5f).OnComplete([buy] {
                         if (buy) buy->interactable = true;
                     });
                 } else if (buy) {
@@ -195,12 +195,12 @@ void formBuy::Buy() {
         return;
     }
 
-    PlaySound("hiss", 2.f);
-    PlaySound("buy_item");
+    PlayBuySound("hiss", 2.f);
+    PlayBuySound("buy_item");
     d->AddGold(-Price);
     if (btBuy) {
         btBuy->interactable = false;
-        if (CanvasGroup* g = GroupOf(btBuy)) FadeGroup(engine(), g, 0.f, 0.3f);
+        if (CanvasGroup* g = GroupOf(btBuy)) FadeBuyGroup(engine(), g, 0.f, 0.3f);
     }
     const int variant = Chosen();
     record->Bought = variant;
@@ -236,7 +236,7 @@ void formBuy::Buy() {
     m->SetBlockedUITickCount(5.f);
     // On disk before the game goes on: a quit or a kill moments later keeps the coins paid and the reward.
     if (!(m->Save() && m->Flush())) Log::Error("The purchase of " + record->Item + " could not be saved");
-    const Vec2 from = CanvasCentre(chosen ? chosen->gameObject() : gameObject());
+    const Vec2 from = CanvasCentreOf(chosen ? chosen->gameObject() : gameObject());
     if (RewardFlight) RewardFlight(reward, Vec3{from.x, from.y, 0.f});
 }
 
@@ -252,7 +252,7 @@ void formBuy::FlyIn(int variant) {
     const Vec2 scale = o->Parent() && o->Parent()->GetComponent<UIRect>()
                            ? o->Parent()->GetComponent<UIRect>()->CanvasScale()
                            : Vec2{1.f, 1.f};
-    const Vec2 delta = CanvasCentre(chosen->gameObject()) - rect->CanvasRect().Center();
+    const Vec2 delta = CanvasCentreOf(chosen->gameObject()) - rect->CanvasRect().Center();
     const Vec2 start{home.x + (scale.x != 0.f ? delta.x / scale.x : 0.f),
                      home.y + (scale.y != 0.f ? delta.y / scale.y : 0.f)};
     Engine& e = engine();
@@ -272,13 +272,13 @@ void formBuy::Change() {
     if (!record || record->Bought == -1) return;
     if (btChange) {
         btChange->interactable = false;
-        if (CanvasGroup* g = GroupOf(btChange)) FadeGroup(engine(), g, 0.f, 0.3f);
+        if (CanvasGroup* g = GroupOf(btChange)) FadeBuyGroup(engine(), g, 0.f, 0.3f);
     }
     const int before = record->Bought;
     record->Bought = Chosen();
     if (StoreButton->SchoolItem) StoreButton->SchoolItem->Buy(*record);
     Close();
-    if (record->Bought != before) PlaySound("hiss");
+    if (record->Bought != before) PlayBuySound("hiss");
     if (Main* m = Main::main()) m->Save();
 }
 

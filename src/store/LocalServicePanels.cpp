@@ -20,7 +20,7 @@ namespace mw {
 
 namespace {
 
-std::string Term(const std::string& term) {
+std::string StoreText(const std::string& term) {
     Platform* p = Platform::Get();
     return p ? p->GetLocalization().Text(term) : term;
 }
@@ -50,7 +50,7 @@ void LocalAdPanel::Present() {
     open_ = true;
     if (btClose) btClose->interactable = false;
     if (labelCountdown)
-        labelCountdown->SetText(Filled(Term("ad_countdown"), std::to_string(int(kVideoSeconds))));
+        labelCountdown->SetText(Filled(StoreText("ad_countdown"), std::to_string(int(kVideoSeconds))));
     Dialogs::ShowDialog(Form, 0.f, ShowDialogEffect::Fade);
 }
 
@@ -63,7 +63,7 @@ void LocalAdPanel::Update(float dt) {
     }
     const int left = static_cast<int>(std::ceil(kVideoSeconds - elapsed_));
     if (left > 0) {
-        if (labelCountdown) labelCountdown->SetText(Filled(Term("ad_countdown"), std::to_string(left)));
+        if (labelCountdown) labelCountdown->SetText(Filled(StoreText("ad_countdown"), std::to_string(left)));
         return;
     }
     if (btClose && !btClose->interactable) {
@@ -100,7 +100,7 @@ void LocalPurchasePanel::Present() {
     const Product* product = Purchases ? Purchases->Open() : nullptr;
     if (labelProduct && product)
         labelProduct->SetText(
-            Filled(Term("buy_product"), std::to_string(PurchaseLedger::DiamondsOf(product->id))));
+            Filled(StoreText("buy_product"), std::to_string(PurchaseLedger::DiamondsOf(product->id))));
     Dialogs::ShowDialog(Form, 0.f, ShowDialogEffect::Fade);
 }
 

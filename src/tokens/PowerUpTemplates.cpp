@@ -14,7 +14,7 @@ namespace mw {
 
 namespace {
 
-void Add(Pool& pool, const char* name, Pool::Builder b) {
+void AddPowerUpTemplate(Pool& pool, const char* name, Pool::Builder b) {
     if (!pool.HasTemplate(name)) pool.RegisterTemplate(name, std::move(b));
 }
 
@@ -33,10 +33,11 @@ void Blast(GameObject& o, const char* sprite, float from, float to, float second
 }  // namespace
 
 void RegisterPowerUpTemplates(Pool& pool) {
-    Add(pool, "Rocket", [](GameObject& o) { PowerUp3::BuildTemplate(o); });
-    Add(pool, "ExplodePowerUp1Trail", [](GameObject& o) { ExplodePowerUp01Trail::BuildTemplate(o); });
-    Add(pool, "BombParticle", [](GameObject& o) { BombParticle::BuildTemplate(o); });
-    Add(pool, "BombParticleExplode", [](GameObject& o) {
+    AddPowerUpTemplate(pool, "Rocket", [](GameObject& o) { PowerUp3::BuildTemplate(o); });
+    AddPowerUpTemplate(pool, "ExplodePowerUp1Trail",
+                       [](GameObject& o) { ExplodePowerUp01Trail::BuildTemplate(o); });
+    AddPowerUpTemplate(pool, "BombParticle", [](GameObject& o) { BombParticle::BuildTemplate(o); });
+    AddPowerUpTemplate(pool, "BombParticleExplode", [](GameObject& o) {
         ParticleBurst::Settings s;
         s.sprite = "ParticleEmber";
         s.count = 8;
@@ -46,7 +47,7 @@ void RegisterPowerUpTemplates(Pool& pool) {
         s.color = Color::Hex(0xffd36a);
         Blast(o, "BombParticleExplode", 0.5f, 1.2f, 0.45f, 0, s);  // the bomb returns it after 3 s
     });
-    Add(pool, "ExplodePowerUp1", [](GameObject& o) {
+    AddPowerUpTemplate(pool, "ExplodePowerUp1", [](GameObject& o) {
         ParticleBurst::Settings s;
         s.sprite = "ParticleSpark";
         s.count = 10;
@@ -55,7 +56,7 @@ void RegisterPowerUpTemplates(Pool& pool) {
         s.color = Color::Hex(0xe8fbff);
         Blast(o, "ExplodePowerUp1", 0.3f, 1.4f, 0.5f, 0.7f, s);
     });
-    Add(pool, "ExplodePowerUp2", [](GameObject& o) {
+    AddPowerUpTemplate(pool, "ExplodePowerUp2", [](GameObject& o) {
         ParticleBurst::Settings s;
         s.sprite = "ParticleEmber";
         s.count = 12;

@@ -7,7 +7,7 @@ namespace mw {
 
 namespace {
 
-constexpr std::array<const char*, TipoTokenCount> kNames = {
+constexpr std::array<const char*, TipoTokenCount> kTipoTokenNames = {
     "NoToken",      "Token",        "Rock",          "Gate",
     "Imp",          "LevelItem",    "Key1",          "Key2",
     "Key3",         "Key4",         "Lock1",         "Lock2",
@@ -27,7 +27,7 @@ int N(TipoToken t) {
 
 const char* TipoTokenName(TipoToken tipo) {
     const int i = N(tipo);
-    return i >= 0 && i < TipoTokenCount ? kNames[static_cast<size_t>(i)] : "";
+    return i >= 0 && i < TipoTokenCount ? kTipoTokenNames[static_cast<size_t>(i)] : "";
 }
 
 bool TipoTokenFromInt(int value, TipoToken& out) {
@@ -38,7 +38,7 @@ bool TipoTokenFromInt(int value, TipoToken& out) {
 
 bool TipoTokenFromName(const std::string& name, TipoToken& out) {
     for (int i = 0; i < TipoTokenCount; ++i) {
-        if (name == kNames[static_cast<size_t>(i)]) {
+        if (name == kTipoTokenNames[static_cast<size_t>(i)]) {
             out = static_cast<TipoToken>(i);
             return true;
         }

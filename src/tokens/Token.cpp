@@ -23,7 +23,7 @@ namespace mw {
 namespace {
 
 // A rock scores when it leaves the board, whether its last hit or a power-up took it.
-constexpr float kRockScore = 200;
+constexpr float kRockLeaveScore = 200;
 
 void Remove(std::vector<Token*>& list, Token* t) {
     list.erase(std::remove(list.begin(), list.end(), t), list.end());
@@ -379,7 +379,7 @@ void Token::OnDespawned() {
     if (b->isPlaying()) {
         if (Info.TipoToken == TipoToken::Gate) b->Objectives.Gate.QtdeCompleted += 1;
         if (Info.TipoToken == TipoToken::Rock) {
-            ScoreEffect::Spawn(kRockScore, gameObject()->Position(), 1);
+            ScoreEffect::Spawn(kRockLeaveScore, gameObject()->Position(), 1);
             b->Objectives.Rock.QtdeCompleted += 1;
         }
         if (Info.TipoToken == TipoToken::Metal) KillMetalTile();

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kKillScore = 30;
 
-bool Contains(const std::vector<Token*>& v, const Token* t) {
+bool ListHolds(const std::vector<Token*>& v, const Token* t) {
     return std::find(v.begin(), v.end(), t) != v.end();
 }
 
@@ -101,7 +101,7 @@ void Token::FazCombinacao() {
     auto visit = [&](Token* t) {
         t->Combinando = true;
         t->Wake();  // its fixed step clears the mark
-        if (!Contains(m, t)) m.push_back(t);
+        if (!ListHolds(m, t)) m.push_back(t);
         if (t->TempoParado < escolhido->TempoParado && t->_presoPattern == TabObstacle::None) escolhido = t;
     };
     const std::vector<Token*> partners = CombinandoCom;

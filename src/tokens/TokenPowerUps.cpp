@@ -30,7 +30,7 @@ struct AreaCell {
 };
 
 // Cells of each area, in firing order, relative to the power-up (row 0 is the top row).
-const std::vector<AreaCell>& Area(TipoToken kind) {
+const std::vector<AreaCell>& BlastArea(TipoToken kind) {
     static const std::vector<AreaCell> burst{{-1, -1, Arm::None}, {1, -1, Arm::None},  {-1, 1, Arm::None},
                                              {1, 1, Arm::None},   {-2, -2, Arm::None}, {2, -2, Arm::None},
                                              {-2, 2, Arm::None},  {2, 2, Arm::None}};
@@ -81,7 +81,7 @@ void Token::ExplodePowerUp() {
         return;
     }
 
-    const std::vector<AreaCell>& area = Area(Info.TipoToken);
+    const std::vector<AreaCell>& area = BlastArea(Info.TipoToken);
     if (area.empty()) return;
     const int explosion = NextExplosionId();
     float right = 0, left = 0, down = 0, up = 0;  // the running delay of each arm

@@ -30,15 +30,15 @@ class TokenMatchEffect : public Component {
     }
 };
 
-void Add(Pool& pool, const char* name, Pool::Builder b) {
+void AddTokenTemplate(Pool& pool, const char* name, Pool::Builder b) {
     if (!pool.HasTemplate(name)) pool.RegisterTemplate(name, std::move(b));
 }
 
 }  // namespace
 
 void RegisterTokenTemplates(Pool& pool) {
-    Add(pool, "Token", [](GameObject& o) { Token::BuildTemplate(o); });
-    Add(pool, "TokenMatchEffect", [](GameObject& o) {
+    AddTokenTemplate(pool, "Token", [](GameObject& o) { Token::BuildTemplate(o); });
+    AddTokenTemplate(pool, "TokenMatchEffect", [](GameObject& o) {
         o.layer = "Board";
         o.AddComponent<Sprite>("TokenMatchEffect", 100);
         ParticleBurst::Settings sparks;
@@ -52,10 +52,10 @@ void RegisterTokenTemplates(Pool& pool) {
         o.AddComponent<TokenMatchEffect>();
         o.AddComponent<TokenMatchScript>();
     });
-    Add(pool, "prefab_score", [](GameObject& o) { ScoreEffect::BuildTemplate(o); });
-    Add(pool, "prefab_coinbonus", [](GameObject& o) { CoinBonus::BuildTemplate(o); });
-    Add(pool, "prefab_diamonduse", [](GameObject& o) { DiamondUse::BuildTemplate(o); });
-    Add(pool, "GoldTokenFound", [](GameObject& o) { GoldTokenFound::BuildTemplate(o); });
+    AddTokenTemplate(pool, "prefab_score", [](GameObject& o) { ScoreEffect::BuildTemplate(o); });
+    AddTokenTemplate(pool, "prefab_coinbonus", [](GameObject& o) { CoinBonus::BuildTemplate(o); });
+    AddTokenTemplate(pool, "prefab_diamonduse", [](GameObject& o) { DiamondUse::BuildTemplate(o); });
+    AddTokenTemplate(pool, "GoldTokenFound", [](GameObject& o) { GoldTokenFound::BuildTemplate(o); });
     RegisterPowerUpTemplates(pool);
 }
 

@@ -64,16 +64,16 @@ TEST(PublisherAndLanguageExternsions, ListsInOrder) {
     EXPECT_EQ(PublisherAndLanguageExternsions::SitePublishers.size(), 9u);
 }
 
-struct VersionCase {
+struct ConfigVersionCase {
     GameVersion version;
     const char* text;
     const char* withLabel;
 };
-void PrintTo(const VersionCase& c, std::ostream* os) {
+void PrintTo(const ConfigVersionCase& c, std::ostream* os) {
     *os << c.version.Major << "." << c.version.Minor << "." << c.version.Build;
 }
 
-class GameVersionText : public ::testing::TestWithParam<VersionCase> {};
+class GameVersionText : public ::testing::TestWithParam<ConfigVersionCase> {};
 
 TEST_P(GameVersionText, Forms) {
     EXPECT_EQ(GetParam().version.GameVersionAsText(), GetParam().text);
@@ -82,9 +82,11 @@ TEST_P(GameVersionText, Forms) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameVersionText,
-    ::testing::Values(VersionCase{{0, 1, 0}, "0.1", "0.1 Beta"}, VersionCase{{1, 2, 5}, "1.2.5", "1.2.5"},
-                      VersionCase{{0, 1, 1}, "0.1.1", "0.1.1 Beta"}, VersionCase{{2, 0, -3}, "2.0", "2.0"},
-                      VersionCase{{-1, 4, 0}, "-1.4", "-1.4 Beta"}),
+    ::testing::Values(ConfigVersionCase{{0, 1, 0}, "0.1", "0.1 Beta"},
+                      ConfigVersionCase{{1, 2, 5}, "1.2.5", "1.2.5"},
+                      ConfigVersionCase{{0, 1, 1}, "0.1.1", "0.1.1 Beta"},
+                      ConfigVersionCase{{2, 0, -3}, "2.0", "2.0"},
+                      ConfigVersionCase{{-1, 4, 0}, "-1.4", "-1.4 Beta"}),
     [](const auto& row) {
         std::string name = "V";
         for (const int part : {row.param.version.Major, row.param.version.Minor, row.param.version.Build})

@@ -57,16 +57,16 @@ TEST(GameUtils, ValueOutsideTheTableHasNoNameOrCode) {
     EXPECT_EQ(GameUtils::AsLanguageCode(static_cast<GameLanguage>(-1)), "");
 }
 
-struct NameCase {
+struct UtilsNameCase {
     const char* name;
     GameLanguage expected;
     const char* flag;
 };
-void PrintTo(const NameCase& c, std::ostream* os) {
+void PrintTo(const UtilsNameCase& c, std::ostream* os) {
     *os << '"' << c.name << '"';
 }
 
-class GameUtilsAsGameLanguage : public ::testing::TestWithParam<NameCase> {};
+class GameUtilsAsGameLanguage : public ::testing::TestWithParam<UtilsNameCase> {};
 
 TEST_P(GameUtilsAsGameLanguage, SubstringInFixedOrder) {
     EXPECT_EQ(GameUtils::AsGameLanguage(GetParam().name), GetParam().expected) << GetParam().name;
@@ -75,13 +75,13 @@ TEST_P(GameUtilsAsGameLanguage, SubstringInFixedOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameUtilsAsGameLanguage,
-    ::testing::Values(NameCase{"", GameLanguage::English, "Usa"},
-                      NameCase{"Klingon", GameLanguage::English, "Usa"},
-                      NameCase{"FRENCH", GameLanguage::French, "France"},
-                      NameCase{"Brazilian Portuguese", GameLanguage::Portuguese, "Brazil"},
-                      NameCase{"German-Portuguese", GameLanguage::Portuguese, "Brazil"},
-                      NameCase{"French (English subtitles)", GameLanguage::English, "Usa"},
-                      NameCase{"Swiss German", GameLanguage::German, "Germany"}),
+    ::testing::Values(UtilsNameCase{"", GameLanguage::English, "Usa"},
+                      UtilsNameCase{"Klingon", GameLanguage::English, "Usa"},
+                      UtilsNameCase{"FRENCH", GameLanguage::French, "France"},
+                      UtilsNameCase{"Brazilian Portuguese", GameLanguage::Portuguese, "Brazil"},
+                      UtilsNameCase{"German-Portuguese", GameLanguage::Portuguese, "Brazil"},
+                      UtilsNameCase{"French (English subtitles)", GameLanguage::English, "Usa"},
+                      UtilsNameCase{"Swiss German", GameLanguage::German, "Germany"}),
     [](const auto& row) {
         std::string name = *row.param.name ? row.param.name : "Empty";
         for (char& ch : name)
@@ -89,32 +89,32 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-struct TimeCase {
+struct UtilsTimeCase {
     int seconds;
     const char* short_;
     const char* withoutLabels;
 };
-void PrintTo(const TimeCase& c, std::ostream* os) {
+void PrintTo(const UtilsTimeCase& c, std::ostream* os) {
     *os << c.seconds << " s";
 }
 
-class GameUtilsTimeText : public ::testing::TestWithParam<TimeCase> {};
+class GameUtilsTimeText : public ::testing::TestWithParam<UtilsTimeCase> {};
 
 TEST_P(GameUtilsTimeText, Forms) {
     EXPECT_EQ(GameUtils::SecondsToTimeText(GetParam().seconds), GetParam().short_);
     EXPECT_EQ(GameUtils::SecondsToTimeTextWithOutLabels(GetParam().seconds), GetParam().withoutLabels);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GameUtilsTimeText,
-                         ::testing::Values(TimeCase{0, "0:00", "00:00"}, TimeCase{59, "0:59", "00:59"},
-                                           TimeCase{75, "1:15", "01:15"}, TimeCase{3599, "59:59", "59:59"},
-                                           TimeCase{3600, "0:00", "01:00:00"},
-                                           TimeCase{3630, "0:30", "01:00:30"},
-                                           TimeCase{3725, "2:05", "01:02:05"}, TimeCase{-4, "0:00", "00:00"}),
-                         [](const auto& row) {
-                             const int s = row.param.seconds;
-                             return (s < 0 ? "Minus" : "") + std::to_string(s < 0 ? -s : s) + "Seconds";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameUtilsTimeText,
+    ::testing::Values(UtilsTimeCase{0, "0:00", "00:00"}, UtilsTimeCase{59, "0:59", "00:59"},
+                      UtilsTimeCase{75, "1:15", "01:15"}, UtilsTimeCase{3599, "59:59", "59:59"},
+                      UtilsTimeCase{3600, "0:00", "01:00:00"}, UtilsTimeCase{3630, "0:30", "01:00:30"},
+                      UtilsTimeCase{3725, "2:05", "01:02:05"}, UtilsTimeCase{-4, "0:00", "00:00"}),
+    [](const auto& row) {
+        const int s = row.param.seconds;
+        return (s < 0 ? "Minus" : "") + std::to_string(s < 0 ? -s : s) + "Seconds";
+    });
 
 TEST(GameUtilsShuffle, ShortListsDrawNothing) {
     Random random(7);

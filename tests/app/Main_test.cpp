@@ -59,16 +59,16 @@ TEST_F(Controller, ASecondOneDestroysItselfAndTheFirstStays) {
     EXPECT_EQ(world.GetEngine().FindComponents<Main>().size(), 1u);
 }
 
-struct BlockCase {
+struct MainBlockCase {
     const char* name;
     float before;
     float asked;
     float after;
 };
 
-class InputBlock : public Controller, public testing::WithParamInterface<BlockCase> {};
+class InputBlock : public Controller, public testing::WithParamInterface<MainBlockCase> {};
 
-void PrintTo(const BlockCase& c, std::ostream* os) {
+void PrintTo(const MainBlockCase& c, std::ostream* os) {
     *os << c.name;
 }
 
@@ -79,9 +79,9 @@ TEST_P(InputBlock, IsRaisedNeverLowered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InputBlock,
-                         testing::Values(BlockCase{"LongerStays", 2.f, 0.5f, 2.f},
-                                         BlockCase{"ShorterIsRaised", 0.f, 0.5f, 0.5f},
-                                         BlockCase{"EqualStays", 1.f, 1.f, 1.f}),
+                         testing::Values(MainBlockCase{"LongerStays", 2.f, 0.5f, 2.f},
+                                         MainBlockCase{"ShorterIsRaised", 0.f, 0.5f, 0.5f},
+                                         MainBlockCase{"EqualStays", 1.f, 1.f, 1.f}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Controller, TheBlockCountsDownEachFixedStepAndItsLayerTakesThePointerMeanwhile) {

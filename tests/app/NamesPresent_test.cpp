@@ -36,8 +36,8 @@ namespace mw {
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kAssets = MOONWICK_SOURCE_ASSETS;
-const fs::path kSource = kAssets.parent_path() / "src";
+const fs::path kAssetsRoot = MOONWICK_SOURCE_ASSETS;
+const fs::path kSource = kAssetsRoot.parent_path() / "src";
 
 enum class Kind { Sound, Playlist, Term, Sprite, Spawned, Template };
 
@@ -367,7 +367,7 @@ const Found& CodeAndLevels() {
             if (entry.is_regular_file() && (ext == ".cpp" || ext == ".h"))
                 Scan(entry.path(), ReadAll(entry.path()), f);
         }
-        for (const auto& entry : fs::directory_iterator(kAssets / "levels")) {
+        for (const auto& entry : fs::directory_iterator(kAssetsRoot / "levels")) {
             const std::string where = "assets/levels/" + entry.path().filename().string();
             const nlohmann::json level = nlohmann::json::parse(ReadAll(entry.path()), nullptr, false);
             if (!level.is_discarded()) CollectLevelNames(level, "", where, f);
@@ -432,7 +432,7 @@ TEST(NamesPresent, TheRuleFindsTheLookupsOfEveryKind) {
 TEST(NamesPresent, EverySoundAndPlaylistPlayedHasARow) {
     LogCapture log;
     const SoundRecipeTable table =
-        SoundRecipeTable::Parse(ReadAll(kAssets / "sounds" / "recipes.tsv"), "recipes.tsv");
+        SoundRecipeTable::Parse(ReadAll(kAssetsRoot / "sounds" / "recipes.tsv"), "recipes.tsv");
     EXPECT_TRUE(log.Lines().empty()) << "the shipped recipe table has broken rows: " << log.Lines().front();
     std::set<std::string> sounds, playlists;
     for (const SoundRecipe& r : table.sounds)
@@ -440,7 +440,7 @@ TEST(NamesPresent, EverySoundAndPlaylistPlayedHasARow) {
     for (const PlaylistRecipe& p : table.playlists)
         playlists.insert(p.name);
     for (const MusicRecipe& m : table.music)
-        EXPECT_TRUE(fs::is_regular_file(kAssets / m.file))
+        EXPECT_TRUE(fs::is_regular_file(kAssetsRoot / m.file))
             << "music " << m.name << ": no file assets/" << m.file;
     for (const Use& u : UsesOf(Kind::Sound))
         EXPECT_TRUE(sounds.count(u.name)) << u.where << " plays \"" << u.name << "\", which has no recipe";
@@ -451,7 +451,7 @@ TEST(NamesPresent, EverySoundAndPlaylistPlayedHasARow) {
 
 TEST(NamesPresent, EverySpriteNamedHasItsPicture) {
     for (const Use& u : UsesOf(Kind::Sprite, true))
-        EXPECT_TRUE(fs::is_regular_file(kAssets / "sprites" / (u.name + ".svg")))
+        EXPECT_TRUE(fs::is_regular_file(kAssetsRoot / "sprites" / (u.name + ".svg")))
             << u.where << " shows \"" << u.name << "\", which has no assets/sprites/" << u.name << ".svg";
 }
 
@@ -475,7 +475,7 @@ TEST(NamesPresent, EveryTemplateSpawnedIsRegistered) {
 class TermTables : public testing::Test {
   protected:
     void SetUp() override {
-        for (const auto& entry : fs::directory_iterator(kAssets / "i18n"))
+        for (const auto& entry : fs::directory_iterator(kAssetsRoot / "i18n"))
             if (entry.path().extension() == ".tsv")
                 tables[entry.path().stem().string()] = TermTable(entry.path());
         ASSERT_EQ(tables.size(), 11u);

@@ -18,15 +18,16 @@ TEST(SaveDataJson, LayoutBaseFieldsFirstInDeclarationOrder) {
     ann.GetPowerUpSave(LevelPowerUps::Hammer).Add(2);
     ann.SaveData.GetSchoolItem("Desk", true);
     ann.SaveData.PlayerDialog.Dialogs.push_back("dialog26");
-    EXPECT_EQ(ToJson(data),
-              R"({"CustomCursor":true,"FullScreen":true,"MusicVolume":0.7,"SfxVolume":0.7,)"
-              R"("ActivePlayerIndex":-1,"GameLanguage":"","playerList":[{"SaveData":{"Name":"Ann","Gold":0,)"
-              R"("Diamond":0,"Score":0.0,"UnlockedLevel":1,"Level":1,"MapOffSet":2730.0,"Ending":false,)"
-              R"("Levels":[{"Level":3,"Played":false,"Completed":true,"Movements":0,"Time":0}],)"
-              R"("PowerUp":[{"PowerUp":2,"Unlocked":false,"Qtde":2}],"GoldCollected":[],)"
-              R"("SchoolItems":[{"Item":"Desk","Locked":false,"Bought":-1}],"Help":[],)"
-              R"("PlayerDialog":{"Dialogs":["dialog26"]},"ShowHelp":true,"ShowHint":true,"NeedShowAd":0,"Purchases":[]},)"
-              R"("Ending":0}],"TermsPrivacyAccepted":false})");
+    EXPECT_EQ(
+        ToJson(data),
+        R"({"CustomCursor":true,"FullScreen":true,"MusicVolume":0.7,"SfxVolume":0.7,)"
+        R"("ActivePlayerIndex":-1,"GameLanguage":"","playerList":[{"SaveData":{"Name":"Ann","Gold":0,)"
+        R"("Diamond":0,"Score":0.0,"UnlockedLevel":1,"Level":1,"MapOffSet":2730.0,"Ending":false,)"
+        R"("Levels":[{"Level":3,"Played":false,"Completed":true,"Movements":0,"Time":0}],)"
+        R"("PowerUp":[{"PowerUp":2,"Unlocked":false,"Qtde":2}],"GoldCollected":[],)"
+        R"("SchoolItems":[{"Item":"Desk","Locked":false,"Bought":-1}],"Help":[],)"
+        R"("PlayerDialog":{"Dialogs":["dialog26"]},"ShowHelp":true,"ShowHint":true,"NeedShowAd":0,"Purchases":[]},)"
+        R"("Ending":0}],"TermsPrivacyAccepted":false})");
 }
 
 TEST(SaveDataJson, FileWithoutNewerKeysKeepsTheirDefaults) {
@@ -72,21 +73,21 @@ TEST(SaveDataJson, RoundTripKeepsEveryProfile) {
     EXPECT_EQ(read.playerList[1].SaveData.PowerUp[0].PowerUp, LevelPowerUps::Lightning);
 }
 
-struct ScoreCase {
+struct SaveScoreCase {
     const char* name;
     const char* written;  // the "Score" value as a file holds it
     double loaded;
 };
-void PrintTo(const ScoreCase& c, std::ostream* os) {
+void PrintTo(const SaveScoreCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SavedScore : public ::testing::TestWithParam<ScoreCase> {};
+class SavedScore : public ::testing::TestWithParam<SaveScoreCase> {};
 
 // Scores past 2^24 keep every point through a booking and a save, and files written with the old
 // float score still load.
 TEST_P(SavedScore, LoadsAndKeepsEveryPointThroughASave) {
-    const ScoreCase& c = GetParam();
+    const SaveScoreCase& c = GetParam();
     SaveData data;
     std::string error;
     ASSERT_TRUE(
@@ -102,10 +103,10 @@ TEST_P(SavedScore, LoadsAndKeepsEveryPointThroughASave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, SavedScore,
-                         ::testing::Values(ScoreCase{"OldFloatFile", "4567.5", 4567.5},
-                                           ScoreCase{"OldWholeFloat", "16777216.0", 16777216.0},
-                                           ScoreCase{"Integer", "16777217", 16777217.0},
-                                           ScoreCase{"FarPastFloat", "1099511627779", 1099511627779.0}),
+                         ::testing::Values(SaveScoreCase{"OldFloatFile", "4567.5", 4567.5},
+                                           SaveScoreCase{"OldWholeFloat", "16777216.0", 16777216.0},
+                                           SaveScoreCase{"Integer", "16777217", 16777217.0},
+                                           SaveScoreCase{"FarPastFloat", "1099511627779", 1099511627779.0}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(PlayerSaveData, FindOrCreateAddsOnceAndKeepsReferencesValid) {

@@ -22,7 +22,7 @@ using testing_support::FifoFeeder;
 using testing_support::KindAt;
 using testing_support::MakeFifo;
 using testing_support::TempFolder;
-using Gate = testing_support::WriterGate;
+using WriterGate = testing_support::WriterGate;
 
 // A save folder of its own, the controller's hooks recorded as text.
 class SaveGameTest : public ::testing::Test {
@@ -346,7 +346,7 @@ class SaveGameQueued : public SaveGameTest {
 };
 
 TEST_F(SaveGameQueued, SavesReturnBeforeTheDiskAndTheLatestWins) {
-    Gate gate;
+    WriterGate gate;
     writer.Post("busy", gate.Job());
     SaveData data = Profiles(10);
     EXPECT_TRUE(queued.Save(data, nullptr));

@@ -15,20 +15,20 @@ namespace {
 
 enum class Op { EnabledFalse, EnabledTrue, Disable, EnableTrue, EnableFalse };
 
-struct SwitchCase {
+struct InputSwitchCase {
     const char* name;
     std::vector<Op> ops;
     bool inputOn;
     int warnings;
 };
-void PrintTo(const SwitchCase& c, std::ostream* os) {
+void PrintTo(const InputSwitchCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class InputSwitch : public DialogWorld, public testing::WithParamInterface<SwitchCase> {};
+class InputSwitch : public DialogWorld, public testing::WithParamInterface<InputSwitchCase> {};
 
 TEST_P(InputSwitch, CallsLeaveThePointerInputOnOrOff) {
-    const SwitchCase& c = GetParam();
+    const InputSwitchCase& c = GetParam();
     LogCapture log;
     for (Op op : c.ops) {
         switch (op) {
@@ -65,17 +65,18 @@ using O = Op;
 INSTANTIATE_TEST_SUITE_P(
     Sequences, InputSwitch,
     testing::Values(
-        SwitchCase{
+        InputSwitchCase{
             "PropertyFalseTwiceThenTrueIsOn", {O::EnabledFalse, O::EnabledFalse, O::EnabledTrue}, true, 0},
-        SwitchCase{"PropertyFalseIsOff", {O::EnabledFalse}, false, 0},
-        SwitchCase{"TwoDisablesOneEnableStaysOff", {O::Disable, O::Disable, O::EnableTrue}, false, 0},
-        SwitchCase{
+        InputSwitchCase{"PropertyFalseIsOff", {O::EnabledFalse}, false, 0},
+        InputSwitchCase{"TwoDisablesOneEnableStaysOff", {O::Disable, O::Disable, O::EnableTrue}, false, 0},
+        InputSwitchCase{
             "TwoDisablesTwoEnablesIsOn", {O::Disable, O::Disable, O::EnableTrue, O::EnableTrue}, true, 0},
-        SwitchCase{"EnableFalseIsADisable", {O::EnableFalse, O::Disable, O::EnableTrue}, false, 0},
-        SwitchCase{"EnableWithoutDisableWarns", {O::EnableTrue}, true, 1},
-        SwitchCase{"AfterAnExtraEnableTheNextDisableKeepsInputOn", {O::EnableTrue, O::Disable}, true, 1},
-        SwitchCase{"PropertyAndCallsShareTheCount", {O::EnabledFalse, O::Disable, O::EnabledTrue}, false, 0}),
-    [](const testing::TestParamInfo<SwitchCase>& i) { return std::string(i.param.name); });
+        InputSwitchCase{"EnableFalseIsADisable", {O::EnableFalse, O::Disable, O::EnableTrue}, false, 0},
+        InputSwitchCase{"EnableWithoutDisableWarns", {O::EnableTrue}, true, 1},
+        InputSwitchCase{"AfterAnExtraEnableTheNextDisableKeepsInputOn", {O::EnableTrue, O::Disable}, true, 1},
+        InputSwitchCase{
+            "PropertyAndCallsShareTheCount", {O::EnabledFalse, O::Disable, O::EnabledTrue}, false, 0}),
+    [](const testing::TestParamInfo<InputSwitchCase>& i) { return std::string(i.param.name); });
 
 TEST_F(DialogWorld, InputOffSwallowsClicksAndEndsAHeldPress) {
     int clicks = 0;

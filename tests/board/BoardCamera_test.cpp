@@ -194,7 +194,7 @@ void PrintTo(const InputCase& c, std::ostream* os) {
 
 // Two fingers about cell (3, 3), from `apartFrom` to `apartTo` pixels across and moved by `move` over
 // six frames, then lifted.
-void TwoFingers(test::TestWorld& w, float apartFrom, float apartTo, Vec2 move) {
+void TouchTwoFingers(test::TestWorld& w, float apartFrom, float apartTo, Vec2 move) {
     Input& in = w.GetEngine().GetInput();
     const Vec2 m = w.Centre(3, 3);
     in.TouchBegin(0, m - Vec2{apartFrom / 2, 0});
@@ -238,57 +238,58 @@ TEST_P(LevelInput, ZoomsAndPansTheBoardCamera) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelInput,
-    ::testing::Values(
-        InputCase{"SpreadingFingers", [](test::TestWorld& w) { TwoFingers(w, 100, 300, {}); }, 0.8f, false},
-        InputCase{"ClosingFingersPastTheRest", [](test::TestWorld& w) { TwoFingers(w, 400, 100, {}); }, 1.1f,
-                  false},
-        InputCase{"SpreadThenSwipeLeft",
-                  [](test::TestWorld& w) {
-                      TwoFingers(w, 100, 600, {});
-                      TwoFingers(w, 100, 100, {-60, 0});
-                  },
-                  0.5f, true},
-        InputCase{"FingersOnAForm",
-                  [](test::TestWorld& w) {
-                      w.board()->ModalOpen = [] { return true; };
-                      TwoFingers(w, 100, 300, {-60, 0});
-                  },
-                  1.f, false},
-        InputCase{"FingersHeldStill", [](test::TestWorld& w) { TwoFingers(w, 200, 200, {}); }, 1.f, false},
-        InputCase{"WheelUpTwoNotches",
-                  [](test::TestWorld& w) {
-                      w.GetEngine().GetInput().MouseWheel({0, 2});
-                      w.Frames(1);
-                  },
-                  0.9f, false},
-        InputCase{"PlusThenMinusThenPlus",
-                  [](test::TestWorld& w) {
-                      for (Key k : {Key::Plus, Key::Minus, Key::Plus}) {
-                          w.GetEngine().GetInput().KeyDown(k);
-                          w.Frames(1);
-                          w.GetEngine().GetInput().KeyUp(k);
-                          w.Frames(1);
-                      }
-                  },
-                  0.95f, false},
-        InputCase{"MinusAtRestShowsNoMore",
-                  [](test::TestWorld& w) {
-                      w.GetEngine().GetInput().KeyDown(Key::Minus);
-                      w.Frames(1);
-                  },
-                  1.f, false}),
+    ::testing::Values(InputCase{"SpreadingFingers",
+                                [](test::TestWorld& w) { TouchTwoFingers(w, 100, 300, {}); }, 0.8f, false},
+                      InputCase{"ClosingFingersPastTheRest",
+                                [](test::TestWorld& w) { TouchTwoFingers(w, 400, 100, {}); }, 1.1f, false},
+                      InputCase{"SpreadThenSwipeLeft",
+                                [](test::TestWorld& w) {
+                                    TouchTwoFingers(w, 100, 600, {});
+                                    TouchTwoFingers(w, 100, 100, {-60, 0});
+                                },
+                                0.5f, true},
+                      InputCase{"FingersOnAForm",
+                                [](test::TestWorld& w) {
+                                    w.board()->ModalOpen = [] { return true; };
+                                    TouchTwoFingers(w, 100, 300, {-60, 0});
+                                },
+                                1.f, false},
+                      InputCase{"FingersHeldStill",
+                                [](test::TestWorld& w) { TouchTwoFingers(w, 200, 200, {}); }, 1.f, false},
+                      InputCase{"WheelUpTwoNotches",
+                                [](test::TestWorld& w) {
+                                    w.GetEngine().GetInput().MouseWheel({0, 2});
+                                    w.Frames(1);
+                                },
+                                0.9f, false},
+                      InputCase{"PlusThenMinusThenPlus",
+                                [](test::TestWorld& w) {
+                                    for (Key k : {Key::Plus, Key::Minus, Key::Plus}) {
+                                        w.GetEngine().GetInput().KeyDown(k);
+                                        w.Frames(1);
+                                        w.GetEngine().GetInput().KeyUp(k);
+                                        w.Frames(1);
+                                    }
+                                },
+                                0.95f, false},
+                      InputCase{"MinusAtRestShowsNoMore",
+                                [](test::TestWorld& w) {
+                                    w.GetEngine().GetInput().KeyDown(Key::Minus);
+                                    w.Frames(1);
+                                },
+                                1.f, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // What shows the whole board again however close the player was.
-struct EndCase {
+struct CameraEndCase {
     const char* name;
     std::function<void(test::TestWorld&)> cause;
 };
-void PrintTo(const EndCase& c, std::ostream* os) {
+void PrintTo(const CameraEndCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ZoomEnds : public LevelInputBase, public ::testing::WithParamInterface<EndCase> {};
+class ZoomEnds : public LevelInputBase, public ::testing::WithParamInterface<CameraEndCase> {};
 
 TEST_P(ZoomEnds, BackToTheRestView) {
     BoardCamera* zoom = BoardCamera::instance;
@@ -303,31 +304,31 @@ TEST_P(ZoomEnds, BackToTheRestView) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ZoomEnds,
-    ::testing::Values(EndCase{"EndOfPlay",
-                              [](test::TestWorld& w) {
-                                  w.board()->Skip();  // every goal met: the board waits for the end
-                                  for (int i = 0;
-                                       i < 60 * 30 && w.board()->Status == BoardStatus::bsCompletedWaitFinish;
-                                       ++i)
-                                      w.Frames(1);
-                                  ASSERT_NE(w.board()->Status, BoardStatus::bsCompletedWaitFinish);
-                              }},
-                      EndCase{"AHelpOpens",
-                              [](test::TestWorld& w) {
-                                  LevelInterface* screen = BuildLevelScreen(w.GetEngine(), *w.board());
-                                  ASSERT_NE(screen, nullptr);
-                                  ASSERT_NE(screen->formHelpBonusPowerUpCasual, nullptr);
-                                  screen->ShowHelpForm(screen->formHelpBonusPowerUpCasual);
-                                  w.Seconds(0.35);
-                              }},
-                      EndCase{"ATutorialBubbleOpens",
-                              [](test::TestWorld& w) {
-                                  ASSERT_NE(BuildLevelScreen(w.GetEngine(), *w.board()), nullptr);
-                                  ASSERT_NE(LevelHelp::instance, nullptr);
-                                  ASSERT_TRUE(LevelHelp::instance->CheckNeedShowHelp({"help_keylock"}, 0, 0,
-                                                                                     {}, false));
-                                  w.Seconds(0.35);
-                              }}),
+    ::testing::Values(CameraEndCase{"EndOfPlay",
+                                    [](test::TestWorld& w) {
+                                        w.board()->Skip();  // every goal met: the board waits for the end
+                                        for (int i = 0; i < 60 * 30 && w.board()->Status ==
+                                                                           BoardStatus::bsCompletedWaitFinish;
+                                             ++i)
+                                            w.Frames(1);
+                                        ASSERT_NE(w.board()->Status, BoardStatus::bsCompletedWaitFinish);
+                                    }},
+                      CameraEndCase{"AHelpOpens",
+                                    [](test::TestWorld& w) {
+                                        LevelInterface* screen = BuildLevelScreen(w.GetEngine(), *w.board());
+                                        ASSERT_NE(screen, nullptr);
+                                        ASSERT_NE(screen->formHelpBonusPowerUpCasual, nullptr);
+                                        screen->ShowHelpForm(screen->formHelpBonusPowerUpCasual);
+                                        w.Seconds(0.35);
+                                    }},
+                      CameraEndCase{"ATutorialBubbleOpens",
+                                    [](test::TestWorld& w) {
+                                        ASSERT_NE(BuildLevelScreen(w.GetEngine(), *w.board()), nullptr);
+                                        ASSERT_NE(LevelHelp::instance, nullptr);
+                                        ASSERT_TRUE(LevelHelp::instance->CheckNeedShowHelp({"help_keylock"},
+                                                                                           0, 0, {}, false));
+                                        w.Seconds(0.35);
+                                    }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

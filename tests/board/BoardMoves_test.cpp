@@ -37,20 +37,20 @@ Board& Loaded(TestWorld& w, const LevelFixture& level) {
     return *b;
 }
 
-struct CountCase {
+struct MoveCountCase {
     const char* name;
     std::vector<std::string> rows;
     int c1, r1, c2, r2;
     int qtde;
 };
-void PrintTo(const CountCase& c, std::ostream* os) {
+void PrintTo(const MoveCountCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class MoveCount : public ::testing::TestWithParam<CountCase> {};
+class MoveCount : public ::testing::TestWithParam<MoveCountCase> {};
 
 TEST_P(MoveCount, CountsTheRunsThroughTheMovedTokenAsIfSwapped) {
-    const CountCase& k = GetParam();
+    const MoveCountCase& k = GetParam();
     TestWorld w;
     Board& b = Loaded(w, LevelFixture{k.rows});
     ASSERT_TRUE(b.ShowHint(true));
@@ -65,9 +65,9 @@ TEST_P(MoveCount, CountsTheRunsThroughTheMovedTokenAsIfSwapped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, MoveCount,
-                         ::testing::Values(CountCase{"Three", kFiveAndThree, 3, 3, 3, 2, 2},
-                                           CountCase{"Five", kFiveAndThree, 6, 2, 6, 1, 4},
-                                           CountCase{"LShape", kCorner, 2, 3, 3, 3, 4}),
+                         ::testing::Values(MoveCountCase{"Three", kFiveAndThree, 3, 3, 3, 2, 2},
+                                           MoveCountCase{"Five", kFiveAndThree, 6, 2, 6, 1, 4},
+                                           MoveCountCase{"LShape", kCorner, 2, 3, 3, 3, 4}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(MoveFinder, RanksALineOfFiveBeforeALineOfThreeFoundEarlier) {

@@ -53,15 +53,15 @@ TEST(BoardBuild, OuterRingNeverBecomesVisibleEvenThroughSpawnToken) {
     }
 }
 
-struct FillCase {
+struct BoardFillCase {
     const char* name;
     LevelFixture level;
 };
-void PrintTo(const FillCase& c, std::ostream* os) {
+void PrintTo(const BoardFillCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class FillWithoutLines : public ::testing::TestWithParam<FillCase> {};
+class FillWithoutLines : public ::testing::TestWithParam<BoardFillCase> {};
 
 TEST_P(FillWithoutLines, NoThreeOfAColourAfterTheStart) {
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
@@ -74,13 +74,13 @@ TEST_P(FillWithoutLines, NoThreeOfAColourAfterTheStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FillWithoutLines,
-    ::testing::Values(FillCase{"FullBoard", LevelFixture{{"............", "............", "............",
-                                                          "............", "............", "............",
-                                                          "............", "............", "............"}}},
-                      FillCase{"StoredLinesAreBrokenToo", LevelFixture{{"111222333...", "1.........1.",
-                                                                        "1.........1.", "444.....555."}}},
-                      FillCase{"AroundHoles",
-                               LevelFixture{{"..#..#..", "........", "...##...", "........"}}}),
+    ::testing::Values(
+        BoardFillCase{"FullBoard", LevelFixture{{"............", "............", "............",
+                                                 "............", "............", "............",
+                                                 "............", "............", "............"}}},
+        BoardFillCase{"StoredLinesAreBrokenToo",
+                      LevelFixture{{"111222333...", "1.........1.", "1.........1.", "444.....555."}}},
+        BoardFillCase{"AroundHoles", LevelFixture{{"..#..#..", "........", "...##...", "........"}}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(BoardBuild, OneColourLevelStartsWithoutHangingAndSaysWhy) {
@@ -211,23 +211,23 @@ TEST(BoardBuild, SavingAndLoadingAgainGivesTheSameCellRecords) {
     EXPECT_EQ(BoardSaveLoad(*w2.board()).ToJsonText(), saved);
 }
 
-struct LimitCase {
+struct BoardLimitCase {
     const char* name;
     int movementsLimit, timeLimit;  // as a level file may hold them
     int movements;
     float timePlaying;
     int movesLeft, secondsLeft;  // what the completion records
 };
-void PrintTo(const LimitCase& c, std::ostream* os) {
+void PrintTo(const BoardLimitCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class LimitsAtCompletion : public ::testing::TestWithParam<LimitCase> {};
+class LimitsAtCompletion : public ::testing::TestWithParam<BoardLimitCase> {};
 
 // The moves and seconds left are worked out from the file's limits; the extremes an edited file
 // can hold saturate instead of overflowing.
 TEST_P(LimitsAtCompletion, GiveWhatIsLeftWithoutOverflow) {
-    const LimitCase& k = GetParam();
+    const BoardLimitCase& k = GetParam();
     TestWorld w;
     ASSERT_TRUE(w.Load(LevelFixture{{"..."}}));
     Board& b = *w.board();
@@ -244,11 +244,12 @@ TEST_P(LimitsAtCompletion, GiveWhatIsLeftWithoutOverflow) {
 constexpr int kMin = std::numeric_limits<int>::min();
 constexpr int kMax = std::numeric_limits<int>::max();
 
-INSTANTIATE_TEST_SUITE_P(Limits, LimitsAtCompletion,
-                         ::testing::Values(LimitCase{"Ordinary", 30, 60, 12, 20.7f, 18, 40},
-                                           LimitCase{"NegativeExtremes", kMin, kMin, 3, 5.0f, kMin, kMin},
-                                           LimitCase{"PositiveExtremes", kMax, kMax, 0, 0.0f, kMax, kMax}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Limits, LimitsAtCompletion,
+    ::testing::Values(BoardLimitCase{"Ordinary", 30, 60, 12, 20.7f, 18, 40},
+                      BoardLimitCase{"NegativeExtremes", kMin, kMin, 3, 5.0f, kMin, kMin},
+                      BoardLimitCase{"PositiveExtremes", kMax, kMax, 0, 0.0f, kMax, kMax}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace mw

@@ -16,7 +16,7 @@
 namespace mw::test {
 namespace {
 
-const std::vector<std::string> kBoard = {"12312", "34534", "12312", "34534"};
+const std::vector<std::string> kCellBoard = {"12312", "34534", "12312", "34534"};
 
 struct HitCase {
     const char* name;
@@ -37,7 +37,7 @@ class CellHits : public ::testing::TestWithParam<HitCase> {};
 TEST_P(CellHits, BreakAsManyLayersAsTheCoolDownAllows) {
     const HitCase& p = GetParam();
     TestWorld w;
-    Board* b = LoadPainted(w, kBoard);
+    Board* b = LoadPainted(w, kCellBoard);
     ASSERT_NE(b, nullptr);
     BoardTab* cell = w.Cell(3, 2);
     Token* piece = cell->SpawnToken(false, p.kind);
@@ -198,7 +198,7 @@ enum class State {
     JustGrown,    // an imp that an imp's growth spawned this very frame
 };
 
-struct Piece {
+struct CellPiece {
     const char* name;
     TipoToken kind;
     const char* picture;  // the layer it is on when struck ("" = as spawned)
@@ -208,7 +208,7 @@ struct Piece {
     const char* sound;  // played once by its removal ("" = none asked)
 };
 
-const Piece kPieces[] = {
+const CellPiece kPieces[] = {
     {"CrackedRock", TipoToken::Rock, "rock_02", State::Still, &BoardObjectives::Rock, 200, "sfx_rock_break"},
     {"RockCoolingDown", TipoToken::Rock, "", State::CoolingDown, &BoardObjectives::Rock, 200,
      "sfx_rock_break"},
@@ -225,33 +225,33 @@ const Piece kPieces[] = {
      150, "sfx_metal"},
 };
 
-struct KillCase {
+struct CellKillCase {
     std::string name;
-    Piece piece;
+    CellPiece piece;
     Hit hit;
 };
-void PrintTo(const KillCase& c, std::ostream* os) {
+void PrintTo(const CellKillCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-std::vector<KillCase> KillCases() {
-    std::vector<KillCase> out;
-    for (const Piece& p : kPieces)
+std::vector<CellKillCase> KillCases() {
+    std::vector<CellKillCase> out;
+    for (const CellPiece& p : kPieces)
         for (Hit h : AllHits())
             out.push_back({std::string(p.name) + Info(h).name, p, h});
     return out;
 }
 
-class ObstacleKill : public ::testing::TestWithParam<KillCase> {};
+class ObstacleKill : public ::testing::TestWithParam<CellKillCase> {};
 
 // Every way of striking a piece's last layer scores, sounds and counts it once. A piece still cooling
 // down from a hit shrugs off a cleared neighbour and a passing rocket, but a trail's or a bomb's strike
 // then kills it outright: that removal scores, sounds and counts it once as well.
 TEST_P(ObstacleKill, ScoresAndCountsOnceWhateverStrikesIt) {
-    const Piece& p = GetParam().piece;
+    const CellPiece& p = GetParam().piece;
     const Hit hit = GetParam().hit;
     TestWorld w;
-    Board* b = LoadPainted(w, kBoard);
+    Board* b = LoadPainted(w, kCellBoard);
     ASSERT_NE(b, nullptr);
     BoardTab* cell = w.Cell(3, 2);
     Token* piece = nullptr;
@@ -323,7 +323,7 @@ class TrapKill : public ::testing::TestWithParam<TrapCase> {};
 TEST_P(TrapKill, BreaksTheTrapOnceAndKeepsTheToken) {
     const Trap& p = GetParam().trap;
     TestWorld w;
-    Board* b = LoadPainted(w, kBoard);
+    Board* b = LoadPainted(w, kCellBoard);
     ASSERT_NE(b, nullptr);
     BoardTab* cell = w.Cell(3, 2);
     Token* held = cell->Token();
@@ -349,7 +349,7 @@ class GoldTileKill : public ::testing::TestWithParam<Hit> {};
 // Whatever clears the token on a gold tile collects the tile once.
 TEST_P(GoldTileKill, CollectsTheTileOnce) {
     TestWorld w;
-    Board* b = LoadPainted(w, kBoard);
+    Board* b = LoadPainted(w, kCellBoard);
     ASSERT_NE(b, nullptr);
     BoardTab* cell = w.Cell(3, 2);
     cell->GoldTile = 1;
@@ -389,7 +389,7 @@ class IgnoredHits : public ::testing::TestWithParam<IgnoredCase> {};
 TEST_P(IgnoredHits, LeaveTheRockWhole) {
     const IgnoredCase& p = GetParam();
     TestWorld w;
-    Board* b = LoadPainted(w, kBoard);
+    Board* b = LoadPainted(w, kCellBoard);
     ASSERT_NE(b, nullptr);
     BoardTab* cell = w.Cell(2, 3);
     Token* rock = cell->SpawnToken(false, TipoToken::Rock);
@@ -410,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IgnoredHits,
 
 TEST(IgnoredHits, ADifferentBlockedIdStillBreaks) {
     TestWorld w;
-    ASSERT_NE(LoadPainted(w, kBoard), nullptr);
+    ASSERT_NE(LoadPainted(w, kCellBoard), nullptr);
     Token* rock = w.Cell(2, 3)->SpawnToken(false, TipoToken::Rock);
     w.Frames(2);
     rock->BlockedID = 7;
@@ -497,7 +497,7 @@ class BigRockKill : public ::testing::TestWithParam<BigRockCase> {};
 TEST_P(BigRockKill, TheLastPieceScoresOnceAndOpensTheRock) {
     const BigRockCase& p = GetParam();
     TestWorld w;
-    Board* b = LoadPainted(w, kBoard);
+    Board* b = LoadPainted(w, kCellBoard);
     ASSERT_NE(b, nullptr);
     Token* centre = w.TokenAt(3, 3);
     centre->SetPresoPattern(TabObstacle::BigRock);
@@ -543,7 +543,7 @@ class KeyStrike : public ::testing::TestWithParam<Hit> {};
 // is gone it falls to its lock and opens the lock's group once.
 TEST_P(KeyStrike, LeavesTheKeyToOpenItsGroupOnce) {
     TestWorld w;
-    Board* b = LoadPainted(w, kBoard);
+    Board* b = LoadPainted(w, kCellBoard);
     ASSERT_NE(b, nullptr);
     BoardTab* cell = w.Cell(3, 2);
     Token* key = cell->SpawnToken(false, TipoToken::Key2);

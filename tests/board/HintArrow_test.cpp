@@ -17,10 +17,10 @@ using test::LevelFixture;
 using test::TestWorld;
 
 // (6,2) up lines up five of token1; (3,3) up three of token5.
-const std::vector<std::string> kBoard = {"12411311", "55342142", "24534234", "31243423"};
+const std::vector<std::string> kHintBoard = {"12411311", "55342142", "24534234", "31243423"};
 
 Board& Loaded(TestWorld& w) {
-    Board* b = w.Load(LevelFixture{kBoard});
+    Board* b = w.Load(LevelFixture{kHintBoard});
     EXPECT_NE(b, nullptr);
     b->SpawnActive = false;
     return *b;

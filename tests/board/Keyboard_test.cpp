@@ -64,8 +64,8 @@ Key ArrowTowards(int dc, int dr) {
     return dr < 0 ? Key::Up : Key::Down;
 }
 
-struct Loaded {
-    explicit Loaded(const std::vector<std::string>& rows) {
+struct KeyboardLevel {
+    explicit KeyboardLevel(const std::vector<std::string>& rows) {
         EXPECT_TRUE(w.Load(LevelFixture{rows}));
         w.Seconds(1);  // the loaded tokens finish appearing before they can be touched
         w.Sounds();
@@ -90,7 +90,7 @@ class Cursor : public ::testing::TestWithParam<CursorCase> {};
 
 TEST_P(Cursor, StandsOnThePlayableCellTheKeysLeadTo) {
     const CursorCase& c = GetParam();
-    Loaded l(kHoled);
+    KeyboardLevel l(kHoled);
     ASSERT_NE(l.keys(), nullptr);
     EXPECT_FALSE(l.keys()->CursorShown()) << "hidden until the first arrow key";
     PressAll(l.w, c.keys);
@@ -144,8 +144,8 @@ struct Outcome {
 };
 
 // One level at a time: the board and the controller are the scene's singletons.
-Outcome Play(const SwapCase& c, const std::function<void(Loaded&)>& gesture) {
-    Loaded l(c.rows);
+Outcome Play(const SwapCase& c, const std::function<void(KeyboardLevel&)>& gesture) {
+    KeyboardLevel l(c.rows);
     Outcome o;
     o.before = l.w.Picture();
     gesture(l);
@@ -174,7 +174,7 @@ TEST_P(KeySwap, EndsAsTheSameSwapByPointer) {
     // The refill's colours depend on where in the cascade watcher's 0.1 s the swap lands, so the drag
     // enters the neighbour in the very frame the arrow goes down.
     const int framesBeforeArrow = 2 * static_cast<int>(PickAt(c.c, c.r).size());
-    const Outcome drag = Play(c, [&](Loaded& l) {
+    const Outcome drag = Play(c, [&](KeyboardLevel& l) {
         Input& in = l.w.GetEngine().GetInput();
         l.w.Frames(framesBeforeArrow - 1);
         in.MouseMove(l.w.Centre(c.c, c.r));
@@ -185,11 +185,11 @@ TEST_P(KeySwap, EndsAsTheSameSwapByPointer) {
         in.MouseUp(0, l.w.Centre(c2, r2));
         l.w.Frames(1);
     });
-    const Outcome taps = Play(c, [&](Loaded& l) {
+    const Outcome taps = Play(c, [&](KeyboardLevel& l) {
         l.w.Tap(c.c, c.r);
         l.w.Tap(c2, r2);
     });
-    const Outcome keys = Play(c, [&](Loaded& l) {
+    const Outcome keys = Play(c, [&](KeyboardLevel& l) {
         PressAll(l.w, PickAt(c.c, c.r));
         ASSERT_EQ(l.w.board()->TokenTouch1, l.w.TokenAt(c.c, c.r)) << "Space picks as a tap selects";
         Press(l.w, ArrowTowards(c.dc, c.dr));
@@ -231,7 +231,7 @@ class KeptPick : public ::testing::TestWithParam<KeptPickCase> {};
 
 TEST_P(KeptPick, AnArrowTowardsNoMovableTokenSwapsNothing) {
     const KeptPickCase& c = GetParam();
-    Loaded l(c.rows);
+    KeyboardLevel l(c.rows);
     const std::vector<std::string> before = l.w.Picture();
     PressAll(l.w, PickAt(c.c, c.r));
     Token* picked = l.w.TokenAt(c.c, c.r);
@@ -269,7 +269,7 @@ class Escape : public ::testing::TestWithParam<EscapeCase> {};
 
 TEST_P(Escape, BelongsToTheBoardOnlyWhileAPickIsThere) {
     const EscapeCase& c = GetParam();
-    Loaded l(kHoled);
+    KeyboardLevel l(kHoled);
     PressAll(l.w, c.keys);
     EXPECT_EQ(l.w.board()->TokenTouch1 != nullptr, c.selected);
     EXPECT_EQ(l.w.TokenAt(1, 1)->_TokenSelecionadoEffect->Active(), c.selected)
@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(KeyboardPick, TheMouseRestingOverTheInterfaceDoesNotStopIt) {
-    Loaded l(kHoled);
+    KeyboardLevel l(kHoled);
     l.w.board()->PointerOverUI = [] { return true; };
     PressAll(l.w, {Key::Right, Key::Space});
     EXPECT_EQ(l.w.board()->TokenTouch1, l.w.TokenAt(1, 1));
@@ -302,21 +302,21 @@ TEST(KeyboardPick, TheMouseRestingOverTheInterfaceDoesNotStopIt) {
 
 // ---------------------------------------------------------------- the gates
 
-struct GateCase {
+struct KeyGateCase {
     const char* name;
     std::function<void(Board&)> close;
 };
-void PrintTo(const GateCase& c, std::ostream* os) {
+void PrintTo(const KeyGateCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class Gate : public ::testing::TestWithParam<GateCase> {
+class Gate : public ::testing::TestWithParam<KeyGateCase> {
   protected:
     void TearDown() override { Dialogs::Modals.clear(); }
 };
 
 TEST_P(Gate, KeepsTheKeysOffTheBoard) {
-    Loaded l(kHoled);
+    KeyboardLevel l(kHoled);
     Press(l.w, Key::Right);  // the cursor up on (1,1)
     GetParam().close(*l.w.board());
     PressAll(l.w, {Key::Right, Key::Space, Key::Down});
@@ -328,16 +328,16 @@ TEST_P(Gate, KeepsTheKeysOffTheBoard) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keyboard, Gate,
-    ::testing::Values(GateCase{"AFormIsOpen",
-                               [](Board& b) {
-                                   // A bare form on the stack: no show effect, so nothing else blocks.
-                                   GameObject* o = b.engine().CreateObject("formTest");
-                                   Dialogs::Modals.push_back(o->AddComponent<Dialog>());
-                               }},
-                      GateCase{"TheInterfaceIsBlocked",
-                               [](Board&) { Main::main()->SetBlockedUITickCount(10); }},
-                      GateCase{"TheShuffleRuns", [](Board& b) { b.BlockedUITickCount = 10; }},
-                      GateCase{"TheBoardIsNotPlaying", [](Board& b) { b.Status = BoardStatus::bsShowing; }}),
+    ::testing::Values(
+        KeyGateCase{"AFormIsOpen",
+                    [](Board& b) {
+                        // A bare form on the stack: no show effect, so nothing else blocks.
+                        GameObject* o = b.engine().CreateObject("formTest");
+                        Dialogs::Modals.push_back(o->AddComponent<Dialog>());
+                    }},
+        KeyGateCase{"TheInterfaceIsBlocked", [](Board&) { Main::main()->SetBlockedUITickCount(10); }},
+        KeyGateCase{"TheShuffleRuns", [](Board& b) { b.BlockedUITickCount = 10; }},
+        KeyGateCase{"TheBoardIsNotPlaying", [](Board& b) { b.Status = BoardStatus::bsShowing; }}),
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

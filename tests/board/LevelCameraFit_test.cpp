@@ -16,15 +16,15 @@ namespace {
 constexpr float kSize = 420.f;  // the board camera's half height on the reference canvas
 constexpr float kReferenceWidth = 2 * kSize * 4 / 3;  // the world width it shows there
 
-struct ShapeCase {
+struct CameraShapeCase {
     const char* name;
     int width, height;
 };
-void PrintTo(const ShapeCase& c, std::ostream* os) {
+void PrintTo(const CameraShapeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class LevelCameraFitTest : public testing::TestWithParam<ShapeCase> {
+class LevelCameraFitTest : public testing::TestWithParam<CameraShapeCase> {
   protected:
     LevelCameraFitTest() {
         engine.SetScreenSize(GetParam().width, GetParam().height);
@@ -97,9 +97,11 @@ TEST_P(LevelCameraFitTest, ABackgroundLoadedLaterIsCoveredToo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LevelCameraFitTest,
-                         testing::Values(ShapeCase{"Reference43", 1024, 768}, ShapeCase{"Wide169", 1280, 720},
-                                         ShapeCase{"Widest219", 2520, 1080}, ShapeCase{"Tall916", 540, 960},
-                                         ShapeCase{"Tallest921", 400, 1200}),
+                         testing::Values(CameraShapeCase{"Reference43", 1024, 768},
+                                         CameraShapeCase{"Wide169", 1280, 720},
+                                         CameraShapeCase{"Widest219", 2520, 1080},
+                                         CameraShapeCase{"Tall916", 540, 960},
+                                         CameraShapeCase{"Tallest921", 400, 1200}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // On the reference canvas nothing moves from the builder's figures: the board camera's 420, the

@@ -32,7 +32,7 @@ bool Ended(const Board& b) {
     return b.Status == BoardStatus::bsCompleted || b.Status == BoardStatus::bsNotCompleted;
 }
 
-bool Open(const Dialog* d) {
+bool EndDialogOpen(const Dialog* d) {
     return std::find(Dialogs::Modals.begin(), Dialogs::Modals.end(), d) != Dialogs::Modals.end();
 }
 
@@ -112,7 +112,7 @@ TEST_P(FinalPowerUps, GoOffOneAfterAnotherAndTheLevelEndsAfterASecondOfStillness
     const int lastEvent = std::max(watch.lastMove, watch.fired.empty() ? -1 : watch.fired.back());
     EXPECT_GE(watch.endFrame - lastEvent, 60) << "the level ended on a board that was not still";
     EXPECT_LE(watch.endFrame - lastEvent, 90) << "the level waited on after the board was still";
-    EXPECT_TRUE(Open(w.board()->formLevelCompleted)) << "the end opens the level-completed form";
+    EXPECT_TRUE(EndDialogOpen(w.board()->formLevelCompleted)) << "the end opens the level-completed form";
     Dialogs::CloseModals();
 }
 
@@ -132,11 +132,11 @@ TEST(LevelEnd, WaitsForAnOpenFormToClose) {
     Dialogs::ShowDialog(notice);
     w.Seconds(4);
     EXPECT_EQ(b.Status, BoardStatus::bsCompletedWaitFinish) << "no end while a form is open";
-    EXPECT_FALSE(Open(b.formLevelCompleted));
+    EXPECT_FALSE(EndDialogOpen(b.formLevelCompleted));
     Dialogs::CloseDialog(notice);
     w.Frames(2);
     EXPECT_TRUE(Ended(b)) << "the end comes once the form is closed";
-    EXPECT_TRUE(Open(b.formLevelCompleted));
+    EXPECT_TRUE(EndDialogOpen(b.formLevelCompleted));
     Dialogs::CloseModals();
 }
 
@@ -153,7 +153,7 @@ TEST(LevelEnd, GoalReachedWithTheLastMoveCompletesTheLevel) {
     ASSERT_NE(watch.endFrame, -1) << "out of moves, the reached goal still ends the level as a win";
     EXPECT_EQ(b.Statistics.MovementsLeftOnLevelCompleted, 0);
     EXPECT_EQ(b.Statistics.MovementsOnLevelCompleted, 1);
-    EXPECT_TRUE(Open(b.formLevelCompleted));
+    EXPECT_TRUE(EndDialogOpen(b.formLevelCompleted));
     Dialogs::CloseModals();
 }
 

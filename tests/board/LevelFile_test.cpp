@@ -165,20 +165,20 @@ TEST(LevelFile, SpeedsOfZeroOrLessAreReplacedByTheDefaults) {
 }
 
 // The board subtracts moves and seconds from these limits; they are read into 0 ... 999999.
-struct LimitCase {
+struct LevelFileLimitCase {
     const char* name;
     const char* value;
     int movements;  // MovementsLimit and TimeLimit both get `value`
     bool warned;
 };
-void PrintTo(const LimitCase& c, std::ostream* os) {
+void PrintTo(const LevelFileLimitCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class LevelFileLimits : public ::testing::TestWithParam<LimitCase> {};
+class LevelFileLimits : public ::testing::TestWithParam<LevelFileLimitCase> {};
 
 TEST_P(LevelFileLimits, AreClampedWithAWarning) {
-    const LimitCase& c = GetParam();
+    const LevelFileLimitCase& c = GetParam();
     const std::string text = std::string(R"({"Info": {"AvailableTokens": ["token1"], "MovementsLimit": )") +
                              c.value + R"(, "TimeLimit": )" + c.value + "}}";
     LogCapture log;
@@ -193,13 +193,13 @@ TEST_P(LevelFileLimits, AreClampedWithAWarning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelFileLimits,
-                         ::testing::Values(LimitCase{"IntMinimum", "-2147483648", 0, true},
-                                           LimitCase{"Negative", "-1", 0, true},
-                                           LimitCase{"Zero", "0", 0, false},
-                                           LimitCase{"Shipped", "30", 30, false},
-                                           LimitCase{"LargestShown", "999999", 999999, false},
-                                           LimitCase{"OneTooMany", "1000000", 999999, true},
-                                           LimitCase{"IntMaximum", "2147483647", 999999, true}),
+                         ::testing::Values(LevelFileLimitCase{"IntMinimum", "-2147483648", 0, true},
+                                           LevelFileLimitCase{"Negative", "-1", 0, true},
+                                           LevelFileLimitCase{"Zero", "0", 0, false},
+                                           LevelFileLimitCase{"Shipped", "30", 30, false},
+                                           LevelFileLimitCase{"LargestShown", "999999", 999999, false},
+                                           LevelFileLimitCase{"OneTooMany", "1000000", 999999, true},
+                                           LevelFileLimitCase{"IntMaximum", "2147483647", 999999, true}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(LevelFile, FileNamesPadTheLevelNumber) {

@@ -18,7 +18,7 @@ using test::LevelFixture;
 using test::TestWorld;
 
 // (3,3) up lines up three of token5 in row 2; (6,2) up five of token1 in row 1.
-const std::vector<std::string> kBoard = {"12411311", "55342142", "24534234", "31243423"};
+const std::vector<std::string> kSnapshotBoard = {"12411311", "55342142", "24534234", "31243423"};
 
 std::string Lines(const std::vector<std::string>& lines) {
     std::string s;
@@ -88,7 +88,7 @@ class KeptSnapshot : public ::testing::TestWithParam<Change> {};
 TEST_P(KeptSnapshot, EqualsOneReadAfreshAfterTheChange) {
     const Change& k = GetParam();
     TestWorld w;
-    Board* b = w.Load(LevelFixture{kBoard});
+    Board* b = w.Load(LevelFixture{kSnapshotBoard});
     ASSERT_NE(b, nullptr);
     b->SpawnActive = false;
     ASSERT_TRUE(w.Settle());
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, KeptSnapshot, ::testing::ValuesIn(kChanges),
 // A lock group's state is the board's, not the cells': opening it shows its cells at the next search.
 TEST(KeptSnapshot, OpeningALockGroupShowsItsCellsAtTheNextSearch) {
     TestWorld w;
-    Board* b = w.Load(LevelFixture{kBoard});
+    Board* b = w.Load(LevelFixture{kSnapshotBoard});
     ASSERT_NE(b, nullptr);
     b->SpawnActive = false;
     ASSERT_TRUE(w.Settle());

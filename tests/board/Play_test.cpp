@@ -11,7 +11,7 @@ namespace {
 using test::LevelFixture;
 using test::TestWorld;
 
-bool Played(const std::vector<std::string>& sounds, const std::string& name) {
+bool WasPlayed(const std::vector<std::string>& sounds, const std::string& name) {
     return std::find(sounds.begin(), sounds.end(), name) != sounds.end();
 }
 
@@ -26,7 +26,7 @@ TEST(BoardPlay, ChainedMatchesScoreWithARisingMultiplierThatFallsBackAfterThreeS
     w.Seconds(0.8);
     EXPECT_EQ(b.Statistics.Score, 30) << "three at multiplier 1";
     EXPECT_EQ(b.Statistics.BonusMultiplier, 2.0f);
-    EXPECT_TRUE(Played(w.Sounds(), "sfx-token-match"));
+    EXPECT_TRUE(WasPlayed(w.Sounds(), "sfx-token-match"));
     w.Drag(8, 1, 8, 2);
     w.Seconds(0.8);
     EXPECT_EQ(b.Statistics.Score, 30 + 60) << "the second match within 3 s counts double";
@@ -67,17 +67,17 @@ TEST(BoardPlay, StartingBoardWithoutAMoveIsNoticedBeforeTheFirstMove) {
     ASSERT_TRUE(w.Load(LevelFixture{{"1234", "3412", "1234", "3412"}}));
     w.board()->SpawnActive = false;
     w.Seconds(4);
-    EXPECT_FALSE(Played(w.Sounds(), "sfx_power_tornado")) << "not before 5 s of play";
+    EXPECT_FALSE(WasPlayed(w.Sounds(), "sfx_power_tornado")) << "not before 5 s of play";
     w.Seconds(4);
     EXPECT_EQ(w.board()->Statistics.Movements, 0);
-    EXPECT_TRUE(Played(w.Sounds(), "sfx_power_tornado")) << "the 5 s count from the start of play";
+    EXPECT_TRUE(WasPlayed(w.Sounds(), "sfx_power_tornado")) << "the 5 s count from the start of play";
 }
 
 TEST(BoardPlay, BoardWithAMoveIsLeftAlone) {
     TestWorld w;
     ASSERT_TRUE(w.Load(LevelFixture{{"1213", "3112", "1234", "3412"}}));
     w.Seconds(8);
-    EXPECT_FALSE(Played(w.Sounds(), "sfx_power_tornado"));
+    EXPECT_FALSE(WasPlayed(w.Sounds(), "sfx_power_tornado"));
 }
 
 TEST(BoardPlay, LevelWithoutGoalsCompletesAtOnce) {

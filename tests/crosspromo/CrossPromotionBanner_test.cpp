@@ -21,7 +21,7 @@ using testing_support::FakeHttp;
 using testing_support::MakePng;
 using testing_support::TempFolder;
 
-constexpr const char* kBase = "https://127.0.0.1:1/more/";
+constexpr const char* kBannerBase = "https://127.0.0.1:1/more/";
 
 class CrossPromotionBannerTest : public ::testing::Test {
   protected:
@@ -34,7 +34,7 @@ class CrossPromotionBannerTest : public ::testing::Test {
     CrossPromotion* Make() {
         Engine& e = world.GetEngine();
         GameObject* canvas = ui::MakeCanvas(e, "BannerCanvas", 10);
-        CrossPromotion* banner = MakeCrossPromotionBanner(e, canvas, kBase, {0, 0}, {300, 100});
+        CrossPromotion* banner = MakeCrossPromotionBanner(e, canvas, kBannerBase, {0, 0}, {300, 100});
         banner->Http = &http;
         return banner;
     }
@@ -46,16 +46,16 @@ class CrossPromotionBannerTest : public ::testing::Test {
 };
 
 TEST_F(CrossPromotionBannerTest, ShowsTheGoodLinesInTurnAndOpensOnlyAllowedLinks) {
-    http.Answer(std::string(kBase) + "moregames.txt",
+    http.Answer(std::string(kBannerBase) + "moregames.txt",
                 "owl.png;https://harrowmere.example/owl\n"
                 "no separator\n"
                 "fox.png\n"
                 "cut.png;https://harrowmere.example/cut\n"
                 "../save.png;https://harrowmere.example/\n"
                 "ink.png;javascript:alert(1)\n");
-    http.Answer(std::string(kBase) + "owl.png", png);
-    http.Answer(std::string(kBase) + "ink.png", png);
-    http.Answer(std::string(kBase) + "cut.png", png.substr(0, png.size() / 2));
+    http.Answer(std::string(kBannerBase) + "owl.png", png);
+    http.Answer(std::string(kBannerBase) + "ink.png", png);
+    http.Answer(std::string(kBannerBase) + "cut.png", png.substr(0, png.size() / 2));
     LogCapture log;
     CrossPromotion* banner = Make();
     world.Frames(5);

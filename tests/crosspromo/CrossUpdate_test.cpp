@@ -18,9 +18,9 @@ using testing_support::MakePng;
 using testing_support::Snapshot;
 using testing_support::TempFolder;
 
-constexpr const char* kBase = "https://127.0.0.1:1/cross/";
+constexpr const char* kUpdateBase = "https://127.0.0.1:1/cross/";
 
-std::string Catalogue(const std::vector<std::pair<std::string, std::string>>& pictures) {
+std::string PictureCatalogue(const std::vector<std::pair<std::string, std::string>>& pictures) {
     std::string text = R"({"Games":[)";
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         if (i) text += ",";
@@ -43,7 +43,7 @@ class CrossUpdateTest : public ::testing::Test {
             update.Step(1.f / 60.f);
         return update.Finished();
     }
-    std::string Url(const std::string& name) const { return std::string(kBase) + name; }
+    std::string Url(const std::string& name) const { return std::string(kUpdateBase) + name; }
     std::string Cached(const std::string& name) const {
         return CrossUpdate::PictureFolder(folder.Path()) + "/" + name + ".png";
     }
@@ -63,11 +63,11 @@ class CrossUpdateTest : public ::testing::Test {
 };
 
 TEST_F(CrossUpdateTest, GoodCatalogueKeepsEveryPictureAndCountsAsUpdated) {
-    const std::string text = Catalogue({{"owl", "owl_banner"}, {"fox", "fox_banner"}});
+    const std::string text = PictureCatalogue({{"owl", "owl_banner"}, {"fox", "fox_banner"}});
     http.Answer(Url("games.txt"), text);
     for (const char* n : {"owl", "owl_banner", "fox", "fox_banner"})
         http.Answer(Url(std::string("iconsbanners/") + n + ".png"), png);
-    CrossUpdate update(http, prefs, folder.Path(), kBase);
+    CrossUpdate update(http, prefs, folder.Path(), kUpdateBase);
     // Nothing is asked for in the first second.
     for (int i = 0; i < 50; ++i)
         update.Step(1.f / 60.f);
@@ -88,13 +88,13 @@ TEST_F(CrossUpdateTest, UnsafePictureNamesAreSkippedAndNothingLeavesTheCache) {
     std::vector<std::pair<std::string, std::string>> pictures = {{"owl", ""}};
     for (const auto& name : hostile)
         pictures.push_back({name, name});
-    http.Answer(Url("games.txt"), Catalogue(pictures));
+    http.Answer(Url("games.txt"), PictureCatalogue(pictures));
     http.Answer(Url("iconsbanners/owl.png"), png);
     // A server that would answer every one of them.
     for (const auto& name : hostile)
         http.Answer(Url("iconsbanners/" + name + ".png"), png);
     const auto before = Snapshot(folder.Path());
-    CrossUpdate update(http, prefs, folder.Path(), kBase);
+    CrossUpdate update(http, prefs, folder.Path(), kUpdateBase);
     ASSERT_TRUE(Run(update));
     EXPECT_EQ(http.requested, (std::vector<std::string>{Url("games.txt"), Url("iconsbanners/owl.png")}));
     ExpectOnlyCacheChanged(before);
@@ -120,11 +120,11 @@ class CrossUpdateBadPictureTest : public CrossUpdateTest, public ::testing::With
 // A picture that does not arrive whole and decodable is never kept and the update is not complete.
 TEST_P(CrossUpdateBadPictureTest, IsNotKeptAndTheUpdateStaysIncomplete) {
     const BadPicture& c = GetParam();
-    http.Answer(Url("games.txt"), Catalogue({{"owl", "fox"}}));
+    http.Answer(Url("games.txt"), PictureCatalogue({{"owl", "fox"}}));
     http.Answer(Url("iconsbanners/owl.png"), png);
     if (c.answered) http.Answer(Url("iconsbanners/fox.png"), c.bytes(png));
     prefs.SetInt("CrossUpdated", 1);
-    CrossUpdate update(http, prefs, folder.Path(), kBase);
+    CrossUpdate update(http, prefs, folder.Path(), kUpdateBase);
     ASSERT_TRUE(Run(update));
     EXPECT_TRUE(Files::Exists(Cached("owl")));
     EXPECT_FALSE(Files::Exists(Cached("fox")));
@@ -157,9 +157,9 @@ TEST_F(CrossUpdateTest, CachedPictureThatDoesNotDecodeIsReplaced) {
     ASSERT_TRUE(Files::CreateFolder(CrossUpdate::PictureFolder(folder.Path())));
     ASSERT_TRUE(Files::Write(Cached("owl"), png.substr(0, 30)));
     ASSERT_TRUE(Files::Write(Cached("fox"), png));
-    http.Answer(Url("games.txt"), Catalogue({{"owl", "fox"}}));
+    http.Answer(Url("games.txt"), PictureCatalogue({{"owl", "fox"}}));
     http.Answer(Url("iconsbanners/owl.png"), png);
-    CrossUpdate update(http, prefs, folder.Path(), kBase);
+    CrossUpdate update(http, prefs, folder.Path(), kUpdateBase);
     ASSERT_TRUE(Run(update));
     // The good cached picture is not fetched again; the cut one is.
     EXPECT_EQ(http.requested, (std::vector<std::string>{Url("games.txt"), Url("iconsbanners/owl.png")}));
@@ -184,14 +184,14 @@ class CrossUpdateBadCatalogueTest : public CrossUpdateTest,
 // The catalogue and pictures of the last good update stay, and so does its flag.
 TEST_P(CrossUpdateBadCatalogueTest, KeepsThePreviousCache) {
     const BadCatalogue& c = GetParam();
-    const std::string previous = Catalogue({{"owl", ""}});
+    const std::string previous = PictureCatalogue({{"owl", ""}});
     ASSERT_TRUE(Files::CreateFolder(CrossUpdate::PictureFolder(folder.Path())));
     ASSERT_TRUE(Files::Write(CrossUpdate::Folder(folder.Path()) + "/games.txt", previous));
     ASSERT_TRUE(Files::Write(Cached("owl"), png));
     prefs.SetInt("CrossUpdated", 1);
     if (c.answered) http.Answer(Url("games.txt"), c.body);
     const auto before = Snapshot(folder.Path());
-    CrossUpdate update(http, prefs, folder.Path(), kBase);
+    CrossUpdate update(http, prefs, folder.Path(), kUpdateBase);
     ASSERT_TRUE(Run(update));
     EXPECT_EQ(Snapshot(folder.Path()), before);
     EXPECT_EQ(prefs.GetInt("CrossUpdated"), 1);
@@ -211,13 +211,13 @@ TEST_F(CrossUpdateTest, LargeCatalogueIsCappedAndLoggedOnlyInPart) {
     std::vector<std::pair<std::string, std::string>> pictures;
     for (int i = 0; i < 100; ++i)
         pictures.push_back({"icon" + std::to_string(i), "banner" + std::to_string(i)});
-    const std::string text = Catalogue(pictures);
+    const std::string text = PictureCatalogue(pictures);
     http.Answer(Url("games.txt"), text);
     for (const auto& [icon, banner] : pictures) {
         http.Answer(Url("iconsbanners/" + icon + ".png"), png);
         http.Answer(Url("iconsbanners/" + banner + ".png"), png);
     }
-    CrossUpdate update(http, prefs, folder.Path(), kBase);
+    CrossUpdate update(http, prefs, folder.Path(), kUpdateBase);
     ASSERT_TRUE(Run(update));
     EXPECT_EQ(http.requested.size(), 1 + 2 * crosspromo::kMaxGames);
     EXPECT_LE(http.mostAtOnce, CrossUpdate::kPicturesInFlight);

@@ -101,7 +101,7 @@ std::string Game(const std::string& icon, const std::string& banner, const std::
            R"(,"BannerImageName":)" + ToJson(banner) + R"(,"Platforms":[{"GamePlatform":8,"Link":)" +
            ToJson(link) + R"(,"Free":true}]})";
 }
-std::string Catalogue(const std::vector<std::string>& games) {
+std::string GamesCatalogue(const std::vector<std::string>& games) {
     std::string text = R"({"Games":[)";
     for (std::size_t i = 0; i < games.size(); ++i)
         text += (i ? "," : "") + games[i];
@@ -122,21 +122,22 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }
 
-const std::string kLink = "https://harrowmere.example/owl";
+const std::string kGameLink = "https://harrowmere.example/owl";
 
-const Case kCases[] = {
+const Case kLoopbackCases[] = {
     {"GoodCatalogue",
      [](const LoopbackServer& s, const std::string& d, const std::string& png) {
-         s.Put(d + "games.txt", Catalogue({Game("owl", "owl_banner", kLink), Game("fox", "", kLink)}));
+         s.Put(d + "games.txt",
+               GamesCatalogue({Game("owl", "owl_banner", kGameLink), Game("fox", "", kGameLink)}));
          for (const char* n : {"owl", "owl_banner", "fox"})
              s.Put(d + "iconsbanners/" + n + ".png", png);
      },
      1, "CrossPromotion - Update Completed", "owl_banner"},
     {"HostileNames",
      [](const LoopbackServer& s, const std::string& d, const std::string& png) {
-         s.Put(d + "games.txt",
-               Catalogue({Game("../../save", "/tmp/x", kLink), Game(std::string("a\0b", 3), "..", kLink),
-                          Game("owl", "../iconsbanners/owl", kLink)}));
+         s.Put(d + "games.txt", GamesCatalogue({Game("../../save", "/tmp/x", kGameLink),
+                                                Game(std::string("a\0b", 3), "..", kGameLink),
+                                                Game("owl", "../iconsbanners/owl", kGameLink)}));
          s.Put(d + "iconsbanners/owl.png", png);
          s.Put("save.sav.png", png);
      },
@@ -158,14 +159,14 @@ const Case kCases[] = {
      0, "previous catalogue is kept", nullptr},
     {"PictureOf50MB",
      [](const LoopbackServer& s, const std::string& d, const std::string& png) {
-         s.Put(d + "games.txt", Catalogue({Game("owl", "huge", kLink)}));
+         s.Put(d + "games.txt", GamesCatalogue({Game("owl", "huge", kGameLink)}));
          s.Put(d + "iconsbanners/owl.png", png);
          s.Put(d + "iconsbanners/huge.png.sized", std::to_string(50 << 20));
      },
      0, "larger than 2097152 bytes", "owl"},
     {"TruncatedPicture",
      [](const LoopbackServer& s, const std::string& d, const std::string& png) {
-         s.Put(d + "games.txt", Catalogue({Game("owl", "cut", kLink)}));
+         s.Put(d + "games.txt", GamesCatalogue({Game("owl", "cut", kGameLink)}));
          s.Put(d + "iconsbanners/owl.png", png);
          s.Put(d + "iconsbanners/cut.png", png.substr(0, png.size() - 20));
      },
@@ -173,9 +174,9 @@ const Case kCases[] = {
     {"HostileLinks",
      [](const LoopbackServer& s, const std::string& d, const std::string& png) {
          s.Put(d + "games.txt",
-               Catalogue({Game("a", "", "javascript:alert(1)"), Game("b", "", "file:///etc/passwd"),
-                          Game("c", "", "intent://x#Intent;end"), Game("d", "", "http://harrowmere.example/"),
-                          Game("e", "", kLink)}));
+               GamesCatalogue({Game("a", "", "javascript:alert(1)"), Game("b", "", "file:///etc/passwd"),
+                               Game("c", "", "intent://x#Intent;end"),
+                               Game("d", "", "http://harrowmere.example/"), Game("e", "", kGameLink)}));
          for (const char* n : {"a", "b", "c", "d", "e"})
              s.Put(d + "iconsbanners/" + n + ".png", png);
      },
@@ -192,7 +193,7 @@ const Case kCases[] = {
      0, "Protocol \"http\" not supported", nullptr},
     {"UnknownCertificate",
      [](const LoopbackServer& s, const std::string& d, const std::string& png) {
-         s.Put(d + "games.txt", Catalogue({Game("owl", "", kLink)}));
+         s.Put(d + "games.txt", GamesCatalogue({Game("owl", "", kGameLink)}));
          s.Put(d + "iconsbanners/owl.png", png);
      },
      0, "certificate", nullptr, false},
@@ -278,11 +279,11 @@ TEST_P(LoopbackTest, LeavesTheSaveAloneAndTheFramesGoing) {
             const std::string link = g.GetLink(Publisher::Harrowmere);
             if (crosspromo::IsAllowedLink(link, {"harrowmere.example"})) openable.push_back(link);
         }
-        EXPECT_EQ(openable, std::vector<std::string>{kLink});
+        EXPECT_EQ(openable, std::vector<std::string>{kGameLink});
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Server, LoopbackTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Server, LoopbackTest, ::testing::ValuesIn(kLoopbackCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // The cap on requests at once holds against a server that never finishes.

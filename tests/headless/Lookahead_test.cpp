@@ -14,7 +14,7 @@
 namespace mw {
 namespace {
 
-using Piece = SimBoard::Piece;
+using SimPiece = SimBoard::Piece;
 using test::LevelFixture;
 using test::TestWorld;
 
@@ -29,12 +29,13 @@ SimBoard Draw(const std::vector<std::string>& rows, const std::vector<std::strin
             SimBoard::Cell& x = b.At(c, r);
             const char ch = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
             const std::string pieces = " .?PQABRrGIMKXL";
-            const Piece kinds[] = {Piece::Wall,  Piece::Empty,        Piece::Unknown,   Piece::Burst,
-                                   Piece::Cross, Piece::RocketColumn, Piece::RocketRow, Piece::Rock,
-                                   Piece::Rock,  Piece::Gate,         Piece::Imp,       Piece::Metal,
-                                   Piece::Key,   Piece::Lock,         Piece::Item};
+            const SimPiece kinds[] = {SimPiece::Wall,      SimPiece::Empty, SimPiece::Unknown,
+                                      SimPiece::Burst,     SimPiece::Cross, SimPiece::RocketColumn,
+                                      SimPiece::RocketRow, SimPiece::Rock,  SimPiece::Rock,
+                                      SimPiece::Gate,      SimPiece::Imp,   SimPiece::Metal,
+                                      SimPiece::Key,       SimPiece::Lock,  SimPiece::Item};
             if (ch >= '0' && ch <= '9') {
-                x.piece = Piece::Plain;
+                x.piece = SimPiece::Plain;
                 x.colour = ch - '0';
             } else {
                 x.piece = kinds[pieces.find(ch)];
@@ -59,15 +60,16 @@ std::vector<std::string> Render(const SimBoard& b, char unknown = '?') {
         for (int c = 0; c < b.cols; ++c) {
             const SimBoard::Cell& x = b.At(c, r);
             const char* letters = " .?PQABRGIMKXL*";
-            const Piece kinds[] = {Piece::Wall,  Piece::Empty,        Piece::Unknown,   Piece::Burst,
-                                   Piece::Cross, Piece::RocketColumn, Piece::RocketRow, Piece::Rock,
-                                   Piece::Gate,  Piece::Imp,          Piece::Metal,     Piece::Key,
-                                   Piece::Lock,  Piece::Item,         Piece::Other};
+            const SimPiece kinds[] = {SimPiece::Wall,      SimPiece::Empty, SimPiece::Unknown,
+                                      SimPiece::Burst,     SimPiece::Cross, SimPiece::RocketColumn,
+                                      SimPiece::RocketRow, SimPiece::Rock,  SimPiece::Gate,
+                                      SimPiece::Imp,       SimPiece::Metal, SimPiece::Key,
+                                      SimPiece::Lock,      SimPiece::Item,  SimPiece::Other};
             char ch = '*';
             for (size_t k = 0; k < sizeof(kinds) / sizeof(kinds[0]); ++k)
                 if (kinds[k] == x.piece) ch = letters[k];
-            if (x.piece == Piece::Plain) ch = static_cast<char>('0' + x.colour);
-            if (x.piece == Piece::Unknown) ch = unknown;
+            if (x.piece == SimPiece::Plain) ch = static_cast<char>('0' + x.colour);
+            if (x.piece == SimPiece::Unknown) ch = unknown;
             row += ch;
         }
         out.push_back(row);

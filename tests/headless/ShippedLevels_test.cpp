@@ -18,7 +18,7 @@ namespace {
 constexpr int kPlays = 100;
 constexpr uint64_t kSeed = 1;
 
-std::vector<std::string> ShippedLevels() {
+std::vector<std::string> ShippedLevelFiles() {
     std::vector<std::string> files;
     std::error_code ec;
     for (const auto& e :
@@ -55,13 +55,14 @@ TEST_P(ShippedLevel, LoadsAndTheBotWinsItWithinAHundredPlays) {
     EXPECT_TRUE(won) << file << ": the lookahead bot lost all " << kPlays << " plays";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, testing::ValuesIn(ShippedLevels()),
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, testing::ValuesIn(ShippedLevelFiles()),
                          [](const testing::TestParamInfo<std::string>& i) {
                              return "Level" + std::filesystem::path(i.param).stem().string();
                          });
 
 TEST(ShippedLevelFolder, HoldsLevels) {
-    EXPECT_FALSE(ShippedLevels().empty()) << "no level files under " << MOONWICK_SOURCE_ASSETS << "/levels";
+    EXPECT_FALSE(ShippedLevelFiles().empty())
+        << "no level files under " << MOONWICK_SOURCE_ASSETS << "/levels";
 }
 
 }  // namespace

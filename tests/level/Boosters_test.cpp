@@ -42,7 +42,7 @@ using test::TestWorld;
 // row spawns nothing, so what a booster removes stays removed.
 const std::vector<std::string> kColours{"135512", "145142", "242441", "421424", "341332"};
 
-struct Level {
+struct BoosterLevel {
     TestWorld w;
     Board* b = nullptr;
     LevelInterface* screen = nullptr;
@@ -51,8 +51,8 @@ struct Level {
     LevelPowerUp* shopSlot = nullptr;
 
     // `rows`: a fixture over kColours ('.' a painted colour, 'R' rock, 'c' chain, 'i' ice ...).
-    explicit Level(std::vector<std::string> rows = {"......", "......", "......", "......", "......"},
-                   int stock = 2) {
+    explicit BoosterLevel(std::vector<std::string> rows = {"......", "......", "......", "......", "......"},
+                          int stock = 2) {
         rows[0].replace(0, rows[0].size(), std::string(rows[0].size(), 'n'));
         b = w.Load(LevelFixture(rows));
         if (!b) return;
@@ -73,7 +73,7 @@ struct Level {
         };
         w.Seconds(4);  // past the start banner, the board at rest
     }
-    ~Level() { Dialogs::CloseModals(); }
+    ~BoosterLevel() { Dialogs::CloseModals(); }
 
     LevelPowerUp* Slot(LevelPowerUps k) const { return bar->GetPowerUp(k); }
     int Stock(LevelPowerUps k) const { return Main::main()->Player()->GetPowerUpSave(k).Qtde; }
@@ -149,7 +149,7 @@ struct Level {
     }
 };
 
-int Played(const std::vector<std::string>& sounds, const std::string& name) {
+int TimesPlayed(const std::vector<std::string>& sounds, const std::string& name) {
     return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
 }
 
@@ -175,7 +175,7 @@ class Effect : public testing::TestWithParam<EffectCase> {};
 
 TEST_P(Effect, ChangesItsTargetAndTakesOneWhenItsUseStarts) {
     const EffectCase& c = GetParam();
-    Level l(c.rows);
+    BoosterLevel l(c.rows);
     ASSERT_NE(l.bar, nullptr);
     const int piecesBefore = l.Pieces();
     l.w.Sounds();
@@ -189,7 +189,7 @@ TEST_P(Effect, ChangesItsTargetAndTakesOneWhenItsUseStarts) {
     EXPECT_EQ(l.Pieces(), piecesBefore - c.gone);
     EXPECT_EQ(l.Count('R'), c.rocks);
     EXPECT_EQ(l.Trap(c.c, c.r), c.trapAfter);
-    EXPECT_EQ(Played(l.w.Sounds(), c.sound), c.times);
+    EXPECT_EQ(TimesPlayed(l.w.Sounds(), c.sound), c.times);
     EXPECT_FALSE(l.Slot(c.booster)->Busy()) << "the picture did not come home";
 }
 
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The lightning takes every token of the pointed colour; a trapped one loses its trap instead.
 TEST(Lightning, RemovesEveryTokenOfTheColourAndBreaksTheTrapsOfTrappedOnes) {
-    Level l({"......", "...c..", "..i...", "......", "......"});
+    BoosterLevel l({"......", "...c..", "..i...", "......", "......"});
     ASSERT_EQ(l.At(1, 1), '1');
     ASSERT_EQ(l.At(4, 2), '1');
     ASSERT_EQ(l.At(3, 3), '2');
@@ -239,7 +239,7 @@ TEST(Lightning, RemovesEveryTokenOfTheColourAndBreaksTheTrapsOfTrappedOnes) {
 
 // The targets the bar computes while a booster is dragged over a token, as the highlights show them.
 TEST(Targets, FollowThePointerWhileDragged) {
-    Level l({"......", "..R...", "......", "......", "......"});
+    BoosterLevel l({"......", "..R...", "......", "......", "......"});
     Input& in = l.w.GetEngine().GetInput();
     const Vec2 from = l.PictureAt(LevelPowerUps::Lightning);
     in.MouseMove(from);
@@ -261,7 +261,7 @@ TEST(Targets, FollowThePointerWhileDragged) {
 }
 
 TEST(Drop, OutsideTheBoardUsesNothingAndThePictureIsHomeInHalfASecond) {
-    Level l;
+    BoosterLevel l;
     LevelPowerUp* wand = l.Slot(LevelPowerUps::Wand);
     const Vec3 home = wand->ItemSprite->Position();
     l.DragBooster(LevelPowerUps::Wand, l.PictureAt(LevelPowerUps::Wand) + Vec2{0, 60});
@@ -289,7 +289,7 @@ class EmptySlot : public testing::TestWithParam<EmptyCase> {};
 
 TEST_P(EmptySlot, UsesNothingAndItsStockButtonOffersTheShop) {
     const EmptyCase& c = GetParam();
-    Level l;
+    BoosterLevel l;
     PowerUpSave& wand = Main::main()->Player()->GetPowerUpSave(LevelPowerUps::Wand);
     wand.Unlocked = c.unlocked;
     wand.Qtde = c.stock;
@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Slots, EmptySlot,
 // --- the whirlwind ------------------------------------------------------------------------------
 
 TEST(Whirlwind, TappedWhileTokensFallWaitsForHalfASecondOfStillness) {
-    Level l({"......", "......", "......", "......", "......"});
+    BoosterLevel l({"......", "......", "......", "......", "......"});
     // A token low in a column goes: the ones above it fall.
     ASSERT_TRUE(l.w.TokenAt(3, 5)->Mata());
     l.w.Frames(3);
@@ -348,7 +348,7 @@ TEST(Whirlwind, TappedWhileTokensFallWaitsForHalfASecondOfStillness) {
     ASSERT_GT(stillSince, 0) << "shuffled while pieces still moved";
     EXPECT_GE(shuffledAt - lastMotion, 0.5 - TestWorld::kFrame);
     EXPECT_LE(shuffledAt - stillSince, 0.5 + 2 * TestWorld::kFrame) << "waited on after the board was still";
-    EXPECT_EQ(Played(l.w.Sounds(), "sfx_power_tornado"), 1);
+    EXPECT_EQ(TimesPlayed(l.w.Sounds(), "sfx_power_tornado"), 1);
     l.w.Seconds(3);
     EXPECT_EQ(l.Stock(LevelPowerUps::Whirlwind), 1) << "one tap, one whirlwind";
 }
@@ -356,34 +356,34 @@ TEST(Whirlwind, TappedWhileTokensFallWaitsForHalfASecondOfStillness) {
 // --- the gates ----------------------------------------------------------------------------------
 
 enum class Way { DragWand, TapWhirlwind, KeyWand, KeyWhirlwind };
-enum class Gate { None, FormOpen, InterfaceBlocked };
+enum class BoosterGate { None, FormOpen, InterfaceBlocked };
 
-struct GateCase {
+struct BoosterGateCase {
     const char* name;
     Way way;
-    Gate gate;
+    BoosterGate gate;
     bool used;
 };
-void PrintTo(const GateCase& c, std::ostream* os) {
+void PrintTo(const BoosterGateCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class Gates : public testing::TestWithParam<GateCase> {};
+class Gates : public testing::TestWithParam<BoosterGateCase> {};
 
 TEST_P(Gates, NoBoosterIsUsedWhileAFormIsOpenOrTheInterfaceIsBlocked) {
-    const GateCase& c = GetParam();
-    Level l;
+    const BoosterGateCase& c = GetParam();
+    BoosterLevel l;
     const bool wand = c.way == Way::DragWand || c.way == Way::KeyWand;
     const LevelPowerUps booster = wand ? LevelPowerUps::Wand : LevelPowerUps::Whirlwind;
     if (c.way == Way::KeyWand) {
         l.PressKey(Key::Right);  // the keyboard's cursor shows
         ASSERT_TRUE(BoardKeyboard::instance && BoardKeyboard::instance->CursorShown());
     }
-    if (c.gate == Gate::FormOpen) {
+    if (c.gate == BoosterGate::FormOpen) {
         l.screen->Menu();
         l.w.Seconds(1);
     }
-    if (c.gate == Gate::InterfaceBlocked) Main::main()->SetBlockedUITickCount(5);
+    if (c.gate == BoosterGate::InterfaceBlocked) Main::main()->SetBlockedUITickCount(5);
     switch (c.way) {
         case Way::DragWand:
             l.DragBooster(LevelPowerUps::Wand, 2, 1);
@@ -403,22 +403,23 @@ TEST_P(Gates, NoBoosterIsUsedWhileAFormIsOpenOrTheInterfaceIsBlocked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Input, Gates,
-    testing::Values(GateCase{"DragWithNothingInTheWay", Way::DragWand, Gate::None, true},
-                    GateCase{"DragUnderAForm", Way::DragWand, Gate::FormOpen, false},
-                    GateCase{"DragWhileBlocked", Way::DragWand, Gate::InterfaceBlocked, false},
-                    GateCase{"TapWithNothingInTheWay", Way::TapWhirlwind, Gate::None, true},
-                    GateCase{"TapUnderAForm", Way::TapWhirlwind, Gate::FormOpen, false},
-                    GateCase{"TapWhileBlocked", Way::TapWhirlwind, Gate::InterfaceBlocked, false},
-                    GateCase{"KeyOnTheCursor", Way::KeyWand, Gate::None, true},
-                    GateCase{"KeyUnderAForm", Way::KeyWand, Gate::FormOpen, false},
-                    GateCase{"WhirlwindKey", Way::KeyWhirlwind, Gate::None, true},
-                    GateCase{"WhirlwindKeyWhileBlocked", Way::KeyWhirlwind, Gate::InterfaceBlocked, false}),
+    testing::Values(
+        BoosterGateCase{"DragWithNothingInTheWay", Way::DragWand, BoosterGate::None, true},
+        BoosterGateCase{"DragUnderAForm", Way::DragWand, BoosterGate::FormOpen, false},
+        BoosterGateCase{"DragWhileBlocked", Way::DragWand, BoosterGate::InterfaceBlocked, false},
+        BoosterGateCase{"TapWithNothingInTheWay", Way::TapWhirlwind, BoosterGate::None, true},
+        BoosterGateCase{"TapUnderAForm", Way::TapWhirlwind, BoosterGate::FormOpen, false},
+        BoosterGateCase{"TapWhileBlocked", Way::TapWhirlwind, BoosterGate::InterfaceBlocked, false},
+        BoosterGateCase{"KeyOnTheCursor", Way::KeyWand, BoosterGate::None, true},
+        BoosterGateCase{"KeyUnderAForm", Way::KeyWand, BoosterGate::FormOpen, false},
+        BoosterGateCase{"WhirlwindKey", Way::KeyWhirlwind, BoosterGate::None, true},
+        BoosterGateCase{"WhirlwindKeyWhileBlocked", Way::KeyWhirlwind, BoosterGate::InterfaceBlocked, false}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // --- the bought pack and the unlock notice ------------------------------------------------------
 
 TEST(BoughtPack, IsBookedAndSavedWithThePaymentNotWhenItLands) {
-    Level l;
+    BoosterLevel l;
     LevelPowerUp* hammer = l.Slot(LevelPowerUps::Hammer);
     ASSERT_NE(BoughtPowerUp::Spawn({512, 384, 0}, 3, hammer), nullptr);
     EXPECT_EQ(l.Stock(LevelPowerUps::Hammer), 5) << "the pack waits for its flight";
@@ -426,11 +427,11 @@ TEST(BoughtPack, IsBookedAndSavedWithThePaymentNotWhenItLands) {
     l.w.Sounds();
     l.w.Seconds(2.5);
     EXPECT_EQ(l.Stock(LevelPowerUps::Hammer), 5) << "the landing booked the pack again";
-    EXPECT_EQ(Played(l.w.Sounds(), "sfx_impact"), 1);
+    EXPECT_EQ(TimesPlayed(l.w.Sounds(), "sfx_impact"), 1);
 }
 
 TEST(UnlockNotice, IsShownOncePerBoosterAndShowsItsSlot) {
-    Level l;
+    BoosterLevel l;
     PlayerSaveData& p = Main::main()->Player()->SaveData;
     p.ShowHelp = true;
     ASSERT_TRUE(l.bar->NoticeUnlocked(LevelPowerUps::Hammer));
@@ -463,7 +464,7 @@ class UnlockNoticeShown : public testing::TestWithParam<NoticeCase> {};
 
 TEST_P(UnlockNoticeShown, AfterTwoSecondsAtItsSlot) {
     const NoticeCase& c = GetParam();
-    Level l;
+    BoosterLevel l;
     Engine& e = l.w.GetEngine();
     e.SetScreenSize(static_cast<int>(c.canvas.x / 2), static_cast<int>(c.canvas.y / 2));
     l.w.Frames(2);

@@ -167,19 +167,19 @@ INSTANTIATE_TEST_SUITE_P(Profiles, LevelPlayed,
                                            PlayedCase{"CompletedBefore", true}),
                          [](const auto& i) { return std::string(i.param.name); });
 
-struct CountCase {
+struct GoalCountCase {
     const char* name;
     bool ingredient;
     bool expectScore;
 };
-void PrintTo(const CountCase& c, std::ostream* os) {
+void PrintTo(const GoalCountCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class EntryCount : public ::testing::TestWithParam<CountCase> {};
+class EntryCount : public ::testing::TestWithParam<GoalCountCase> {};
 
 TEST_P(EntryCount, FallsTwentyASecondAndMarksDoneOnce) {
-    const CountCase& p = GetParam();
+    const GoalCountCase& p = GetParam();
     TestWorld w;
     LevelFixture f({"...", "..."});
     f.token1Goal = 10;
@@ -208,8 +208,8 @@ TEST_P(EntryCount, FallsTwentyASecondAndMarksDoneOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EntryCount,
-                         ::testing::Values(CountCase{"BoardGoal", false, true},
-                                           CountCase{"Ingredient", true, false}),
+                         ::testing::Values(GoalCountCase{"BoardGoal", false, true},
+                                           GoalCountCase{"Ingredient", true, false}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 struct BoosterCase {

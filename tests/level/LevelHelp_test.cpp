@@ -31,17 +31,17 @@ using test::LevelFixture;
 using test::TestWorld;
 
 // Plain colours with no match by chance, and one of each piece a help shows.
-const std::vector<std::string> kRows{"1234G234", "3412K4c2", "12L4R2i4", "341M3412", "12341234"};
+const std::vector<std::string> kHelpRows{"1234G234", "3412K4c2", "12L4R2i4", "341M3412", "12341234"};
 
-struct Level {
+struct HelpLevel {
     TestWorld w;
     Board* b = nullptr;
     LevelInterface* screen = nullptr;
 
     // `onBoard`: the board's own level number, the profile's unless told (-1: a level file of no number).
-    Level(int level, std::vector<std::string> seen, BoardGameMode mode = BoardGameMode::MovesLimited,
-          std::optional<int> onBoard = std::nullopt) {
-        LevelFixture f(kRows);
+    HelpLevel(int level, std::vector<std::string> seen, BoardGameMode mode = BoardGameMode::MovesLimited,
+              std::optional<int> onBoard = std::nullopt) {
+        LevelFixture f(kHelpRows);
         f.gameMode = static_cast<int>(mode);
         b = w.Load(f);
         if (!b) return;
@@ -52,7 +52,7 @@ struct Level {
         b->Info.TimeLimit = 600;
         screen = BuildLevelScreen(w.GetEngine(), *b);
     }
-    ~Level() { Dialogs::CloseModals(); }
+    ~HelpLevel() { Dialogs::CloseModals(); }
     PlayerSaveData& Profile() { return *Main::main()->PlayerData(); }
     formHelp& Bubble() { return *formHelp::instance; }
     LevelHelp& Help() { return *LevelHelp::instance; }
@@ -95,7 +95,7 @@ class Due : public testing::TestWithParam<DueCase> {};
 
 TEST_P(Due, TheFirstUnseenHelpOfTheLevelWhoseConditionHolds) {
     const DueCase& c = GetParam();
-    Level l(c.level, c.seen, c.mode);
+    HelpLevel l(c.level, c.seen, c.mode);
     ASSERT_NE(l.screen, nullptr);
     l.b->Statistics.Movements = c.moves;
     l.b->Statistics.QuebrouBigRock = c.bigRockBroken;
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Both counters must pass their marks: no help under the start banner, none within 2 s of the last.
 TEST(LevelHelp, WaitsForTheBannerAndTwoSecondsAfterTheLastHelp) {
-    Level l(1, {});
+    HelpLevel l(1, {});
     ASSERT_NE(l.screen, nullptr);
     l.w.Seconds(2);
     EXPECT_EQ(l.Shown(), "") << "under the start banner";
@@ -160,7 +160,7 @@ TEST(LevelHelp, WaitsForTheBannerAndTwoSecondsAfterTheLastHelp) {
 
 // Seen once, never again on that profile: not after closing, not on a new start of the level.
 TEST(LevelHelp, EachHelpOncePerProfile) {
-    Level l(2, {});
+    HelpLevel l(2, {});
     ASSERT_NE(l.screen, nullptr);
     l.PastBanner();
     ASSERT_EQ(l.Shown(), "help_keylock");
@@ -169,7 +169,7 @@ TEST(LevelHelp, EachHelpOncePerProfile) {
     const auto seen = l.Profile().Help;
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "help_keylock"), 1);
 
-    Level again(2, seen);
+    HelpLevel again(2, seen);
     ASSERT_NE(again.screen, nullptr);
     again.PastBanner();
     again.w.Seconds(5);
@@ -179,7 +179,7 @@ TEST(LevelHelp, EachHelpOncePerProfile) {
 // A level file played on its own has no shipped number: the profile's next level is not what is on
 // the board, and the board is not the level whose piece a help would point at.
 TEST(LevelHelp, ALevelOfNoNumberTeachesNothing) {
-    Level l(1, {}, BoardGameMode::MovesLimited, -1);
+    HelpLevel l(1, {}, BoardGameMode::MovesLimited, -1);
     ASSERT_NE(l.screen, nullptr);
     l.PastBanner();
     l.w.Seconds(5);
@@ -188,20 +188,20 @@ TEST(LevelHelp, ALevelOfNoNumberTeachesNothing) {
 
 // --- the switch -----------------------------------------------------------------------------------
 
-struct SwitchCase {
+struct HelpSwitchCase {
     const char* name;
     bool switchOff;   // the player unticks the switch, then closes
     bool disable;     // the player presses the button that turns the tutorial off
     bool helpsAfter;  // a later help still comes
 };
-void PrintTo(const SwitchCase& c, std::ostream* os) {
+void PrintTo(const HelpSwitchCase& c, std::ostream* os) {
     *os << c.name;
 }
-class Switch : public testing::TestWithParam<SwitchCase> {};
+class Switch : public testing::TestWithParam<HelpSwitchCase> {};
 
 TEST_P(Switch, OnTheFirstHelpDecidesTheRest) {
-    const SwitchCase& c = GetParam();
-    Level l(1, {});
+    const HelpSwitchCase& c = GetParam();
+    HelpLevel l(1, {});
     ASSERT_NE(l.screen, nullptr);
     l.PastBanner();
     ASSERT_EQ(l.Shown(), "help_swapmode");
@@ -223,29 +223,29 @@ TEST_P(Switch, OnTheFirstHelpDecidesTheRest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Switch,
-                         testing::Values(SwitchCase{"LeftOn", false, false, true},
-                                         SwitchCase{"SwitchedOff", true, false, false},
-                                         SwitchCase{"DisableTutorial", false, true, false}),
-                         [](const testing::TestParamInfo<SwitchCase>& i) {
+                         testing::Values(HelpSwitchCase{"LeftOn", false, false, true},
+                                         HelpSwitchCase{"SwitchedOff", true, false, false},
+                                         HelpSwitchCase{"DisableTutorial", false, true, false}),
+                         [](const testing::TestParamInfo<HelpSwitchCase>& i) {
                              return std::string(i.param.name);
                          });
 
 // A click on the first help's buttons, where a player's finger lands: each button lies whole on the
 // canvas, whatever its shape, and does what it says.
-struct ClickCase {
+struct HelpClickCase {
     const char* name;
     const char* button;  // the button's object
     Vec2 canvas;
     bool helpsAfter;
 };
-void PrintTo(const ClickCase& c, std::ostream* os) {
+void PrintTo(const HelpClickCase& c, std::ostream* os) {
     *os << c.name;
 }
-class FirstHelpClick : public testing::TestWithParam<ClickCase> {};
+class FirstHelpClick : public testing::TestWithParam<HelpClickCase> {};
 
 TEST_P(FirstHelpClick, ClosesTheBubble) {
-    const ClickCase& c = GetParam();
-    Level l(1, {});
+    const HelpClickCase& c = GetParam();
+    HelpLevel l(1, {});
     ASSERT_NE(l.screen, nullptr);
     Engine& e = l.w.GetEngine();
     e.SetScreenSize(static_cast<int>(c.canvas.x / 2), static_cast<int>(c.canvas.y / 2));
@@ -274,17 +274,17 @@ TEST_P(FirstHelpClick, ClosesTheBubble) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, FirstHelpClick,
-    testing::Values(ClickCase{"OkFourByThree", "btOK", {1024, 768}, true},
-                    ClickCase{"OkWide", "btOK", {1366, 768}, true},
-                    ClickCase{"OkTall", "btOK", {1024, 1820}, true},
-                    ClickCase{"NoMoreTipsFourByThree", "btDisableTutorial", {1024, 768}, false},
-                    ClickCase{"NoMoreTipsWide", "btDisableTutorial", {1366, 768}, false}),
-    [](const testing::TestParamInfo<ClickCase>& i) { return std::string(i.param.name); });
+    testing::Values(HelpClickCase{"OkFourByThree", "btOK", {1024, 768}, true},
+                    HelpClickCase{"OkWide", "btOK", {1366, 768}, true},
+                    HelpClickCase{"OkTall", "btOK", {1024, 1820}, true},
+                    HelpClickCase{"NoMoreTipsFourByThree", "btDisableTutorial", {1024, 768}, false},
+                    HelpClickCase{"NoMoreTipsWide", "btDisableTutorial", {1366, 768}, false}),
+    [](const testing::TestParamInfo<HelpClickCase>& i) { return std::string(i.param.name); });
 
 // --- the bubble, the mask, the pieces -------------------------------------------------------------
 
 TEST(LevelHelp, PagesFollowOneAnotherWithAClickAndTheActionRunsOnceAtTheEnd) {
-    Level l(3, {});
+    HelpLevel l(3, {});
     ASSERT_NE(l.screen, nullptr);
     l.PastBanner();
     int done = 0;
@@ -321,7 +321,7 @@ class Pieces : public testing::TestWithParam<PiecesCase> {};
 // What a help lifts in front of its mask goes back to the board when it closes; mask and arrow go.
 TEST_P(Pieces, AreLiftedWhileTheHelpIsOpenAndPutBackAfter) {
     const PiecesCase& c = GetParam();
-    Level l(c.level, c.seen);
+    HelpLevel l(c.level, c.seen);
     ASSERT_NE(l.screen, nullptr);
     l.b->Statistics.Movements = 9;
     l.PastBanner();
@@ -371,10 +371,10 @@ class CounterHelp : public testing::TestWithParam<PanelCase> {};
 TEST_P(CounterHelp, LightsThePanelItSpeaksOf) {
     const PanelCase& c = GetParam();
     const bool level1 = c.panel == Panel::Goals;
-    Level l(level1 ? 1 : 2,
-            level1 ? std::vector<std::string>{"help_swapmode", "help_gate_1", "help_chest"}
-                   : std::vector<std::string>{"help_keylock"},
-            c.panel == Panel::Time ? kTimed : kMoves);
+    HelpLevel l(level1 ? 1 : 2,
+                level1 ? std::vector<std::string>{"help_swapmode", "help_gate_1", "help_chest"}
+                       : std::vector<std::string>{"help_keylock"},
+                c.panel == Panel::Time ? kTimed : kMoves);
     ASSERT_NE(l.screen, nullptr);
     Engine& e = l.w.GetEngine();
     e.SetScreenSize(static_cast<int>(c.canvas.x / 2), static_cast<int>(c.canvas.y / 2));
@@ -431,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The swap-mode help shows the taught move at once and lifts its two pieces with the hint arrow.
 TEST(LevelHelp, SwapModeLiftsTheTaughtMove) {
-    Level l(1, {});
+    HelpLevel l(1, {});
     ASSERT_NE(l.screen, nullptr);
     l.PastBanner();
     ASSERT_EQ(l.Shown(), "help_swapmode");
@@ -447,19 +447,19 @@ TEST(LevelHelp, SwapModeLiftsTheTaughtMove) {
 
 // The last look for a help as a won level ends comes before the counters are cleared: a help due
 // then shows and the level waits for it; with none due the counters start again from 0.
-struct EndCase {
+struct HelpEndCase {
     const char* name;
     int moves;
     bool helpShown;
 };
-void PrintTo(const EndCase& c, std::ostream* os) {
+void PrintTo(const HelpEndCase& c, std::ostream* os) {
     *os << c.name;
 }
-class End : public testing::TestWithParam<EndCase> {};
+class End : public testing::TestWithParam<HelpEndCase> {};
 
 TEST_P(End, LooksForAHelpBeforeClearingTheCounters) {
-    const EndCase& c = GetParam();
-    Level l(1, {"help_swapmode", "help_gate_1", "help_chest"});
+    const HelpEndCase& c = GetParam();
+    HelpLevel l(1, {"help_swapmode", "help_gate_1", "help_chest"});
     ASSERT_NE(l.screen, nullptr);
     l.b->Statistics.Movements = 5;
     l.PastBanner();
@@ -472,12 +472,14 @@ TEST_P(End, LooksForAHelpBeforeClearingTheCounters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, End,
-                         testing::Values(EndCase{"HelpDue", 6, true}, EndCase{"NoneDue", 5, false}),
-                         [](const testing::TestParamInfo<EndCase>& i) { return std::string(i.param.name); });
+                         testing::Values(HelpEndCase{"HelpDue", 6, true}, HelpEndCase{"NoneDue", 5, false}),
+                         [](const testing::TestParamInfo<HelpEndCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // The board ends the level only once the help opened at its end has closed.
 TEST(LevelHelp, TheLevelEndsAfterTheHelpOfItsEnd) {
-    Level l(1, {"help_swapmode", "help_gate_1", "help_chest"});
+    HelpLevel l(1, {"help_swapmode", "help_gate_1", "help_chest"});
     ASSERT_NE(l.screen, nullptr);
     l.b->Info.MovementsLimit = 7;  // one move left: a short bonus before the end
     l.PastBanner();

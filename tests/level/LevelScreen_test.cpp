@@ -25,12 +25,12 @@ namespace {
 using test::LevelFixture;
 using test::TestWorld;
 
-bool Open(const Dialog* d) {
+bool ScreenDialogOpen(const Dialog* d) {
     return d && std::find(Dialogs::Modals.begin(), Dialogs::Modals.end(), d) != Dialogs::Modals.end();
 }
 
 // A board with no goal met by chance and many moves, so only the test ends it.
-const std::vector<std::string> kRows{"12341234", "34123412", "12341234", "34123412"};
+const std::vector<std::string> kScreenRows{"12341234", "34123412", "12341234", "34123412"};
 
 struct Screen {
     TestWorld w;
@@ -38,7 +38,7 @@ struct Screen {
     LevelInterface* screen = nullptr;
 
     explicit Screen(BoardGameMode mode = BoardGameMode::MovesLimited) {
-        LevelFixture level(kRows);
+        LevelFixture level(kScreenRows);
         level.gameMode = static_cast<int>(mode);
         level.movementsLimit = 20;
         b = w.Load(level);
@@ -91,8 +91,8 @@ TEST_P(Loss, IsDeclaredInItsOwnModeAfterTwoStillSeconds) {
     EXPECT_TRUE(Dialogs::Modals.empty());
     s.w.Seconds(1);
     EXPECT_EQ(s.screen->Lost, c.lost);
-    EXPECT_EQ(Open(s.screen->formNoMovesLeft), c.lost == LevelLoss::Moves);
-    EXPECT_EQ(Open(s.screen->formTimeOver), c.lost == LevelLoss::Time);
+    EXPECT_EQ(ScreenDialogOpen(s.screen->formNoMovesLeft), c.lost == LevelLoss::Moves);
+    EXPECT_EQ(ScreenDialogOpen(s.screen->formTimeOver), c.lost == LevelLoss::Time);
     EXPECT_EQ(s.screen->Playing, c.lost == LevelLoss::None);
 }
 
@@ -122,7 +122,7 @@ TEST(Loss, WaitsForAnOpenFormAndForTheStartBanner) {
     t.UseUpMoves();
     t.w.Seconds(4);
     EXPECT_EQ(t.screen->Lost, LevelLoss::None) << "a loss form over the pause menu";
-    EXPECT_FALSE(Open(t.screen->formNoMovesLeft));
+    EXPECT_FALSE(ScreenDialogOpen(t.screen->formNoMovesLeft));
     Dialogs::CloseDialog(t.screen->formMenu);
     t.w.Seconds(0.1);
     EXPECT_EQ(t.screen->Lost, LevelLoss::Moves) << "the loss comes once the menu is closed";
@@ -152,26 +152,26 @@ TEST(Loss, ACompletionWinsOverTheLoss) {
     s.b->Objectives.Token1.QtdeCompleted = s.b->Objectives.Token1.Qtde;
     s.w.Seconds(6);
     EXPECT_EQ(s.screen->Lost, LevelLoss::None);
-    EXPECT_FALSE(Open(s.screen->formNoMovesLeft));
+    EXPECT_FALSE(ScreenDialogOpen(s.screen->formNoMovesLeft));
     EXPECT_NE(s.b->Status, BoardStatus::bsPlaying);
 }
 
 // --- the counters -----------------------------------------------------------------------------
 
-struct TimeCase {
+struct ScreenTimeCase {
     const char* name;
     float timePlaying;
     int timeLimit;
     const char* shown;
 };
-void PrintTo(const TimeCase& c, std::ostream* os) {
+void PrintTo(const ScreenTimeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class TimeCounter : public testing::TestWithParam<TimeCase> {};
+class TimeCounter : public testing::TestWithParam<ScreenTimeCase> {};
 
 TEST_P(TimeCounter, ShowsTheRoundedSecondsLeftWithinItsBounds) {
-    const TimeCase& c = GetParam();
+    const ScreenTimeCase& c = GetParam();
     Screen s(BoardGameMode::Timed);
     ASSERT_NE(s.screen, nullptr);
     s.b->Info.TimeLimit = c.timeLimit;
@@ -183,9 +183,9 @@ TEST_P(TimeCounter, ShowsTheRoundedSecondsLeftWithinItsBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, TimeCounter,
-                         testing::Values(TimeCase{"Rounded", 20.4f, 60, "00:40"},
-                                         TimeCase{"PastTheLimitShowsZero", 75.f, 60, "00:00"},
-                                         TimeCase{"StopsAtTheTopBound", 0.f, 5000000, "277:46:39"}),
+                         testing::Values(ScreenTimeCase{"Rounded", 20.4f, 60, "00:40"},
+                                         ScreenTimeCase{"PastTheLimitShowsZero", 75.f, 60, "00:00"},
+                                         ScreenTimeCase{"StopsAtTheTopBound", 0.f, 5000000, "277:46:39"}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Counters, CoinsLagByTheCoinsInFlightAndCatchUpWhenTheyLand) {
@@ -221,9 +221,10 @@ TEST(BonusPowerUpNotice, IsShownOnceAfterPlayAndRecordedInTheProfile) {
     s.Playing();
     s.screen->TemBonusPowerUp = 1;  // counted once a second of play has passed
     s.w.Seconds(1.5);
-    EXPECT_FALSE(Open(s.screen->formHelpBonusPowerUpCasual)) << "shown before its countdown ran out";
+    EXPECT_FALSE(ScreenDialogOpen(s.screen->formHelpBonusPowerUpCasual))
+        << "shown before its countdown ran out";
     s.w.Seconds(1);
-    ASSERT_TRUE(Open(s.screen->formHelpBonusPowerUpCasual));
+    ASSERT_TRUE(ScreenDialogOpen(s.screen->formHelpBonusPowerUpCasual));
     const std::vector<std::string>& help = Main::main()->PlayerData()->Help;
     EXPECT_EQ(std::count(help.begin(), help.end(), "Bonus_PoweUp"), 1);
     Dialogs::CloseDialog(s.screen->formHelpBonusPowerUpCasual);
@@ -231,7 +232,7 @@ TEST(BonusPowerUpNotice, IsShownOnceAfterPlayAndRecordedInTheProfile) {
     // Another countdown in the same profile finds the tag and stays quiet.
     s.screen->TemBonusPowerUp = 0.5f;
     s.w.Seconds(3);
-    EXPECT_FALSE(Open(s.screen->formHelpBonusPowerUpCasual));
+    EXPECT_FALSE(ScreenDialogOpen(s.screen->formHelpBonusPowerUpCasual));
 }
 
 TEST(WaysOut, MapAndBackToMapBothCloseTheFormsAndGoToTheSchool) {
@@ -239,7 +240,7 @@ TEST(WaysOut, MapAndBackToMapBothCloseTheFormsAndGoToTheSchool) {
         Screen s;
         s.Playing();
         s.screen->Menu();
-        ASSERT_TRUE(Open(s.screen->formMenu));
+        ASSERT_TRUE(ScreenDialogOpen(s.screen->formMenu));
         (s.screen->*way)();
         EXPECT_TRUE(Dialogs::Modals.empty());
         EXPECT_EQ(LoadingScreen::LevelToLoad, "school");
@@ -249,12 +250,12 @@ TEST(WaysOut, MapAndBackToMapBothCloseTheFormsAndGoToTheSchool) {
 
 // --- the arrangement --------------------------------------------------------------------------
 
-struct ShapeCase {
+struct ScreenShapeCase {
     const char* name;
     Vec2 canvas;
     LevelScreenShape shape;
 };
-void PrintTo(const ShapeCase& c, std::ostream* os) {
+void PrintTo(const ScreenShapeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
@@ -265,10 +266,10 @@ bool Inside(Rect r, Vec2 canvas) {
     return r.x >= 0 && r.y >= 0 && r.x + r.w <= canvas.x + 0.01f && r.y + r.h <= canvas.y + 0.01f;
 }
 
-class Arrangement : public testing::TestWithParam<ShapeCase> {};
+class Arrangement : public testing::TestWithParam<ScreenShapeCase> {};
 
 TEST_P(Arrangement, KeepsEveryPartOnScreenApartAndLargeEnoughToTouch) {
-    const ShapeCase& c = GetParam();
+    const ScreenShapeCase& c = GetParam();
     const LevelScreenLayout l = LevelScreenLayout::For(c.canvas);
     EXPECT_EQ(l.shape, c.shape);
     std::vector<std::pair<std::string, Rect>> parts{
@@ -297,16 +298,17 @@ TEST_P(Arrangement, KeepsEveryPartOnScreenApartAndLargeEnoughToTouch) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, Arrangement,
-                         testing::Values(ShapeCase{"FourByThree", {1024, 768}, LevelScreenShape::Standard},
-                                         ShapeCase{"FiveByFour", {1024, 819}, LevelScreenShape::Standard},
-                                         ShapeCase{"SixteenByTen", {1229, 768}, LevelScreenShape::Wide},
-                                         ShapeCase{"SixteenByNine", {1365, 768}, LevelScreenShape::Wide},
-                                         ShapeCase{"TwentyOneByNine", {1792, 768}, LevelScreenShape::Wide},
-                                         ShapeCase{"ThreeByFour", {1024, 1365}, LevelScreenShape::Tall},
-                                         ShapeCase{"NineBySixteen", {1024, 1820}, LevelScreenShape::Tall},
-                                         ShapeCase{"NineByTwentyOne", {1024, 2389}, LevelScreenShape::Tall}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, Arrangement,
+    testing::Values(ScreenShapeCase{"FourByThree", {1024, 768}, LevelScreenShape::Standard},
+                    ScreenShapeCase{"FiveByFour", {1024, 819}, LevelScreenShape::Standard},
+                    ScreenShapeCase{"SixteenByTen", {1229, 768}, LevelScreenShape::Wide},
+                    ScreenShapeCase{"SixteenByNine", {1365, 768}, LevelScreenShape::Wide},
+                    ScreenShapeCase{"TwentyOneByNine", {1792, 768}, LevelScreenShape::Wide},
+                    ScreenShapeCase{"ThreeByFour", {1024, 1365}, LevelScreenShape::Tall},
+                    ScreenShapeCase{"NineBySixteen", {1024, 1820}, LevelScreenShape::Tall},
+                    ScreenShapeCase{"NineByTwentyOne", {1024, 2389}, LevelScreenShape::Tall}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace mw
@@ -316,10 +318,10 @@ namespace {
 
 // In a real window of each shape, the board is drawn inside the room the layout gives it and the
 // screen's parts stand where the layout puts them.
-class ScreenInWindow : public testing::TestWithParam<ShapeCase> {};
+class ScreenInWindow : public testing::TestWithParam<ScreenShapeCase> {};
 
 TEST_P(ScreenInWindow, DrawsTheBoardInItsRoomAndThePartsInTheirPlaces) {
-    const ShapeCase& c = GetParam();
+    const ScreenShapeCase& c = GetParam();
     Screen s;
     ASSERT_NE(s.screen, nullptr);
     Engine& e = s.w.GetEngine();
@@ -343,11 +345,12 @@ TEST_P(ScreenInWindow, DrawsTheBoardInItsRoomAndThePartsInTheirPlaces) {
     EXPECT_NEAR(coins.y, l.counters[LevelScreenLayout::kCoins].Center().y, 0.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ScreenInWindow,
-                         testing::Values(ShapeCase{"FourByThree", {1024, 768}, LevelScreenShape::Standard},
-                                         ShapeCase{"SixteenByNine", {1366, 768}, LevelScreenShape::Wide},
-                                         ShapeCase{"NineBySixteen", {1080, 1920}, LevelScreenShape::Tall}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ScreenInWindow,
+    testing::Values(ScreenShapeCase{"FourByThree", {1024, 768}, LevelScreenShape::Standard},
+                    ScreenShapeCase{"SixteenByNine", {1366, 768}, LevelScreenShape::Wide},
+                    ScreenShapeCase{"NineBySixteen", {1080, 1920}, LevelScreenShape::Tall}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace mw

@@ -28,12 +28,12 @@ bool AnyCell(const Board& b, const std::function<bool(const BoardTab&)>& test) {
     return false;
 }
 
-struct Piece {
+struct TaughtPiece {
     const char* name;
     int taughtOn;
     std::function<bool(const Board&)> holds;
 };
-void PrintTo(const Piece& p, std::ostream* os) {
+void PrintTo(const TaughtPiece& p, std::ostream* os) {
     *os << p.name << " (level " << p.taughtOn << ")";
 }
 
@@ -46,7 +46,7 @@ std::function<bool(const Board&)> HasTrap(TabObstacle o) {
 }
 
 // What each shipped level holds once loaded, read once for the whole suite.
-class ShippedLevels : public ::testing::TestWithParam<Piece> {
+class ShippedLevels : public ::testing::TestWithParam<TaughtPiece> {
   protected:
     struct Loaded {
         std::string error;
@@ -62,8 +62,8 @@ class ShippedLevels : public ::testing::TestWithParam<Piece> {
 };
 std::map<int, ShippedLevels::Loaded>* ShippedLevels::levels = nullptr;
 
-const std::vector<Piece>& Pieces() {
-    static const std::vector<Piece> pieces = {
+const std::vector<TaughtPiece>& Pieces() {
+    static const std::vector<TaughtPiece> pieces = {
         {"gates", 1, HasKind(TipoToken::Gate)},
         {"a chest", 1, HasKind(TipoToken::LevelItem)},
         {"a key, its lock and a hidden group", 2,
@@ -102,7 +102,7 @@ void ShippedLevels::SetUpTestSuite() {
         if (b->Info.Level != n)
             l.error = std::string(name) + " says it is level " + std::to_string(b->Info.Level);
         l.hasGoals = LevelObjectives::instance && !LevelObjectives::instance->Objectives.empty();
-        for (const Piece& p : Pieces())
+        for (const TaughtPiece& p : Pieces())
             l.holds.push_back(p.holds(*b));
     }
 }
@@ -115,7 +115,7 @@ TEST_F(ShippedLevels, EveryLevelLoadsWithGoals) {
 }
 
 TEST_P(ShippedLevels, ThePieceFirstComesWhereItsHelpIs) {
-    const Piece& p = GetParam();
+    const TaughtPiece& p = GetParam();
     size_t row = 0;
     while (row < Pieces().size() && std::string(Pieces()[row].name) != p.name)
         ++row;

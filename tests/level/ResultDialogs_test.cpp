@@ -38,7 +38,7 @@ constexpr int kLevel = 5;
 constexpr int kMovesLimit = 20;
 constexpr const char* kCountSound = "sfx-results-number-increase";
 
-bool Open(const Dialog* d) {
+bool ResultDialogOpen(const Dialog* d) {
     return d && std::find(Dialogs::Modals.begin(), Dialogs::Modals.end(), d) != Dialogs::Modals.end();
 }
 
@@ -48,13 +48,13 @@ T* FormOf(Dialog* d) {
 }
 
 // A level whose goal is never met by chance, with its screen and the profile's purse at hand.
-struct Level {
+struct ResultLevel {
     TestWorld w;
     Board* b = nullptr;
     LevelInterface* screen = nullptr;
     int shopOpened = 0;
 
-    explicit Level(BoardGameMode mode = BoardGameMode::MovesLimited) {
+    explicit ResultLevel(BoardGameMode mode = BoardGameMode::MovesLimited) {
         LevelFixture level({"12341234", "34123412", "12341234", "34123412"});
         level.gameMode = static_cast<int>(mode);
         level.movementsLimit = kMovesLimit;
@@ -65,7 +65,7 @@ struct Level {
         screen = BuildLevelScreen(w.GetEngine(), *b);
         screen->OpenDiamondShop = [this] { ++shopOpened; };
     }
-    ~Level() { Dialogs::CloseModals(); }
+    ~ResultLevel() { Dialogs::CloseModals(); }
     PlayerSaveData& Profile() { return *Main::main()->PlayerData(); }
 
     // Past the start banner, then out of moves or time, until the screen shows its loss form.
@@ -104,17 +104,17 @@ class RescuePrice : public testing::TestWithParam<PriceCase> {};
 // as they were.
 TEST_P(RescuePrice, ChargesFifteenDiamondsOrOpensTheShop) {
     const PriceCase& c = GetParam();
-    Level l(c.mode);
+    ResultLevel l(c.mode);
     ASSERT_NE(l.screen, nullptr);
     Dialog* form = l.Lose();
-    ASSERT_TRUE(Open(form)) << "the level was not lost";
+    ASSERT_TRUE(ResultDialogOpen(form)) << "the level was not lost";
     const int before = l.Limit();
     l.Profile().Diamond = c.diamonds;
     l.Offer(form)->btBuy->Click();
     l.w.Seconds(2);
     EXPECT_EQ(l.Profile().Diamond, c.bought ? c.diamonds - formBuyExtra::kPrice : c.diamonds);
     EXPECT_EQ(l.shopOpened, c.bought ? 0 : 1);
-    EXPECT_EQ(Open(form), !c.bought) << "the form stays only when nothing was bought";
+    EXPECT_EQ(ResultDialogOpen(form), !c.bought) << "the form stays only when nothing was bought";
     const int extra =
         c.mode == BoardGameMode::Timed ? formOutOfTime::kExtraSeconds : formOutOfMoves::kExtraMoves;
     EXPECT_EQ(l.Limit(), before + (c.bought ? extra : 0));
@@ -136,26 +136,26 @@ INSTANTIATE_TEST_SUITE_P(
                     PriceCase{"FourteenOpenTheShopForTime", BoardGameMode::Timed, 14, false}),
     [](const auto& i) { return std::string(i.param.name); });
 
-struct StepCase {
+struct ResultStepCase {
     const char* name;
     BoardGameMode mode;
     int extra;
     float gap;
 };
-void PrintTo(const StepCase& c, std::ostream* os) {
+void PrintTo(const ResultStepCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class RescueSteps : public testing::TestWithParam<StepCase> {};
+class RescueSteps : public testing::TestWithParam<ResultStepCase> {};
 
 // Play resumes 0.5 s after the purchase, then the limit grows by one at a time, `gap` apart, with a count
 // sound each, and by exactly `extra` in all; bought time holds the loss check back until the last second.
 TEST_P(RescueSteps, AddOneAtATimeAfterPlayResumes) {
-    const StepCase& c = GetParam();
-    Level l(c.mode);
+    const ResultStepCase& c = GetParam();
+    ResultLevel l(c.mode);
     ASSERT_NE(l.screen, nullptr);
     Dialog* form = l.Lose();
-    ASSERT_TRUE(Open(form));
+    ASSERT_TRUE(ResultDialogOpen(form));
     l.Profile().Diamond = formBuyExtra::kPrice;
     const int start = l.Limit();
     l.w.Sounds();
@@ -191,21 +191,22 @@ TEST_P(RescueSteps, AddOneAtATimeAfterPlayResumes) {
     EXPECT_FALSE(l.b->BuyintExtraTime);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rescues, RescueSteps,
-                         testing::Values(StepCase{"FiveMoves", BoardGameMode::MovesLimited,
-                                                  formOutOfMoves::kExtraMoves, formOutOfMoves::kMoveGap},
-                                         StepCase{"ThirtySeconds", BoardGameMode::Timed,
-                                                  formOutOfTime::kExtraSeconds, formOutOfTime::kSecondGap}),
-                         [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rescues, RescueSteps,
+    testing::Values(ResultStepCase{"FiveMoves", BoardGameMode::MovesLimited, formOutOfMoves::kExtraMoves,
+                                   formOutOfMoves::kMoveGap},
+                    ResultStepCase{"ThirtySeconds", BoardGameMode::Timed, formOutOfTime::kExtraSeconds,
+                                   formOutOfTime::kSecondGap}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 // Leaving the level while the bought moves or seconds are still being added stops the adding: nothing is
 // written to the board the scene change destroyed, and no count sound plays after it.
 TEST_P(RescueSteps, StopWithTheLevelScene) {
-    const StepCase& c = GetParam();
-    Level l(c.mode);
+    const ResultStepCase& c = GetParam();
+    ResultLevel l(c.mode);
     ASSERT_NE(l.screen, nullptr);
     Dialog* form = l.Lose();
-    ASSERT_TRUE(Open(form));
+    ASSERT_TRUE(ResultDialogOpen(form));
     l.Profile().Diamond = formBuyExtra::kPrice;
     l.Offer(form)->Buy();
     l.w.Seconds(0.55);  // play resumed, the first added
@@ -232,7 +233,7 @@ TEST(RescueVideo, PaysOnlyAWatchedVideoAndOnlyOnce) {
          {Row{"Watched", true, 1, formOutOfMoves::kExtraMoves},
           Row{"WatchedReportedTwice", true, 2, formOutOfMoves::kExtraMoves}, Row{"Failed", false, 1, 0}}) {
         SCOPED_TRACE(r.name);
-        Level l;
+        ResultLevel l;
         ASSERT_NE(l.screen, nullptr);
         std::function<void()> reward, failed;
         l.screen->RewardedVideoReady = [] { return true; };
@@ -241,7 +242,7 @@ TEST(RescueVideo, PaysOnlyAWatchedVideoAndOnlyOnce) {
             failed = std::move(no);
         };
         Dialog* form = l.Lose();
-        ASSERT_TRUE(Open(form));
+        ASSERT_TRUE(ResultDialogOpen(form));
         formBuyExtra* offer = l.Offer(form);
         ASSERT_TRUE(offer->btFree->gameObject()->ActiveSelf()) << "a ready video is not offered";
         offer->btFree->Click();
@@ -250,14 +251,14 @@ TEST(RescueVideo, PaysOnlyAWatchedVideoAndOnlyOnce) {
             r.watched ? reward() : failed();
         l.w.Seconds(2);
         EXPECT_EQ(l.b->Info.MovementsLimit, kMovesLimit + r.extra);
-        EXPECT_EQ(Open(form), !r.watched);
+        EXPECT_EQ(ResultDialogOpen(form), !r.watched);
         EXPECT_EQ(l.Profile().Diamond, 0) << "a video costs no diamonds";
     }
 }
 
 TEST(RescueVideo, IsNotOfferedWithoutAReadyVideo) {
     for (bool service : {false, true}) {
-        Level l;
+        ResultLevel l;
         ASSERT_NE(l.screen, nullptr);
         if (service) {
             l.screen->ShowRewardedVideo = [](std::function<void()>, std::function<void()>) {};
@@ -267,7 +268,7 @@ TEST(RescueVideo, IsNotOfferedWithoutAReadyVideo) {
             l.screen->RewardedVideoReady = nullptr;
         }
         Dialog* form = l.Lose();
-        ASSERT_TRUE(Open(form));
+        ASSERT_TRUE(ResultDialogOpen(form));
         EXPECT_FALSE(l.Offer(form)->btFree->gameObject()->ActiveSelf()) << "service " << service;
     }
 }
@@ -275,7 +276,7 @@ TEST(RescueVideo, IsNotOfferedWithoutAReadyVideo) {
 // --- the results ----------------------------------------------------------------------------------
 
 // Opens the results over a finished play of `moves` moves in `seconds` seconds and runs them to the end.
-formLevelCompleted* ShowResults(Level& l, int moves, int seconds) {
+formLevelCompleted* ShowResults(ResultLevel& l, int moves, int seconds) {
     BoardStatistics& s = l.b->Statistics;
     s.MovementsOnLevelCompleted = moves;
     s.MovementsLeftOnLevelCompleted = kMovesLimit - moves;
@@ -302,7 +303,7 @@ class BestResult : public testing::TestWithParam<RecordCase> {};
 
 TEST_P(BestResult, IsReplacedOnlyByABetterOne) {
     const RecordCase& c = GetParam();
-    Level l;
+    ResultLevel l;
     ASSERT_NE(l.screen, nullptr);
     LevelInfo& record = l.Profile().LevelInfo(kLevel);
     record.Movements = c.storedMoves;
@@ -337,7 +338,7 @@ class ResultSlots : public testing::TestWithParam<SlotCase> {};
 // hidden, and a level with more than there are slots lists only as many as fit.
 TEST_P(ResultSlots, ListTheGoalsAndFoundItemsUpToTheSlots) {
     const SlotCase& c = GetParam();
-    Level l;
+    ResultLevel l;
     ASSERT_NE(l.screen, nullptr);
     BoardObjective* more[] = {&l.b->Objectives.Token2, &l.b->Objectives.Token3, &l.b->Objectives.Token4,
                               &l.b->Objectives.Token5, &l.b->Objectives.Rock};
@@ -375,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Past the last slot a goal or an item is not shown and moves neither the index nor the delay.
 TEST(ResultSlots, CheckObjectivePastTheLastSlotChangesNothing) {
-    Level l;
+    ResultLevel l;
     ASSERT_NE(l.screen, nullptr);
     auto* results = FormOf<formLevelCompleted>(l.b->formLevelCompleted);
     ASSERT_NE(results, nullptr);
@@ -393,7 +394,7 @@ TEST(ResultSlots, CheckObjectivePastTheLastSlotChangesNothing) {
 // Continuing is only possible once the count is over; it books the win, moves the player on and saves
 // before leaving for the school.
 TEST(ResultsContinue, BooksTheWinAdvancesAndSavesOnceTheCountIsOver) {
-    Level l;
+    ResultLevel l;
     ASSERT_NE(l.screen, nullptr);
     l.Profile().Level = kLevel;
     l.Profile().UnlockedLevel = kLevel;
@@ -433,13 +434,13 @@ class BoosterShop : public testing::TestWithParam<PackCase> {};
 // A pack is paid, added to the stock and saved in one go; too few diamonds open the diamond shop instead.
 TEST_P(BoosterShop, StocksAndSavesAPackWithItsPayment) {
     const PackCase& c = GetParam();
-    Level l;
+    ResultLevel l;
     ASSERT_NE(l.screen, nullptr);
     l.w.Seconds(4);
     auto* shop = FormOf<formBuyPowerUp>(l.screen->formBuyPowerUp);
     ASSERT_NE(shop, nullptr);
     shop->Show(LevelPowerUps::Hammer, "powerup_hammer");
-    ASSERT_TRUE(Open(l.screen->formBuyPowerUp));
+    ASSERT_TRUE(ResultDialogOpen(l.screen->formBuyPowerUp));
     formBuyPowerUpButton* button = c.pack == 1 ? shop->Buy1 : c.pack == 3 ? shop->Buy3 : shop->Buy6;
     const int price = c.pack == 1   ? formBuyPowerUp::kPrice1
                       : c.pack == 3 ? formBuyPowerUp::kPrice3
@@ -452,7 +453,7 @@ TEST_P(BoosterShop, StocksAndSavesAPackWithItsPayment) {
     EXPECT_EQ(player.SaveData.Diamond, c.bought ? c.diamonds - price : c.diamonds);
     EXPECT_EQ(player.GetPowerUpSave(LevelPowerUps::Hammer).Qtde, stock + (c.bought ? c.pack : 0));
     EXPECT_EQ(l.shopOpened, c.bought ? 0 : 1);
-    EXPECT_EQ(Open(l.screen->formBuyPowerUp), !c.bought);
+    EXPECT_EQ(ResultDialogOpen(l.screen->formBuyPowerUp), !c.bought);
     if (!c.bought) return;
     // The save taken with the payment already holds the pack: a later change that was never saved (the
     // process stopped before the frame's end) does not reach the file.
@@ -476,7 +477,7 @@ INSTANTIATE_TEST_SUITE_P(Packs, BoosterShop,
 
 // The discount label shows only on a pack that has one.
 TEST(BoosterShop, ShowsTheDiscountOnlyWhereThereIsOne) {
-    Level l;
+    ResultLevel l;
     ASSERT_NE(l.screen, nullptr);
     auto* shop = FormOf<formBuyPowerUp>(l.screen->formBuyPowerUp);
     shop->Show(LevelPowerUps::Wand, "powerup_wand");

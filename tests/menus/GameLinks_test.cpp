@@ -56,42 +56,43 @@ TEST(Links, AnEmptySettingIsNoPageAtAll) {
     EXPECT_FALSE(LinkRefusal(c, "https://harrowmere.example/privacy").empty());
 }
 
-struct VersionCase {
+struct LinkVersionCase {
     const char* name;
     const char* description;
     float major;
 };
-void PrintTo(const VersionCase& c, std::ostream* os) {
+void PrintTo(const LinkVersionCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class OsVersion : public testing::TestWithParam<VersionCase> {};
+class OsVersion : public testing::TestWithParam<LinkVersionCase> {};
 
 TEST_P(OsVersion, IsTheWholeNumberBeforeTheFirstDot) {
     EXPECT_EQ(ParseOsMajorVersion(GetParam().description), GetParam().major);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OsVersion,
-                         testing::Values(VersionCase{"NineThree", "9.3", 9.f},
-                                         VersionCase{"TenPointRelease", "10.0.2", 10.f},
-                                         VersionCase{"BareNumber", "17", 17.f},
-                                         VersionCase{"WithSystemName", "iPhone OS 12.4", 12.f},
-                                         VersionCase{"Empty", "", -1.f}, VersionCase{"NotANumber", "x", -1.f},
-                                         VersionCase{"DesktopName", "Linux", -1.f}),
+                         testing::Values(LinkVersionCase{"NineThree", "9.3", 9.f},
+                                         LinkVersionCase{"TenPointRelease", "10.0.2", 10.f},
+                                         LinkVersionCase{"BareNumber", "17", 17.f},
+                                         LinkVersionCase{"WithSystemName", "iPhone OS 12.4", 12.f},
+                                         LinkVersionCase{"Empty", "", -1.f},
+                                         LinkVersionCase{"NotANumber", "x", -1.f},
+                                         LinkVersionCase{"DesktopName", "Linux", -1.f}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-struct StoreCase {
+struct LinkStoreCase {
     const char* name;
     Publisher publisher;
     float iosVersion;
     std::string rate;
     std::string more;
 };
-void PrintTo(const StoreCase& c, std::ostream* os) {
+void PrintTo(const LinkStoreCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class StorePages : public testing::TestWithParam<StoreCase> {};
+class StorePages : public testing::TestWithParam<LinkStoreCase> {};
 
 TEST_P(StorePages, FollowTheChannel) {
     GameConfig c = Configured();
@@ -107,14 +108,14 @@ TEST_P(StorePages, FollowTheChannel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StorePages,
-    testing::Values(StoreCase{"iOSFreeProductPage", Publisher::iOSFree, 10.f,
-                              "https://apps.example/app/id111", "https://apps.example/artist/harrowmere"},
-                    StoreCase{"iOSFullBeforeSeven", Publisher::iOSFull, 6.f,
-                              "https://apps.example/review?id=222", "https://apps.example/artist/harrowmere"},
-                    StoreCase{"GooglePlay", Publisher::GoogleAndroidFull, -1.f,
-                              "https://play.example/details?id=com.harrowmere.moonwick", ""},
-                    StoreCase{"MakersOwnSite", Publisher::Harrowmere, -1.f, "",
-                              "https://harrowmere.example/games"}),
+    testing::Values(
+        LinkStoreCase{"iOSFreeProductPage", Publisher::iOSFree, 10.f, "https://apps.example/app/id111",
+                      "https://apps.example/artist/harrowmere"},
+        LinkStoreCase{"iOSFullBeforeSeven", Publisher::iOSFull, 6.f, "https://apps.example/review?id=222",
+                      "https://apps.example/artist/harrowmere"},
+        LinkStoreCase{"GooglePlay", Publisher::GoogleAndroidFull, -1.f,
+                      "https://play.example/details?id=com.harrowmere.moonwick", ""},
+        LinkStoreCase{"MakersOwnSite", Publisher::Harrowmere, -1.f, "", "https://harrowmere.example/games"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -116,20 +116,20 @@ TEST_F(MainMenuTest, ASaveWithProfilesButNoActiveOneMakesTheFirstActive) {
     EXPECT_EQ(TopForm(), "");
 }
 
-struct NameCase {
+struct MenuNameCase {
     const char* name;
     std::vector<std::string> existing;
     std::string typed;
     std::string error;  // the term shown, "" when the profile is made
 };
-void PrintTo(const NameCase& c, std::ostream* os) {
+void PrintTo(const MenuNameCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class MainMenuNames : public MainMenuTest, public testing::WithParamInterface<NameCase> {};
+class MainMenuNames : public MainMenuTest, public testing::WithParamInterface<MenuNameCase> {};
 
 TEST_P(MainMenuNames, ANewNameIsCheckedAndKeptAsTyped) {
-    const NameCase& c = GetParam();
+    const MenuNameCase& c = GetParam();
     Open(c.existing);
     Click("ChangePlayer");
     Click("New");
@@ -154,12 +154,13 @@ TEST_P(MainMenuNames, ANewNameIsCheckedAndKeptAsTyped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MainMenuNames,
-    testing::Values(NameCase{"Blank", {"Ana"}, "", "playernameblank"},
-                    NameCase{"Duplicate", {"Ana", "Bo"}, "Bo", "alreadyexists"},
-                    NameCase{"DuplicateWithMarkup", {"<b>Eve</b>"}, "<b>Eve</b>", "alreadyexists"},
-                    NameCase{"OtherCase", {"Ana"}, "ana", ""}, NameCase{"LeadingSpace", {"Ana"}, " Ana", ""},
-                    NameCase{"OnlySpaces", {"Ana"}, "  ", ""},
-                    NameCase{"Accented", {"Ana"}, "Zoë Ñandú", ""}),
+    testing::Values(MenuNameCase{"Blank", {"Ana"}, "", "playernameblank"},
+                    MenuNameCase{"Duplicate", {"Ana", "Bo"}, "Bo", "alreadyexists"},
+                    MenuNameCase{"DuplicateWithMarkup", {"<b>Eve</b>"}, "<b>Eve</b>", "alreadyexists"},
+                    MenuNameCase{"OtherCase", {"Ana"}, "ana", ""},
+                    MenuNameCase{"LeadingSpace", {"Ana"}, " Ana", ""},
+                    MenuNameCase{"OnlySpaces", {"Ana"}, "  ", ""},
+                    MenuNameCase{"Accented", {"Ana"}, "Zoë Ñandú", ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
 class MainMenuLimits : public MainMenuTest, public testing::WithParamInterface<int> {};

@@ -57,17 +57,17 @@ TEST_F(OnTheMenu, ASecondErrorReplacesTheTextOfTheOpenForm) {
     EXPECT_EQ(OpenCount("formError"), 0);
 }
 
-struct PageCase {
+struct FormPageCase {
     const char* name;
     std::string privacyUrl;  // the build's setting
     std::string opened;      // what the browser is given ("" nothing)
     bool readerShown;
 };
-void PrintTo(const PageCase& c, std::ostream* os) {
+void PrintTo(const FormPageCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PrivacyPage : public OnTheMenu, public testing::WithParamInterface<PageCase> {};
+class PrivacyPage : public OnTheMenu, public testing::WithParamInterface<FormPageCase> {};
 
 TEST_P(PrivacyPage, OpensOnlyAnHttpsPageOfTheBuildElseItsReader) {
     Main::main()->Config.PrivacyUrl = GetParam().privacyUrl;
@@ -81,12 +81,12 @@ TEST_P(PrivacyPage, OpensOnlyAnHttpsPageOfTheBuildElseItsReader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrivacyPage,
-                         testing::Values(PageCase{"NoPageOfItsOwn", "", "", true},
-                                         PageCase{"HttpsPage", "https://harrowmere.example/privacy",
-                                                  "https://harrowmere.example/privacy", false},
-                                         PageCase{"PlainHttpRefused", "http://harrowmere.example/privacy", "",
-                                                  false},
-                                         PageCase{"ScriptRefused", "javascript:alert(1)", "", false}),
+                         testing::Values(FormPageCase{"NoPageOfItsOwn", "", "", true},
+                                         FormPageCase{"HttpsPage", "https://harrowmere.example/privacy",
+                                                      "https://harrowmere.example/privacy", false},
+                                         FormPageCase{"PlainHttpRefused", "http://harrowmere.example/privacy",
+                                                      "", false},
+                                         FormPageCase{"ScriptRefused", "javascript:alert(1)", "", false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(OnTheMenu, TheReadersShowTheGamesOwnTexts) {

@@ -18,21 +18,21 @@ namespace fs = std::filesystem;
 // The installed data folder seen from the program's folder, as the build configured it.
 const std::string kInstalled = std::string("bin/") + MOONWICK_INSTALLED_ASSETS;
 
-struct LayoutCase {
+struct AssetsLayoutCase {
     const char* name;
     std::vector<std::string> assetFolders;  // made, each with an i18n/ folder
     const char* program;                    // the program's file
     const char* startedAs;                  // a link to it the program is started through; nullptr: none
     std::string expected;                   // empty: none found
 };
-void PrintTo(const LayoutCase& c, std::ostream* os) {
+void PrintTo(const AssetsLayoutCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class AssetsSearch : public ::testing::TestWithParam<LayoutCase> {};
+class AssetsSearch : public ::testing::TestWithParam<AssetsLayoutCase> {};
 
 TEST_P(AssetsSearch, FindsTheProgramsOwnAssetsAndNeverTheCheckoutsOutsideItsBuildTree) {
-    const LayoutCase& c = GetParam();
+    const AssetsLayoutCase& c = GetParam();
     const testing_support::TempFolder root;
     for (const std::string& folder : c.assetFolders)
         fs::create_directories((fs::path(root / folder) / "i18n").lexically_normal());
@@ -61,16 +61,16 @@ TEST_P(AssetsSearch, FindsTheProgramsOwnAssetsAndNeverTheCheckoutsOutsideItsBuil
 INSTANTIATE_TEST_SUITE_P(
     Layouts, AssetsSearch,
     ::testing::Values(
-        LayoutCase{"Installed", {kInstalled}, "bin/moonwick", nullptr, kInstalled},
-        LayoutCase{
+        AssetsLayoutCase{"Installed", {kInstalled}, "bin/moonwick", nullptr, kInstalled},
+        AssetsLayoutCase{
             "BesideTheProgramFirst", {"bin/assets", kInstalled}, "bin/moonwick", nullptr, "bin/assets"},
         // A link elsewhere (a launcher folder): the data sits by the real file.
-        LayoutCase{"StartedThroughALink",
-                   {"opt/" + kInstalled},
-                   "opt/bin/moonwick",
-                   "links/moonwick",
-                   "opt/" + kInstalled},
-        LayoutCase{"NoneInstalled", {}, "bin/moonwick", nullptr, ""}),
+        AssetsLayoutCase{"StartedThroughALink",
+                         {"opt/" + kInstalled},
+                         "opt/bin/moonwick",
+                         "links/moonwick",
+                         "opt/" + kInstalled},
+        AssetsLayoutCase{"NoneInstalled", {}, "bin/moonwick", nullptr, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(AssetsSearch, AProgramInTheBuildTreeUsesTheCheckoutsAssets) {

@@ -103,21 +103,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 // Interface elements lay out on the engine's canvas, whatever its size.
-struct EdgeCase {
+struct FitEdgeCase {
     const char* name;
     CanvasFit fit;
     int width, height;
     Vec2 anchor;  // the edge point the element is pinned to, its pivot there too
     Vec2 expectedPoint;
 };
-void PrintTo(const EdgeCase& c, std::ostream* os) {
+void PrintTo(const FitEdgeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CanvasEdgeTest : public testing::TestWithParam<EdgeCase> {};
+class CanvasEdgeTest : public testing::TestWithParam<FitEdgeCase> {};
 
 TEST_P(CanvasEdgeTest, AnchoredAndStretchedElementsReachTheCanvasEdges) {
-    const EdgeCase& c = GetParam();
+    const FitEdgeCase& c = GetParam();
     Engine engine;
     engine.SetScreenSize(c.width, c.height);
     engine.SetCanvasFit(c.fit);
@@ -150,12 +150,12 @@ TEST_P(CanvasEdgeTest, AnchoredAndStretchedElementsReachTheCanvasEdges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, CanvasEdgeTest,
-    testing::Values(EdgeCase{"RightAt169Expand", CanvasFit::Expand, 1280, 720, {1, 0.5f}, {1365.333f, 384}},
-                    EdgeCase{"RightAt169Letterbox", CanvasFit::Letterbox, 1280, 720, {1, 0.5f}, {1024, 384}},
-                    EdgeCase{"TopRightAt916Expand", CanvasFit::Expand, 540, 960, {1, 1}, {1024, 1820.444f}},
-                    EdgeCase{"TopAt916Letterbox", CanvasFit::Letterbox, 540, 960, {0.5f, 1}, {512, 768}},
-                    EdgeCase{
-                        "CentreAt169Expand", CanvasFit::Expand, 1280, 720, {0.5f, 0.5f}, {682.667f, 384}}),
+    testing::Values(
+        FitEdgeCase{"RightAt169Expand", CanvasFit::Expand, 1280, 720, {1, 0.5f}, {1365.333f, 384}},
+        FitEdgeCase{"RightAt169Letterbox", CanvasFit::Letterbox, 1280, 720, {1, 0.5f}, {1024, 384}},
+        FitEdgeCase{"TopRightAt916Expand", CanvasFit::Expand, 540, 960, {1, 1}, {1024, 1820.444f}},
+        FitEdgeCase{"TopAt916Letterbox", CanvasFit::Letterbox, 540, 960, {0.5f, 1}, {512, 768}},
+        FitEdgeCase{"CentreAt169Expand", CanvasFit::Expand, 1280, 720, {0.5f, 0.5f}, {682.667f, 384}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CanvasFitCamera, VisibleWidthAndScreenFollowTheCanvasShape) {

@@ -19,7 +19,7 @@ void PrintTo(const EaseCase& c, std::ostream* os) {
 }
 
 // Values worked out by hand from Penner's equations.
-const EaseCase kCases[] = {
+const EaseCase kEaseCases[] = {
     {"Linear", 0.3f, 0.3f},
     {"InSine", 0.5f, 1.f - std::sqrt(0.5f)},
     {"OutSine", 0.5f, std::sqrt(0.5f)},
@@ -64,7 +64,7 @@ TEST_P(EaseAtPoint, MatchesTheEquation) {
     EXPECT_NEAR(EaseValue(e, c.t), c.expected, 2e-4f) << c.name << " at " << c.t;
 }
 
-INSTANTIATE_TEST_SUITE_P(Penner, EaseAtPoint, ::testing::ValuesIn(kCases), [](const auto& param) {
+INSTANTIATE_TEST_SUITE_P(Penner, EaseAtPoint, ::testing::ValuesIn(kEaseCases), [](const auto& param) {
     std::string n = std::string(param.param.name) + "_" +
                     std::to_string(static_cast<int>(std::lround(param.param.t * 100)));
     return n;

@@ -13,7 +13,7 @@
 namespace mw {
 namespace {
 
-using Gate = testing_support::WriterGate;
+using WriterGate = testing_support::WriterGate;
 
 // Run order, written by the jobs on the writer's thread and read after Flush.
 struct Ran {
@@ -29,7 +29,7 @@ struct Ran {
 TEST(FileWriter, AWaitingJobIsReplacedByTheLatestOfItsKey) {
     Ran ran;
     FileWriter writer(FileWriter::Mode::Background);
-    Gate gate;
+    WriterGate gate;
     writer.Post("gate", gate.Job());
     gate.WaitStarted();
     // The writer is busy: these wait, and each save of the same file replaces the one before it.
@@ -59,7 +59,7 @@ TEST(FileWriter, ItsEndRunsWhatIsStillWaiting) {
     Ran ran;
     {
         FileWriter writer(FileWriter::Mode::Background);
-        Gate gate;
+        WriterGate gate;
         writer.Post("gate", gate.Job());
         gate.WaitStarted();
         writer.Post("save", ran.Job("save"));

@@ -205,7 +205,7 @@ const SpecialFile kSocket{"Socket", 's', "a socket", [](const std::string& path,
                               return socket->Ok() ? std::shared_ptr<void>(socket) : nullptr;
                           }};
 // A link to another file, which must not be written through nor lost.
-const SpecialFile kLink{
+const SpecialFile kSymlinkFile{
     "LinkToAFile", 'l', "a symbolic link", [](const std::string& path, const std::string& victim) {
         return Files::Write(victim, "victim") && ::symlink(victim.c_str(), path.c_str()) == 0 ? Alive()
                                                                                               : nullptr;
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FilesRefusedTarget,
 // A write in place would go through a link to what it names.
 INSTANTIATE_TEST_SUITE_P(Links, FilesRefusedTarget,
                          ::testing::Combine(::testing::Values(kWriteCalls[0], kWriteCalls[2]),
-                                            ::testing::Values(kLink, kDanglingLink)),
+                                            ::testing::Values(kSymlinkFile, kDanglingLink)),
                          RefusedName);
 
 struct AppendCase {
@@ -322,7 +322,7 @@ TEST_P(FilesReplacedLink, GivesWayAndLeavesWhatItNamed) {
     EXPECT_FALSE(Files::Exists(path + ".tmp"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, FilesReplacedLink, ::testing::Values(kLink, kDanglingLink),
+INSTANTIATE_TEST_SUITE_P(Links, FilesReplacedLink, ::testing::Values(kSymlinkFile, kDanglingLink),
                          [](const auto& row) { return std::string(row.param.name); });
 
 class FilesPlantedTemporary : public ::testing::TestWithParam<SpecialFile> {};
@@ -347,7 +347,7 @@ TEST_P(FilesPlantedTemporary, IsRefusedAndLeftAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FilesPlantedTemporary,
-                         ::testing::Values(kFifo, kFolder, kSocket, kLink, kDanglingLink),
+                         ::testing::Values(kFifo, kFolder, kSocket, kSymlinkFile, kDanglingLink),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // A crash's leftover temporary is a plain file and goes; one that is a second name of another file
@@ -421,7 +421,7 @@ TEST(Files, ALinkToARegularFileIsRead) {
 }
 
 // New names for a file: a hard link (no bytes copied) or a rename, and whether an existing name is kept.
-struct NameCase {
+struct FileNameCase {
     const char* name;
     std::function<bool(const std::string& from, const std::string& to, std::string* error)> call;
     bool toTaken;  // "to" holds "taken" before the call
@@ -429,14 +429,14 @@ struct NameCase {
     bool fromStays;       // "from" is still there afterwards
     bool sameFileAsFrom;  // "to" is the very file "from" was (same inode)
 };
-void PrintTo(const NameCase& c, std::ostream* os) {
+void PrintTo(const FileNameCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class FilesNewName : public ::testing::TestWithParam<NameCase> {};
+class FilesNewName : public ::testing::TestWithParam<FileNameCase> {};
 
 TEST_P(FilesNewName, KeepsOrReplacesAsItSays) {
-    const NameCase& c = GetParam();
+    const FileNameCase& c = GetParam();
     TempFolder dir;
     const std::string from = dir / "save.sav";
     const std::string to = dir / "save.sav.bak";
@@ -464,13 +464,13 @@ TEST_P(FilesNewName, KeepsOrReplacesAsItSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FilesNewName,
-    ::testing::Values(NameCase{"LinkAtomicReplaces", Files::LinkAtomic, true, true, true, true},
-                      NameCase{"LinkAtomicCreates", Files::LinkAtomic, false, true, true, true},
-                      NameCase{"LinkKeepsWhatIsThere", Files::Link, true, false, true, false},
-                      NameCase{"LinkCreates", Files::Link, false, true, true, true},
-                      NameCase{"RenameNoReplaceKeepsWhatIsThere", Files::RenameNoReplace, true, false, true,
-                               false},
-                      NameCase{"RenameNoReplaceMoves", Files::RenameNoReplace, false, true, false, true}),
+    ::testing::Values(FileNameCase{"LinkAtomicReplaces", Files::LinkAtomic, true, true, true, true},
+                      FileNameCase{"LinkAtomicCreates", Files::LinkAtomic, false, true, true, true},
+                      FileNameCase{"LinkKeepsWhatIsThere", Files::Link, true, false, true, false},
+                      FileNameCase{"LinkCreates", Files::Link, false, true, true, true},
+                      FileNameCase{"RenameNoReplaceKeepsWhatIsThere", Files::RenameNoReplace, true, false,
+                                   true, false},
+                      FileNameCase{"RenameNoReplaceMoves", Files::RenameNoReplace, false, true, false, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Files, StampTellsVersionsApart) {

@@ -130,7 +130,7 @@ TEST_F(HeadlessScreenTest, PicturesAreBroughtUpToDateBeforeTheFrameIsDrawn) {
     EXPECT_TRUE(Near(At(screen, 200, 200), 0xFF0000));
 }
 
-struct FillCase {
+struct ScreenFillCase {
     const char* name;
     FillMethod method;
     bool fromEnd;
@@ -139,7 +139,7 @@ struct FillCase {
 };
 
 TEST_F(HeadlessScreenTest, FillMethodsShowTheRightPart) {
-    const FillCase cases[] = {
+    const ScreenFillCase cases[] = {
         {"HorizontalFromLeft", FillMethod::Horizontal, false, 0.3f, {-40, 0}, {10, 0}},
         {"HorizontalFromRight", FillMethod::Horizontal, true, 0.3f, {40, 0}, {-10, 0}},
         {"VerticalFromBottom", FillMethod::Vertical, false, 0.5f, {0, -20}, {0, 20}},
@@ -161,7 +161,7 @@ TEST_F(HeadlessScreenTest, FillMethodsShowTheRightPart) {
     engine.Advance(1.0 / 60.0);
     screen.Render(engine);
     for (size_t i = 0; i < std::size(cases); ++i) {
-        const FillCase& c = cases[i];
+        const ScreenFillCase& c = cases[i];
         const Vec2 f = centres[i] + c.filled, e = centres[i] + c.empty;
         if (c.amount > 0) {
             EXPECT_TRUE(Near(At(screen, static_cast<int>(f.x), static_cast<int>(f.y)), 0xFFFFFF)) << c.name;

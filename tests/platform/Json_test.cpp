@@ -203,19 +203,19 @@ std::string Nested(const std::string& open, const std::string& close, int depth,
 
 // What the parse refuses before building anything, and the edges it still takes. Deep rows are
 // followed by more keys: an ordered object copies its earlier values when it grows, once per level.
-struct LimitCase {
+struct JsonLimitCase {
     const char* name;
     std::string text;
     const char* messagePart;  // nullptr: the text is taken
 };
-void PrintTo(const LimitCase& c, std::ostream* os) {
+void PrintTo(const JsonLimitCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class JsonParseLimits : public ::testing::TestWithParam<LimitCase> {};
+class JsonParseLimits : public ::testing::TestWithParam<JsonLimitCase> {};
 
 TEST_P(JsonParseLimits, RefusesBeforeBuildingOrTakes) {
-    const LimitCase& row = GetParam();
+    const JsonLimitCase& row = GetParam();
     for (const bool ordered : {true, false}) {
         std::string error;
         bool ok = false;
@@ -241,22 +241,25 @@ TEST_P(JsonParseLimits, RefusesBeforeBuildingOrTakes) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, JsonParseLimits,
     ::testing::Values(
-        LimitCase{"ArraysAtTheLimit", Nested("[", "]", json_detail::kMaxDepth), nullptr},
-        LimitCase{"ArraysOneTooDeep", Nested("[", "]", json_detail::kMaxDepth + 1),
-                  "line 1, column 65: lists and objects nested deeper than 64 levels"},
-        LimitCase{"ObjectsOneTooDeep", Nested("{\"a\":", "}", json_detail::kMaxDepth + 1),
-                  "line 1, column 321: lists and objects nested deeper than 64"},
-        LimitCase{"DeepArraysThenMoreKeys",
-                  "{\"x\":" + Nested("[", "]", 5000) + ",\"b\":1,\"c\":2,\"d\":3,\"e\":4}", "nested deeper"},
-        LimitCase{"DeepMixThenMoreKeys",
-                  "{\"x\":" + Nested("[{\"k\":", "}]", 5000) + ",\"b\":1,\"c\":2,\"d\":3}", "nested deeper"},
-        LimitCase{"TooDeepOnALaterLine", "{\n\"a\": 1,\n\"b\": " + Nested("[", "]", 70) + "}",
-                  "line 3, column 69: lists"},
-        LimitCase{"BracketsInATextAreNotNesting", "[\"" + std::string(500, '[') + "\"]", nullptr},
-        LimitCase{"NumberBeyondADouble", R"({"Gold": 1e309})", "line 1, column 10: number overflow"},
-        LimitCase{"NegativeNumberBeyondADouble", R"([-1e309])", "number overflow"},
-        LimitCase{"FourHundredDigits", "[" + std::string(400, '9') + "]", "number overflow"},
-        LimitCase{"LargestDouble", "[1.7976931348623157e308, -2147483648, 18446744073709551615]", nullptr}),
+        JsonLimitCase{"ArraysAtTheLimit", Nested("[", "]", json_detail::kMaxDepth), nullptr},
+        JsonLimitCase{"ArraysOneTooDeep", Nested("[", "]", json_detail::kMaxDepth + 1),
+                      "line 1, column 65: lists and objects nested deeper than 64 levels"},
+        JsonLimitCase{"ObjectsOneTooDeep", Nested("{\"a\":", "}", json_detail::kMaxDepth + 1),
+                      "line 1, column 321: lists and objects nested deeper than 64"},
+        JsonLimitCase{"DeepArraysThenMoreKeys",
+                      "{\"x\":" + Nested("[", "]", 5000) + ",\"b\":1,\"c\":2,\"d\":3,\"e\":4}",
+                      "nested deeper"},
+        JsonLimitCase{"DeepMixThenMoreKeys",
+                      "{\"x\":" + Nested("[{\"k\":", "}]", 5000) + ",\"b\":1,\"c\":2,\"d\":3}",
+                      "nested deeper"},
+        JsonLimitCase{"TooDeepOnALaterLine", "{\n\"a\": 1,\n\"b\": " + Nested("[", "]", 70) + "}",
+                      "line 3, column 69: lists"},
+        JsonLimitCase{"BracketsInATextAreNotNesting", "[\"" + std::string(500, '[') + "\"]", nullptr},
+        JsonLimitCase{"NumberBeyondADouble", R"({"Gold": 1e309})", "line 1, column 10: number overflow"},
+        JsonLimitCase{"NegativeNumberBeyondADouble", R"([-1e309])", "number overflow"},
+        JsonLimitCase{"FourHundredDigits", "[" + std::string(400, '9') + "]", "number overflow"},
+        JsonLimitCase{"LargestDouble", "[1.7976931348623157e308, -2147483648, 18446744073709551615]",
+                      nullptr}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(JsonFloat, WrittenAsShortestTextThatReadsBackTheSameFloat) {

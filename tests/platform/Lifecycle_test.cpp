@@ -148,21 +148,21 @@ TEST_F(LifecycleTest, UpdatesRunInTheOrderComponentsWereAdded) {
     EXPECT_EQ(order, "b1ab2");
 }
 
-struct StepCase {
+struct LifecycleStepCase {
     const char* name;
     double dt;
     int advances;
     float timeScale;
     int expectedFixedSteps;
 };
-void PrintTo(const StepCase& c, std::ostream* os) {
+void PrintTo(const LifecycleStepCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class FixedStepCount : public ::testing::TestWithParam<StepCase> {};
+class FixedStepCount : public ::testing::TestWithParam<LifecycleStepCase> {};
 
 TEST_P(FixedStepCount, AccumulatesScaledTime) {
-    const StepCase& c = GetParam();
+    const LifecycleStepCase& c = GetParam();
     Journal j;
     Engine engine;
     engine.GetClock().timeScale = c.timeScale;
@@ -174,11 +174,11 @@ TEST_P(FixedStepCount, AccumulatesScaledTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clock, FixedStepCount,
-                         ::testing::Values(StepCase{"ExactSteps", 0.02, 50, 1.f, 50},
-                                           StepCase{"SixtyHertz", 1.0 / 60.0, 60, 1.f, 50},
-                                           StepCase{"HalfSpeed", 0.02, 10, 0.5f, 5},
-                                           StepCase{"Paused", 0.02, 10, 0.f, 0},
-                                           StepCase{"HitchIsCapped", 5.0, 1, 1.f, 10}),
+                         ::testing::Values(LifecycleStepCase{"ExactSteps", 0.02, 50, 1.f, 50},
+                                           LifecycleStepCase{"SixtyHertz", 1.0 / 60.0, 60, 1.f, 50},
+                                           LifecycleStepCase{"HalfSpeed", 0.02, 10, 0.5f, 5},
+                                           LifecycleStepCase{"Paused", 0.02, 10, 0.f, 0},
+                                           LifecycleStepCase{"HitchIsCapped", 5.0, 1, 1.f, 10}),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(LifecycleTest, ClockTracksScaledAndUnscaledTime) {

@@ -43,7 +43,7 @@ std::string ListOf(const std::string& folder) {
     return shown;
 }
 
-std::string Kind(const std::string& path) {
+std::string EntryKind(const std::string& path) {
     return Files::IsFolder(path) ? "folder" : Files::Exists(path) ? "file" : "nothing";
 }
 
@@ -63,7 +63,7 @@ const std::vector<Step>& Steps() {
                              std::string e;
                              return Ok(Files::CreateFolder(r + "/a/b/c", &e), e, r);
                          },
-                         [&] { return Kind(r + "/a/b"); }, [&] { return Kind(r + "/a/b/c"); }});
+                         [&] { return EntryKind(r + "/a/b"); }, [&] { return EntryKind(r + "/a/b/c"); }});
          }},
         {"write and read",
          [](const std::string& r) {
@@ -86,7 +86,7 @@ const std::vector<Step>& Steps() {
                              return std::string(before && after && !(*before == *after) ? "stamp changed"
                                                                                         : "same stamp");
                          },
-                         [&] { return Kind(r + "/a/one.tmp"); }});
+                         [&] { return EntryKind(r + "/a/one.tmp"); }});
          }},
         {"append writes the header once",
          [](const std::string& r) {
@@ -136,7 +136,7 @@ const std::vector<Step>& Steps() {
                              std::string e;
                              return Ok(Files::Rename(r + "/a/one", r + "/a/two", &e), e, r);
                          },
-                         [&] { return ReadOf(r + "/a/two"); }, [&] { return Kind(r + "/a/one"); }});
+                         [&] { return ReadOf(r + "/a/two"); }, [&] { return EntryKind(r + "/a/one"); }});
          }},
         {"rename a folder with what is in it",
          [](const std::string& r) {
@@ -144,8 +144,8 @@ const std::vector<Step>& Steps() {
                              std::string e;
                              return Ok(Files::RenameNoReplace(r + "/a", r + "/z", &e), e, r);
                          },
-                         [&] { return ListOf(r + "/z"); }, [&] { return Kind(r + "/z/b/c"); },
-                         [&] { return Kind(r + "/a"); }});
+                         [&] { return ListOf(r + "/z"); }, [&] { return EntryKind(r + "/z/b/c"); },
+                         [&] { return EntryKind(r + "/a"); }});
          }},
         {"remove",
          [](const std::string& r) {

@@ -18,7 +18,7 @@ namespace mw {
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kAssets = MOONWICK_SOURCE_ASSETS;
+const fs::path kMusicAssetsRoot = MOONWICK_SOURCE_ASSETS;
 
 class ShippedMusic : public testing::Test {
   protected:
@@ -29,7 +29,7 @@ class ShippedMusic : public testing::Test {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
         ASSERT_EQ(Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0), 0) << Mix_GetError();
-        std::ifstream in(kAssets / "sounds" / "recipes.tsv", std::ios::binary);
+        std::ifstream in(kMusicAssetsRoot / "sounds" / "recipes.tsv", std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         table = SoundRecipeTable::Parse(text.str(), "recipes.tsv");
@@ -45,7 +45,7 @@ TEST_F(ShippedMusic, EveryPieceDecodesAndLoopsWithoutAClick) {
     ASSERT_FALSE(table.music.empty());
     for (const MusicRecipe& music : table.music) {
         SCOPED_TRACE(music.file);
-        Mix_Chunk* chunk = Mix_LoadWAV((kAssets / music.file).string().c_str());
+        Mix_Chunk* chunk = Mix_LoadWAV((kMusicAssetsRoot / music.file).string().c_str());
         ASSERT_NE(chunk, nullptr) << Mix_GetError();
         const auto* s = reinterpret_cast<const int16_t*>(chunk->abuf);
         const size_t frames = chunk->alen / 4;  // 16-bit stereo

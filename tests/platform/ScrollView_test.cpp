@@ -84,20 +84,20 @@ TEST_F(ScrollViewTest, ContentFollowsTheFingerAndAButtonUnderADragDoesNotClick) 
     EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1.f - 100.f / 400.f, 0.01f);
 }
 
-struct TapCase {
+struct ScrollTapCase {
     const char* name;
     Vec2 at;
     float scrolled;  // pixels the list was moved up first
     int top, middle;
 };
-void PrintTo(const TapCase& c, std::ostream* os) {
+void PrintTo(const ScrollTapCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ScrollTapTest : public ScrollViewTest, public testing::WithParamInterface<TapCase> {};
+class ScrollTapTest : public ScrollViewTest, public testing::WithParamInterface<ScrollTapCase> {};
 
 TEST_P(ScrollTapTest, TapsClickOnlyWhatTheViewportShows) {
-    const TapCase& c = GetParam();
+    const ScrollTapCase& c = GetParam();
     scroll->SetVerticalNormalizedPosition(1.f - c.scrolled / 400.f);
     Frame();
     Tap(c.at);
@@ -107,28 +107,28 @@ TEST_P(ScrollTapTest, TapsClickOnlyWhatTheViewportShows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Taps, ScrollTapTest,
-    testing::Values(TapCase{"TopButtonInView", {512, 434}, 0, 1, 0},
+    testing::Values(ScrollTapCase{"TopButtonInView", {512, 434}, 0, 1, 0},
                     // The middle button sits below the viewport until the list is scrolled.
-                    TapCase{"HiddenButtonBelowTheMaskDoesNotClick", {512, 200}, 0, 0, 0},
-                    TapCase{"MiddleButtonScrolledIntoView", {512, 384}, 200, 0, 1},
-                    TapCase{"TopButtonScrolledOutDoesNotClick", {512, 634}, 200, 0, 0}),
+                    ScrollTapCase{"HiddenButtonBelowTheMaskDoesNotClick", {512, 200}, 0, 0, 0},
+                    ScrollTapCase{"MiddleButtonScrolledIntoView", {512, 384}, 200, 0, 1},
+                    ScrollTapCase{"TopButtonScrolledOutDoesNotClick", {512, 634}, 200, 0, 0}),
     [](const auto& row) { return std::string(row.param.name); });
 
-struct EndCase {
+struct ScrollEndCase {
     const char* name;
     ScrollMovement movement;
     float pull;          // finger movement past the top end (downwards)
     float whileHeldMin;  // how far the list's top may then stand below the viewport's top
     float whileHeldMax;
 };
-void PrintTo(const EndCase& c, std::ostream* os) {
+void PrintTo(const ScrollEndCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ScrollEndTest : public ScrollViewTest, public testing::WithParamInterface<EndCase> {};
+class ScrollEndTest : public ScrollViewTest, public testing::WithParamInterface<ScrollEndCase> {};
 
 TEST_P(ScrollEndTest, PullingPastTheEndStretchesOrStopsAndComesBack) {
-    const EndCase& c = GetParam();
+    const ScrollEndCase& c = GetParam();
     scroll->movementType = c.movement;
     Input& in = engine.GetInput();
     in.MouseDown(0, {512, 434});
@@ -145,11 +145,12 @@ TEST_P(ScrollEndTest, PullingPastTheEndStretchesOrStopsAndComesBack) {
     EXPECT_NEAR(ContentTop(), 484.f, 0.5f) << "back at the top end after the release";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, ScrollEndTest,
-                         testing::Values(EndCase{"ClampedStops", ScrollMovement::Clamped, 100, 0, 0.01f},
-                                         // Drawn out, but less than the finger went.
-                                         EndCase{"ElasticStretches", ScrollMovement::Elastic, 100, 20, 80}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ScrollEndTest,
+    testing::Values(ScrollEndCase{"ClampedStops", ScrollMovement::Clamped, 100, 0, 0.01f},
+                    // Drawn out, but less than the finger went.
+                    ScrollEndCase{"ElasticStretches", ScrollMovement::Elastic, 100, 20, 80}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ScrollViewTest, AFlickCoastsOnAfterTheReleaseAndSlowsDown) {
     scroll->movementType = ScrollMovement::Clamped;

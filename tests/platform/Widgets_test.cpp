@@ -55,7 +55,7 @@ class WidgetTest : public testing::Test {
     int clicks = 0;
 };
 
-struct ClickCase {
+struct WidgetClickCase {
     const char* name;
     Vec2 at;
     bool interactable = true;
@@ -65,14 +65,14 @@ struct ClickCase {
     bool coverTakesPointer = true;
     int clicks;
 };
-void PrintTo(const ClickCase& c, std::ostream* os) {
+void PrintTo(const WidgetClickCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ButtonRoutingTest : public WidgetTest, public testing::WithParamInterface<ClickCase> {};
+class ButtonRoutingTest : public WidgetTest, public testing::WithParamInterface<WidgetClickCase> {};
 
 TEST_P(ButtonRoutingTest, ClickReachesTheButtonOnlyWhenItShould) {
-    const ClickCase& c = GetParam();
+    const WidgetClickCase& c = GetParam();
     button->interactable = c.interactable;
     auto* group = panel->AddComponent<CanvasGroup>();
     group->interactable = c.groupInteractable;
@@ -88,14 +88,14 @@ TEST_P(ButtonRoutingTest, ClickReachesTheButtonOnlyWhenItShould) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ButtonRoutingTest,
-    testing::Values(ClickCase{"Centre", {512, 384}, true, true, true, false, true, 1},
-                    ClickCase{"InsideCorner", {415, 337}, true, true, true, false, true, 1},
-                    ClickCase{"JustOutside", {611, 384 + 51}, true, true, true, false, true, 0},
-                    ClickCase{"NotInteractable", {512, 384}, false, true, true, false, true, 0},
-                    ClickCase{"GroupNotInteractable", {512, 384}, true, false, true, false, true, 0},
-                    ClickCase{"GroupLetsPointerThrough", {512, 384}, true, true, false, false, true, 0},
-                    ClickCase{"CoveredByImage", {512, 384}, true, true, true, true, true, 0},
-                    ClickCase{"CoverIgnoresPointer", {512, 384}, true, true, true, true, false, 1}),
+    testing::Values(WidgetClickCase{"Centre", {512, 384}, true, true, true, false, true, 1},
+                    WidgetClickCase{"InsideCorner", {415, 337}, true, true, true, false, true, 1},
+                    WidgetClickCase{"JustOutside", {611, 384 + 51}, true, true, true, false, true, 0},
+                    WidgetClickCase{"NotInteractable", {512, 384}, false, true, true, false, true, 0},
+                    WidgetClickCase{"GroupNotInteractable", {512, 384}, true, false, true, false, true, 0},
+                    WidgetClickCase{"GroupLetsPointerThrough", {512, 384}, true, true, false, false, true, 0},
+                    WidgetClickCase{"CoveredByImage", {512, 384}, true, true, true, true, true, 0},
+                    WidgetClickCase{"CoverIgnoresPointer", {512, 384}, true, true, true, true, false, 1}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(WidgetTest, PointerOverInterfaceIsReportedToInput) {
@@ -296,20 +296,20 @@ TEST_F(WidgetTest, GroupAlphasMultiplyAndDisabledGroupsDoNot) {
     EXPECT_FLOAT_EQ(CanvasGroup::AlphaOf(buttonObject), 0.5f);
 }
 
-struct LayoutCase {
+struct WidgetLayoutCase {
     const char* name;
     Vec2 anchorMin, anchorMax, pivot, position, size;
     float parentScale;
     Rect expected;
 };
-void PrintTo(const LayoutCase& c, std::ostream* os) {
+void PrintTo(const WidgetLayoutCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class UIRectLayoutTest : public WidgetTest, public testing::WithParamInterface<LayoutCase> {};
+class UIRectLayoutTest : public WidgetTest, public testing::WithParamInterface<WidgetLayoutCase> {};
 
 TEST_P(UIRectLayoutTest, PlacesTheRectangleInItsParent) {
-    const LayoutCase& c = GetParam();
+    const WidgetLayoutCase& c = GetParam();
     // Parent: 400 x 200 centred on the canvas, i.e. canvas x 312..712, y 284..484.
     GameObject* parent = Element("Parent", canvas, {0, 0}, {400, 200});
     parent->localScale = {c.parentScale, c.parentScale, 1};
@@ -328,21 +328,22 @@ TEST_P(UIRectLayoutTest, PlacesTheRectangleInItsParent) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UIRectLayoutTest,
     testing::Values(
-        LayoutCase{"CentredWithOffset",
-                   {.5f, .5f},
-                   {.5f, .5f},
-                   {.5f, .5f},
-                   {10, 20},
-                   {50, 40},
-                   1,
-                   {497, 384, 50, 40}},
-        LayoutCase{"BottomLeftCornerPivot", {0, 0}, {0, 0}, {0, 0}, {5, 5}, {30, 30}, 1, {317, 289, 30, 30}},
-        LayoutCase{"TopRightAnchor", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 50}, 1, {612, 434, 100, 50}},
-        LayoutCase{
+        WidgetLayoutCase{"CentredWithOffset",
+                         {.5f, .5f},
+                         {.5f, .5f},
+                         {.5f, .5f},
+                         {10, 20},
+                         {50, 40},
+                         1,
+                         {497, 384, 50, 40}},
+        WidgetLayoutCase{
+            "BottomLeftCornerPivot", {0, 0}, {0, 0}, {0, 0}, {5, 5}, {30, 30}, 1, {317, 289, 30, 30}},
+        WidgetLayoutCase{"TopRightAnchor", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 50}, 1, {612, 434, 100, 50}},
+        WidgetLayoutCase{
             "StretchedWithInset", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -20}, 1, {322, 294, 380, 180}},
-        LayoutCase{
+        WidgetLayoutCase{
             "StretchedAcrossOnly", {0, .5f}, {1, .5f}, {.5f, .5f}, {0, 0}, {0, 30}, 1, {312, 369, 400, 30}},
-        LayoutCase{"ScaledParent", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 50}, 2, {712, 484, 200, 100}}),
+        WidgetLayoutCase{"ScaledParent", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 50}, 2, {712, 484, 200, 100}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -19,9 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kAssets = MOONWICK_SOURCE_ASSETS;
-const fs::path kSpriteFolder = kAssets / "sprites";
-const fs::path kSpriteList = kAssets.parent_path() / "docs" / "sprites.md";
+const fs::path kSpriteAssetsRoot = MOONWICK_SOURCE_ASSETS;
+const fs::path kSpriteFolder = kSpriteAssetsRoot / "sprites";
+const fs::path kSpriteList = kSpriteAssetsRoot.parent_path() / "docs" / "sprites.md";
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -374,7 +374,7 @@ TEST(SpriteListTest, NamesEveryPictureTheBoardRulesUseAndNoFileIsUnlisted) {
 
 // The application icon follows the sprites' rules too, and is square for the desktops' icon sizes.
 TEST(ApplicationIconTest, IsAPlainSquareSvg) {
-    const fs::path file = kAssets / "icons/moonwick.svg";
+    const fs::path file = kSpriteAssetsRoot / "icons/moonwick.svg";
     SvgFacts facts;
     const std::vector<std::string> problems = CheckSvg(ReadText(file), facts);
     EXPECT_TRUE(problems.empty()) << file << ":" << Joined(problems);

@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(formBuy, ItemStoreChange,
                          });
 
 // Paging: how many buttons the shop has, where it stands, which way it pages.
-struct PageCase {
+struct StorePageCase {
     const char* name;
     int buttons;
     int start;
@@ -217,14 +217,14 @@ struct PageCase {
     int expected;
 };
 
-void PrintTo(const PageCase& c, std::ostream* os) {
+void PrintTo(const StorePageCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ItemStorePaging : public ItemStore, public testing::WithParamInterface<PageCase> {};
+class ItemStorePaging : public ItemStore, public testing::WithParamInterface<StorePageCase> {};
 
 TEST_P(ItemStorePaging, PagesAndWraps) {
-    const PageCase& c = GetParam();
+    const StorePageCase& c = GetParam();
     while (static_cast<int>(shop->StoreButtonsList.size()) > c.buttons) {
         engine().Destroy(shop->StoreButtonsList.back()->gameObject());
         shop->StoreButtonsList.pop_back();
@@ -251,13 +251,15 @@ TEST_P(ItemStorePaging, PagesAndWraps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StoreButtons, ItemStorePaging,
-                         testing::Values(PageCase{"FourCannotPageRight", 4, 0, true, 0},
-                                         PageCase{"FourCannotPageLeft", 4, 0, false, 0},
-                                         PageCase{"NextMoves", 7, 0, true, 1},
-                                         PageCase{"PriorMoves", 7, 2, false, 1},
-                                         PageCase{"NextFromTheLastPageWraps", 7, 3, true, 0},
-                                         PageCase{"PriorFromTheFirstPageWraps", 7, 0, false, 3}),
-                         [](const testing::TestParamInfo<PageCase>& i) { return std::string(i.param.name); });
+                         testing::Values(StorePageCase{"FourCannotPageRight", 4, 0, true, 0},
+                                         StorePageCase{"FourCannotPageLeft", 4, 0, false, 0},
+                                         StorePageCase{"NextMoves", 7, 0, true, 1},
+                                         StorePageCase{"PriorMoves", 7, 2, false, 1},
+                                         StorePageCase{"NextFromTheLastPageWraps", 7, 3, true, 0},
+                                         StorePageCase{"PriorFromTheFirstPageWraps", 7, 0, false, 3}),
+                         [](const testing::TestParamInfo<StorePageCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // Focus on the first item that can be bought, or where the shop stood, bounded to the last full page.
 struct FocusCase {

@@ -364,14 +364,14 @@ INSTANTIATE_TEST_SUITE_P(Names, MapDialogNameTest,
 
 // The box, the skip button and the characters stay on the canvas at 4:3, 16:9 and 9:16, and the skip
 // button never covers the box.
-struct ShapeCase {
+struct DialogShapeCase {
     const char* name;
     int width, height;
 };
-void PrintTo(const ShapeCase& c, std::ostream* os) {
+void PrintTo(const DialogShapeCase& c, std::ostream* os) {
     *os << c.name;
 }
-class MapDialogShapeTest : public MapDialogTest, public testing::WithParamInterface<ShapeCase> {};
+class MapDialogShapeTest : public MapDialogTest, public testing::WithParamInterface<DialogShapeCase> {};
 
 TEST_P(MapDialogShapeTest, EverythingStaysOnTheCanvas) {
     world.GetEngine().SetScreenSize(GetParam().width, GetParam().height);
@@ -411,8 +411,9 @@ TEST_P(MapDialogShapeTest, EverythingStaysOnTheCanvas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MapDialogShapeTest,
-                         testing::Values(ShapeCase{"Standard", 1024, 768}, ShapeCase{"Wide", 1920, 1080},
-                                         ShapeCase{"Portrait", 1080, 1920}),
+                         testing::Values(DialogShapeCase{"Standard", 1024, 768},
+                                         DialogShapeCase{"Wide", 1920, 1080},
+                                         DialogShapeCase{"Portrait", 1080, 1920}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // Every line the school plays, the names and the skip button fit their boxes in every language, with a

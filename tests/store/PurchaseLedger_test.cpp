@@ -18,7 +18,8 @@ namespace {
 
 using testing_support::TempFolder;
 
-PurchaseReport Report(PurchaseOutcome outcome, const std::string& product, const std::string& transaction) {
+PurchaseReport MakeReport(PurchaseOutcome outcome, const std::string& product,
+                          const std::string& transaction) {
     PurchaseReport r;
     r.outcome = outcome;
     r.product = product;
@@ -35,7 +36,7 @@ SaveData OneProfile(int diamonds) {
 }
 
 // The game in memory and the save on disk; the process "dies" by throwing out of a save.
-struct Game {
+struct LedgerGame {
     SaveData memory = OneProfile(7);
     SaveData disk = memory;
     int saves = 0;
@@ -60,37 +61,42 @@ struct CreditCase {
 
 const CreditCase kCreditCases[] = {
     {"CompletedIsCreditedAndSaved",
-     {Report(PurchaseOutcome::Completed, "130diamonds", "t1")},
+     {MakeReport(PurchaseOutcome::Completed, "130diamonds", "t1")},
      false,
      130,
      137,
      0},
-    {"CancelledCreditsNothing", {Report(PurchaseOutcome::Cancelled, "130diamonds", "")}, false, 0, 7, 0},
-    {"FailedCreditsNothing", {Report(PurchaseOutcome::Failed, "250diamonds", "")}, false, 0, 7, 0},
+    {"CancelledCreditsNothing", {MakeReport(PurchaseOutcome::Cancelled, "130diamonds", "")}, false, 0, 7, 0},
+    {"FailedCreditsNothing", {MakeReport(PurchaseOutcome::Failed, "250diamonds", "")}, false, 0, 7, 0},
     {"UnknownProductCreditsNothing",
-     {Report(PurchaseOutcome::Completed, "9000diamonds", "t1")},
+     {MakeReport(PurchaseOutcome::Completed, "9000diamonds", "t1")},
      false,
      0,
      7,
      0},
-    {"NoTransactionIdCreditsNothing", {Report(PurchaseOutcome::Completed, "50diamonds", "")}, false, 0, 7, 0},
+    {"NoTransactionIdCreditsNothing",
+     {MakeReport(PurchaseOutcome::Completed, "50diamonds", "")},
+     false,
+     0,
+     7,
+     0},
     {"SameTransactionTwiceCreditsOnce",
-     {Report(PurchaseOutcome::Completed, "50diamonds", "t1"),
-      Report(PurchaseOutcome::Completed, "50diamonds", "t1")},
+     {MakeReport(PurchaseOutcome::Completed, "50diamonds", "t1"),
+      MakeReport(PurchaseOutcome::Completed, "50diamonds", "t1")},
      false,
      50,
      57,
      0},
     {"TwoTransactionsCreditBoth",
-     {Report(PurchaseOutcome::Completed, "50diamonds", "t1"),
-      Report(PurchaseOutcome::Completed, "250diamonds", "t2")},
+     {MakeReport(PurchaseOutcome::Completed, "50diamonds", "t1"),
+      MakeReport(PurchaseOutcome::Completed, "250diamonds", "t2")},
      false,
      300,
      307,
      0},
     // The credit stays in memory for the next save; the journal keeps it for the next start.
     {"UnsavedCreditStaysJournaled",
-     {Report(PurchaseOutcome::Completed, "130diamonds", "t1")},
+     {MakeReport(PurchaseOutcome::Completed, "130diamonds", "t1")},
      true,
      130,
      7,
@@ -106,7 +112,7 @@ class PurchaseCredit : public testing::TestWithParam<CreditCase> {};
 TEST_P(PurchaseCredit, CreditsEachCompletedTransactionOnce) {
     const CreditCase& c = GetParam();
     TempFolder folder;
-    Game game;
+    LedgerGame game;
     game.saveFails = c.saveFails;
     PurchaseLedger ledger(folder / PurchaseLedger::kFile, [&] { return game.save(); });
     int credited = 0;
@@ -125,33 +131,34 @@ struct Killed : std::runtime_error {
     Killed() : std::runtime_error("killed") {}
 };
 
-struct KillCase {
+struct LedgerKillCase {
     const char* name;
     bool diskWritten;  // the kill came after the save reached the disk
 };
 
-const KillCase kKillCases[] = {
+const LedgerKillCase kKillCases[] = {
     {"BeforeTheSave", false},
     {"AfterTheSaveBeforeTheJournalWasCleared", true},
 };
 
-void PrintTo(const KillCase& c, std::ostream* os) {
+void PrintTo(const LedgerKillCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class KilledPurchase : public testing::TestWithParam<KillCase> {};
+class KilledPurchase : public testing::TestWithParam<LedgerKillCase> {};
 
 TEST_P(KilledPurchase, IsCreditedExactlyOnceOverTheNextStarts) {
     TempFolder folder;
     const std::string journal = folder / PurchaseLedger::kFile;
-    Game game;
+    LedgerGame game;
     {
         PurchaseLedger ledger(journal, [&]() -> bool {
             if (GetParam().diskWritten) game.disk = game.memory;
             throw Killed();
         });
-        EXPECT_THROW(ledger.Credit(game.memory, 0, Report(PurchaseOutcome::Completed, "130diamonds", "t9")),
-                     Killed);
+        EXPECT_THROW(
+            ledger.Credit(game.memory, 0, MakeReport(PurchaseOutcome::Completed, "130diamonds", "t9")),
+            Killed);
     }
     // Two starts, each from what is on disk.
     for (int start = 0; start < 2; ++start) {
@@ -163,19 +170,19 @@ TEST_P(KilledPurchase, IsCreditedExactlyOnceOverTheNextStarts) {
     }
     // The store reporting the same purchase again later credits nothing either.
     PurchaseLedger ledger(journal, [&] { return game.save(); });
-    EXPECT_EQ(ledger.Credit(game.memory, 0, Report(PurchaseOutcome::Completed, "130diamonds", "t9")), 0);
+    EXPECT_EQ(ledger.Credit(game.memory, 0, MakeReport(PurchaseOutcome::Completed, "130diamonds", "t9")), 0);
     EXPECT_EQ(game.Diamonds(game.memory), 137);
 }
 
 INSTANTIATE_TEST_SUITE_P(PurchaseLedger, KilledPurchase, testing::ValuesIn(kKillCases),
-                         [](const testing::TestParamInfo<KillCase>& row) { return row.param.name; });
+                         [](const testing::TestParamInfo<LedgerKillCase>& row) { return row.param.name; });
 
 TEST(PurchaseJournal, AStartWhoseSaveFailsKeepsTheJournalForTheNext) {
     TempFolder folder;
     const std::string journal = folder / PurchaseLedger::kFile;
     ASSERT_TRUE(Files::Write(
         journal, R"([{"Transaction":"t1","Product":"50diamonds","Player":"Ana","Diamonds":50}])"));
-    Game game;
+    LedgerGame game;
     game.saveFails = true;
     PurchaseLedger(journal, [&] { return game.save(); }).Settle(game.memory);
     EXPECT_TRUE(Files::Exists(journal));
@@ -216,7 +223,7 @@ TEST_P(JournalAtStart, IsSettledOrKeptAside) {
     TempFolder folder;
     const std::string journal = folder / PurchaseLedger::kFile;
     ASSERT_TRUE(Files::Write(journal, c.text));
-    Game game;
+    LedgerGame game;
     EXPECT_EQ(PurchaseLedger(journal, [&] { return game.save(); }).Settle(game.memory), c.credited);
     EXPECT_EQ(game.Diamonds(game.disk), 7 + c.credited);
     EXPECT_FALSE(Files::Exists(journal));

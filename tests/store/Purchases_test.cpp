@@ -17,7 +17,7 @@ namespace {
 
 using testing_support::TempFolder;
 
-struct StoreCase {
+struct PurchaseStoreCase {
     const char* name;
     const char* product;
     bool secondWhileOpen;  // a second purchase asked while the first is up
@@ -25,7 +25,7 @@ struct StoreCase {
     std::vector<PurchaseOutcome> heard;
 };
 
-const StoreCase kStoreCases[] = {
+const PurchaseStoreCase kStoreCases[] = {
     {"Confirmed", "50diamonds", false, PurchaseOutcome::Completed, {PurchaseOutcome::Completed}},
     {"Cancelled", "50diamonds", false, PurchaseOutcome::Cancelled, {PurchaseOutcome::Cancelled}},
     {"Failed", "50diamonds", false, PurchaseOutcome::Failed, {PurchaseOutcome::Failed}},
@@ -37,14 +37,14 @@ const StoreCase kStoreCases[] = {
      {PurchaseOutcome::Failed, PurchaseOutcome::Completed}},
 };
 
-void PrintTo(const StoreCase& c, std::ostream* os) {
+void PrintTo(const PurchaseStoreCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class LocalStore : public testing::TestWithParam<StoreCase> {};
+class LocalStore : public testing::TestWithParam<PurchaseStoreCase> {};
 
 TEST_P(LocalStore, ReportsEachPurchaseOnce) {
-    const StoreCase& c = GetParam();
+    const PurchaseStoreCase& c = GetParam();
     Purchases store("run");
     store.AddProduct({"50diamonds", "No charge"});
     int presented = 0;
@@ -66,7 +66,7 @@ TEST_P(LocalStore, ReportsEachPurchaseOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Purchases, LocalStore, testing::ValuesIn(kStoreCases),
-                         [](const testing::TestParamInfo<StoreCase>& row) { return row.param.name; });
+                         [](const testing::TestParamInfo<PurchaseStoreCase>& row) { return row.param.name; });
 
 // The save keeps the ids it credited: a later run with the same seed must not hand out one of them.
 TEST(LocalStoreIds, DifferWithinARunAndBetweenRunsOfOneSeed) {

@@ -16,9 +16,9 @@
 namespace mw::test {
 namespace {
 
-struct At {
+struct CellAt {
     int c, r;
-    bool operator<(const At& o) const { return c != o.c ? c < o.c : r < o.r; }
+    bool operator<(const CellAt& o) const { return c != o.c ? c < o.c : r < o.r; }
 };
 
 // 9 × 7 cells coloured (c + 2r) mod 5: no line of three now, and none after a whole row or column drops.
@@ -35,8 +35,8 @@ std::vector<std::string> Plain(int cols = 9, int rows = 7) {
 
 // A still board of plain tokens; `special` puts other pieces in given cells (chars of LevelFixture), and
 // `powerUps` spawns power-ups there once the board is still. Nothing refills.
-Board* Load(TestWorld& w, const std::map<At, char>& special = {},
-            const std::map<At, TipoToken>& powerUps = {}) {
+Board* Load(TestWorld& w, const std::map<CellAt, char>& special = {},
+            const std::map<CellAt, TipoToken>& powerUps = {}) {
     std::vector<std::string> colours = Plain();
     LevelFixture f;
     for (size_t r = 0; r < colours.size(); ++r) {
@@ -153,10 +153,10 @@ TEST(PowerUpFiring, CrossStrikesEachArmAtItsDelays) {
     TestWorld w;
     Board* b = Load(w, {{{5, 1}, 'L'}}, {{{5, 4}, TipoToken::PowerUp02}});
     ASSERT_NE(b, nullptr);
-    const std::map<At, float> expected{{{6, 4}, 0.00f}, {{7, 4}, 0.02f}, {{8, 4}, 0.04f}, {{4, 4}, 0.00f},
-                                       {{3, 4}, 0.01f}, {{2, 4}, 0.02f}, {{5, 5}, 0.00f}, {{5, 6}, 0.01f},
-                                       {{5, 7}, 0.02f}, {{5, 3}, 0.00f}, {{5, 2}, 0.01f}};
-    std::map<At, Token*> targets;
+    const std::map<CellAt, float> expected{{{6, 4}, 0.00f}, {{7, 4}, 0.02f}, {{8, 4}, 0.04f}, {{4, 4}, 0.00f},
+                                           {{3, 4}, 0.01f}, {{2, 4}, 0.02f}, {{5, 5}, 0.00f}, {{5, 6}, 0.01f},
+                                           {{5, 7}, 0.02f}, {{5, 3}, 0.00f}, {{5, 2}, 0.01f}};
+    std::map<CellAt, Token*> targets;
     for (const auto& [at, delay] : expected)
         targets[at] = w.TokenAt(at.c, at.r);
     const ObjectId item = IdAt(w, 5, 1);
@@ -170,7 +170,7 @@ TEST(PowerUpFiring, CrossStrikesEachArmAtItsDelays) {
         EXPECT_EQ(t->BlockedID, id) << at.c << "," << at.r;
     }
 
-    std::map<At, double> struck;
+    std::map<CellAt, double> struck;
     double now = 0;
     const double step = 0.0025;
     while (now < 1.0 && struck.size() < targets.size()) {
@@ -199,14 +199,14 @@ TEST(PowerUpFiring, CrossStrikesEachArmAtItsDelays) {
 // id in turn: a drawn id could repeat one still in use.
 TEST(PowerUpFiring, CrossesFiredTogetherTakeTheNextExplosionIdInTurn) {
     TestWorld w;
-    const std::vector<At> at{{2, 2}, {8, 2}, {2, 6}, {8, 6}};
-    std::map<At, TipoToken> crosses;
-    for (const At& a : at)
+    const std::vector<CellAt> at{{2, 2}, {8, 2}, {2, 6}, {8, 6}};
+    std::map<CellAt, TipoToken> crosses;
+    for (const CellAt& a : at)
         crosses[a] = TipoToken::PowerUp02;
     Board* b = Load(w, {}, crosses);
     ASSERT_NE(b, nullptr);
     std::set<int> ids;
-    for (const At& a : at) {
+    for (const CellAt& a : at) {
         const int before = NextExplosionId();
         w.TokenAt(a.c, a.r)->ExplodePowerUp();
         const int id = w.TokenAt(a.c, a.r + 1)->BlockedID;  // the cell below is in every cross
@@ -234,8 +234,8 @@ TEST(PowerUpFiring, ExplosionIdsNeverRepeatOverManyFirings) {
 
 struct BurstCase {
     const char* name;
-    At powerUp;
-    std::vector<At> struck;  // the diagonal cells that exist
+    CellAt powerUp;
+    std::vector<CellAt> struck;  // the diagonal cells that exist
 };
 void PrintTo(const BurstCase& c, std::ostream* os) {
     *os << c.name;
@@ -249,7 +249,7 @@ TEST_P(BurstAtTheEdge, StrikesOnlyTheCellsThatExist) {
     TestWorld w;
     Board* b = Load(w, {}, {{k.powerUp, TipoToken::PowerUp01}});
     ASSERT_NE(b, nullptr);
-    std::set<At> hit(k.struck.begin(), k.struck.end());
+    std::set<CellAt> hit(k.struck.begin(), k.struck.end());
     std::vector<ObjectId> gone, kept;
     for (int c = 1; c <= 9; ++c)
         for (int r = 1; r <= 7; ++r)
@@ -258,7 +258,7 @@ TEST_P(BurstAtTheEdge, StrikesOnlyTheCellsThatExist) {
     Token* p = w.TokenAt(k.powerUp.c, k.powerUp.r);
     p->ExplodePowerUp();
     EXPECT_EQ(PictureName(p->tokenSprite), "onboard_powerup_01_use");
-    for (const At& at : k.struck)
+    for (const CellAt& at : k.struck)
         EXPECT_TRUE(w.TokenAt(at.c, at.r)->Blocked);
     w.Seconds(2.5);
     for (ObjectId id : gone)
@@ -327,7 +327,7 @@ TEST(PowerUpFiring, TwoRocketsHitTheNeighboursOnce) {
 struct ReuseCase {
     const char* name;
     TipoToken kind;
-    At target;
+    CellAt target;
     bool afterRocketHit;  // despawn once the rocket has struck, else right after firing
 };
 void PrintTo(const ReuseCase& c, std::ostream* os) {

@@ -18,9 +18,9 @@
 namespace mw::test {
 namespace {
 
-const std::vector<std::string> kBoard = {"345345", "453453"};
+const std::vector<std::string> kEffectsBoard = {"345345", "453453"};
 
-struct ScoreCase {
+struct EffectScoreCase {
     const char* name;
     float score, multiplier;
     bool noBoard;
@@ -29,18 +29,18 @@ struct ScoreCase {
     const char* layer;
     int booked;
 };
-void PrintTo(const ScoreCase& c, std::ostream* os) {
+void PrintTo(const EffectScoreCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ScoreEffectSpawn : public ::testing::TestWithParam<ScoreCase> {};
+class ScoreEffectSpawn : public ::testing::TestWithParam<EffectScoreCase> {};
 
 TEST_P(ScoreEffectSpawn, ShowsAndBooksTheScoreTimesTheMultiplier) {
-    const ScoreCase& s = GetParam();
+    const EffectScoreCase& s = GetParam();
     PlayerSaveData saved;
     ActiveProfileSeam = [&saved] { return &saved; };
     TestWorld w;
-    Board* b = LoadPainted(w, kBoard);
+    Board* b = LoadPainted(w, kEffectsBoard);
     ASSERT_NE(b, nullptr);
     const int before = b->Statistics.Score;
     ScoreEffect* fx = ScoreEffect::Spawn(s.score, {100, 500, 0}, s.multiplier, s.noBoard);
@@ -62,10 +62,10 @@ TEST_P(ScoreEffectSpawn, ShowsAndBooksTheScoreTimesTheMultiplier) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scores, ScoreEffectSpawn,
-    ::testing::Values(ScoreCase{"ThreeAtOne", 30, 1, true, "+30", false, "Board", 30},
-                      ScoreCase{"ThreeAtThree", 30, 3, true, "+90", true, "Board", 90},
-                      ScoreCase{"LevelItemBonus", 5000, 1, false, "+5000", false, "UIGlobal", 5000},
-                      ScoreCase{"FractionDropped", 30.7f, 1, true, "+30", false, "Board", 30}),
+    ::testing::Values(EffectScoreCase{"ThreeAtOne", 30, 1, true, "+30", false, "Board", 30},
+                      EffectScoreCase{"ThreeAtThree", 30, 3, true, "+90", true, "Board", 90},
+                      EffectScoreCase{"LevelItemBonus", 5000, 1, false, "+5000", false, "UIGlobal", 5000},
+                      EffectScoreCase{"FractionDropped", 30.7f, 1, true, "+30", false, "Board", 30}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 // The purse grows at once; the coins still in flight shrink only by each bonus's own amount.
@@ -74,7 +74,7 @@ TEST(CoinBonus, TwoBonusesInFlightEachSubtractTheirOwnAmount) {
     profile.Gold = 100;
     ActiveProfileSeam = [&profile] { return &profile; };
     TestWorld w;
-    Board* b = LoadPainted(w, kBoard);
+    Board* b = LoadPainted(w, kEffectsBoard);
     ASSERT_NE(b, nullptr);
     CoinBonus::Spawn(50, {100, 400, 0});
     CoinBonus::Spawn(20, {200, 400, 0}, 0.3f);
@@ -95,7 +95,7 @@ TEST(CoinBonus, TwoBonusesInFlightEachSubtractTheirOwnAmount) {
 
 TEST(DiamondUse, ShowsTheAmountSpentAndLeaves) {
     TestWorld w;
-    ASSERT_NE(LoadPainted(w, kBoard), nullptr);
+    ASSERT_NE(LoadPainted(w, kEffectsBoard), nullptr);
     DiamondUse* fx = DiamondUse::Spawn(15, {300, 300, 0});
     ASSERT_NE(fx, nullptr);
     EXPECT_EQ(fx->label->Text(), "-15");
@@ -106,7 +106,7 @@ TEST(DiamondUse, ShowsTheAmountSpentAndLeaves) {
 
 TEST(GoldTokenFound, ShootsUpThenFallsAndFadesOutInFiveSeconds) {
     TestWorld w;
-    ASSERT_NE(LoadPainted(w, kBoard), nullptr);
+    ASSERT_NE(LoadPainted(w, kEffectsBoard), nullptr);
     GameObject* o = BoardItems().Spawn("GoldTokenFound", {300, 300, 0});
     ASSERT_NE(o, nullptr);
     auto* g = o->GetComponent<GoldTokenFound>();

@@ -9,15 +9,15 @@
 namespace mw::test {
 namespace {
 
-struct Cell {
+struct MatchCell {
     int c, r;
 };
 
 struct PowerUpCase {
     const char* name;
     std::vector<std::string> rows;
-    Cell first, second;  // tapped in this order
-    Cell expect;         // the cell of the token the player moved
+    MatchCell first, second;  // tapped in this order
+    MatchCell expect;         // the cell of the token the player moved
     TipoToken kind;
     int score;
 };
@@ -118,27 +118,27 @@ TEST(TrappedMatch, FourWithAnIcedTokenClearsThreeAndCracksTheIce) {
         EXPECT_FALSE(t->Info.IsOnboardPowerUp());
 }
 
-struct EdgeCase {
+struct MatchEdgeCase {
     const char* name;
-    std::vector<Cell> line;  // painted colour 1
-    Cell probe;
-    std::vector<Cell> row, column;  // expected CombinandoComColuna / CombinandoComLinha, in order
+    std::vector<MatchCell> line;  // painted colour 1
+    MatchCell probe;
+    std::vector<MatchCell> row, column;  // expected CombinandoComColuna / CombinandoComLinha, in order
 };
-void PrintTo(const EdgeCase& c, std::ostream* os) {
+void PrintTo(const MatchEdgeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class EdgeRun : public ::testing::TestWithParam<EdgeCase> {};
+class EdgeRun : public ::testing::TestWithParam<MatchEdgeCase> {};
 
 // Runs along the outermost playable rows and columns are found like any other, partners nearest
 // first (left before right, above before below).
 TEST_P(EdgeRun, IsFoundAlongThePlayableEdge) {
-    const EdgeCase& e = GetParam();
+    const MatchEdgeCase& e = GetParam();
     TestWorld w;
     std::vector<std::string> rows;
     for (int r = 0; r < 9; ++r)
         rows.push_back(r % 2 ? "456345634563" : "345634563456");
-    for (const Cell& c : e.line)
+    for (const MatchCell& c : e.line)
         rows[static_cast<size_t>(c.r - 1)][static_cast<size_t>(c.c - 1)] = '1';
     LevelFixture f;
     f.colours = {"token1", "token2", "token3", "token4", "token5", "token6"};
@@ -155,9 +155,9 @@ TEST_P(EdgeRun, IsFoundAlongThePlayableEdge) {
             out.emplace_back(k->Anexasdoem()->Coluna, k->Anexasdoem()->Linha);
         return out;
     };
-    auto want = [](const std::vector<Cell>& v) {
+    auto want = [](const std::vector<MatchCell>& v) {
         std::vector<std::pair<int, int>> out;
-        for (const Cell& c : v)
+        for (const MatchCell& c : v)
             out.emplace_back(c.c, c.r);
         return out;
     };
@@ -168,17 +168,17 @@ TEST_P(EdgeRun, IsFoundAlongThePlayableEdge) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, EdgeRun,
-    ::testing::Values(EdgeCase{"FirstColumn", {{1, 1}, {1, 2}, {1, 3}}, {1, 1}, {}, {{1, 2}, {1, 3}}},
-                      EdgeCase{"LastColumn", {{12, 7}, {12, 8}, {12, 9}}, {12, 9}, {}, {{12, 8}, {12, 7}}},
-                      EdgeCase{"TopRow", {{10, 1}, {11, 1}, {12, 1}}, {12, 1}, {{11, 1}, {10, 1}}, {}},
-                      EdgeCase{
-                          "BottomRowFromTheMiddle", {{1, 9}, {2, 9}, {3, 9}}, {2, 9}, {{1, 9}, {3, 9}}, {}},
-                      EdgeCase{"CornerCross",
-                               {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {1, 3}},
-                               {1, 1},
-                               {{2, 1}, {3, 1}},
-                               {{1, 2}, {1, 3}}},
-                      EdgeCase{"TwoAreNoRun", {{12, 8}, {12, 9}}, {12, 9}, {}, {}}),
+    ::testing::Values(
+        MatchEdgeCase{"FirstColumn", {{1, 1}, {1, 2}, {1, 3}}, {1, 1}, {}, {{1, 2}, {1, 3}}},
+        MatchEdgeCase{"LastColumn", {{12, 7}, {12, 8}, {12, 9}}, {12, 9}, {}, {{12, 8}, {12, 7}}},
+        MatchEdgeCase{"TopRow", {{10, 1}, {11, 1}, {12, 1}}, {12, 1}, {{11, 1}, {10, 1}}, {}},
+        MatchEdgeCase{"BottomRowFromTheMiddle", {{1, 9}, {2, 9}, {3, 9}}, {2, 9}, {{1, 9}, {3, 9}}, {}},
+        MatchEdgeCase{"CornerCross",
+                      {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {1, 3}},
+                      {1, 1},
+                      {{2, 1}, {3, 1}},
+                      {{1, 2}, {1, 3}}},
+        MatchEdgeCase{"TwoAreNoRun", {{12, 8}, {12, 9}}, {12, 9}, {}, {}}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 // Three matches in the top row (nothing above them can fall): the multiplier rises with each match
@@ -301,7 +301,7 @@ TEST(TotalTokensLivres, MatchesARecountThroughAPlay) {
 
 struct HiddenRunCase {
     const char* name;
-    Cell hidden;  // a cell of the run that sits in a closed lock group
+    MatchCell hidden;  // a cell of the run that sits in a closed lock group
     int matches;
 };
 void PrintTo(const HiddenRunCase& c, std::ostream* os) {

@@ -9,12 +9,12 @@
 namespace mw::test {
 namespace {
 
-const std::vector<std::string> kBoard = {"345345", "453453", "534534", "345345"};
+const std::vector<std::string> kMotionBoard = {"345345", "453453", "534534", "345345"};
 
 // A token the gravity drops glides down at QuedaSpeed and bounces once on landing (y scale 1.15).
 TEST(TokenMotion, ADroppedTokenFallsAndBouncesOnLanding) {
     TestWorld w;
-    Board* b = LoadPainted(w, kBoard);
+    Board* b = LoadPainted(w, kMotionBoard);
     ASSERT_NE(b, nullptr);
     Token* above = w.TokenAt(2, 2);
     w.TokenAt(2, 3)->Extermina();
@@ -37,7 +37,7 @@ TEST(TokenMotion, ADroppedTokenFallsAndBouncesOnLanding) {
 // A token below its cell rises at 300 units per second, stops 30 above the cell and falls back.
 TEST(TokenMotion, ATokenBelowItsCellOvershootsByThirtyAndSettles) {
     TestWorld w;
-    Board* b = LoadPainted(w, kBoard);
+    Board* b = LoadPainted(w, kMotionBoard);
     ASSERT_NE(b, nullptr);
     Token* t = w.TokenAt(4, 2);
     const float cellY = w.Cell(4, 2)->gameObject()->Position().y;
@@ -55,7 +55,7 @@ TEST(TokenMotion, ATokenBelowItsCellOvershootsByThirtyAndSettles) {
 
 TEST(TokenMotion, ATokenWithoutACellIsRemovedAfterThreeSeconds) {
     TestWorld w;
-    Board* b = LoadPainted(w, kBoard);
+    Board* b = LoadPainted(w, kMotionBoard);
     ASSERT_NE(b, nullptr);
     Token* t = w.TokenAt(1, 1);
     t->Desanexa();
@@ -80,7 +80,7 @@ class SpawnAoMorrer : public ::testing::TestWithParam<LeftoverCase> {};
 // Despawning leaves SpawnAoMorrer in the cell the token held last, although Despawn detaches first.
 TEST_P(SpawnAoMorrer, IsCreatedInTheLastCell) {
     TestWorld w;
-    Board* b = LoadPainted(w, kBoard);
+    Board* b = LoadPainted(w, kMotionBoard);
     ASSERT_NE(b, nullptr);
     Token* t = w.TokenAt(3, 2);
     t->SpawnAoMorrer = GetParam().spawn;
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Leftovers, SpawnAoMorrer,
 // A pooled object that was a key and comes back as a plain token shows its main picture again.
 TEST(TokenPool, AReusedKeyBecomesAPlainTokenWithItsPicture) {
     TestWorld w;
-    Board* b = LoadPainted(w, kBoard);
+    Board* b = LoadPainted(w, kMotionBoard);
     ASSERT_NE(b, nullptr);
     BoardTab* cell = w.Cell(5, 2);
     Token* key = cell->SpawnToken(false, TipoToken::Key2);
@@ -131,7 +131,7 @@ TEST(TokenPool, AReusedKeyBecomesAPlainTokenWithItsPicture) {
 // The shuffle animation exchanges the two tokens' cells when its path ends.
 TEST(TokenShuffle, APairEndsInEachOthersCells) {
     TestWorld w;
-    Board* b = LoadPainted(w, kBoard);
+    Board* b = LoadPainted(w, kMotionBoard);
     ASSERT_NE(b, nullptr);
     Token* a = w.TokenAt(1, 1);
     Token* z = w.TokenAt(6, 4);
@@ -153,7 +153,7 @@ TEST(TokenShuffle, APairEndsInEachOthersCells) {
 // though it was resting in its cell when the shuffle began.
 TEST(TokenShuffle, APartnerRemovedOnTheWayIsLetGo) {
     TestWorld w;
-    ASSERT_NE(LoadPainted(w, kBoard), nullptr);
+    ASSERT_NE(LoadPainted(w, kMotionBoard), nullptr);
     ASSERT_TRUE(w.Settle());
     Token* a = w.TokenAt(1, 1);
     Token* z = w.TokenAt(6, 4);
@@ -176,7 +176,7 @@ TEST(ImpGrowth, SpreadsUpwardsFirstAndNeverIntoATrappedToken) {
     for (bool trapAbove : {false, true}) {
         SCOPED_TRACE(trapAbove ? "trapped above" : "free above");
         TestWorld w;
-        Board* b = LoadPainted(w, kBoard);
+        Board* b = LoadPainted(w, kMotionBoard);
         ASSERT_NE(b, nullptr);
         Token* imp = w.Cell(3, 2)->SpawnToken(false, TipoToken::Imp);
         w.Seconds(0.7);  // its growing-in animation

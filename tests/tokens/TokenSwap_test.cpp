@@ -11,34 +11,34 @@ namespace mw::test {
 namespace {
 
 // No line anywhere; (2,2)-(2,3) swapped makes none either; (2,1)<->(2,2) brings a 1 between two 1s.
-const std::vector<std::string> kBoard = {
+const std::vector<std::string> kSwapBoard = {
     "131456",
     "414563",
     "345634",
     "456345",
 };
 
-struct Cell {
+struct SwapCell {
     int c, r;
 };
 
-struct TapCase {
+struct SwapTapCase {
     const char* name;
-    std::vector<Cell> taps;
+    std::vector<SwapCell> taps;
     bool selected;  // TokenTouch1 is the token of `expect`
-    Cell expect;
+    SwapCell expect;
 };
-void PrintTo(const TapCase& c, std::ostream* os) {
+void PrintTo(const SwapTapCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class TokenTaps : public ::testing::TestWithParam<TapCase> {};
+class TokenTaps : public ::testing::TestWithParam<SwapTapCase> {};
 
 TEST_P(TokenTaps, SelectDeselectAndMoveTheSelection) {
     TestWorld w;
-    Board* b = LoadPainted(w, kBoard);
+    Board* b = LoadPainted(w, kSwapBoard);
     ASSERT_NE(b, nullptr);
-    for (const Cell& t : GetParam().taps)
+    for (const SwapCell& t : GetParam().taps)
         w.Tap(t.c, t.r);
     if (GetParam().selected)
         EXPECT_EQ(b->TokenTouch1, w.TokenAt(GetParam().expect.c, GetParam().expect.r));
@@ -48,9 +48,9 @@ TEST_P(TokenTaps, SelectDeselectAndMoveTheSelection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, TokenTaps,
-                         ::testing::Values(TapCase{"TapSelects", {{3, 3}}, true, {3, 3}},
-                                           TapCase{"SecondTapDeselects", {{3, 3}, {3, 3}}, false, {}},
-                                           TapCase{
+                         ::testing::Values(SwapTapCase{"TapSelects", {{3, 3}}, true, {3, 3}},
+                                           SwapTapCase{"SecondTapDeselects", {{3, 3}, {3, 3}}, false, {}},
+                                           SwapTapCase{
                                                "FarTapMovesTheSelection", {{3, 3}, {6, 1}}, true, {6, 1}}),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
@@ -59,7 +59,7 @@ TEST(TokenSwap, TapTapAndDragBothSwapIntoALine) {
     for (bool drag : {false, true}) {
         SCOPED_TRACE(drag ? "drag" : "tap-tap");
         TestWorld w;
-        Board* b = LoadPainted(w, kBoard);
+        Board* b = LoadPainted(w, kSwapBoard);
         ASSERT_NE(b, nullptr);
         Token* down = w.TokenAt(2, 1);  // the 3 that goes down
         Token* up = w.TokenAt(2, 2);    // the 1 that completes 1 1 1 in row 1
@@ -88,7 +88,7 @@ TEST(TokenSwap, NoLineSwapsBackEvenWhenMovesRanOutMeanwhile) {
     for (bool runOut : {false, true}) {
         SCOPED_TRACE(runOut ? "moves ran out during the swap" : "moves left");
         TestWorld w;
-        Board* b = LoadPainted(w, kBoard);
+        Board* b = LoadPainted(w, kSwapBoard);
         ASSERT_NE(b, nullptr);
         Token* a = w.TokenAt(3, 3);
         Token* c = w.TokenAt(4, 3);
@@ -110,7 +110,7 @@ TEST(TokenSwap, NoLineSwapsBackEvenWhenMovesRanOutMeanwhile) {
 
 TEST(TokenSwap, NoSwapStartsOnceTheMovesAreUsedUp) {
     TestWorld w;
-    Board* b = LoadPainted(w, kBoard);
+    Board* b = LoadPainted(w, kSwapBoard);
     ASSERT_NE(b, nullptr);
     b->Statistics.Movements = b->Info.MovementsLimit;
     Token* a = w.TokenAt(2, 2);
@@ -150,7 +150,7 @@ class StruckMidSwap : public ::testing::TestWithParam<StrikeCase> {};
 TEST_P(StruckMidSwap, LeavesEveryCellAndTokenNamingEachOther) {
     const StrikeCase& k = GetParam();
     TestWorld w;
-    Board* b = LoadPainted(w, kBoard);
+    Board* b = LoadPainted(w, kSwapBoard);
     ASSERT_NE(b, nullptr);
     Token* partner = w.TokenAt(2, 2);
     Token* mover = w.TokenAt(2, 3);

@@ -71,19 +71,19 @@ TEST_F(FadeTest, FadeOutAllFadesEveryEnabledInstance) {
 }
 
 // Whoever else blocks the interface keeps their block when a fade ends.
-struct BlockCase {
+struct WidgetBlockCase {
     const char* name;
     float otherBlock;  // seconds raised by someone else when the fade starts
     float afterFade;   // seconds that must be left just after the fade ends
 };
-void PrintTo(const BlockCase& c, std::ostream* os) {
+void PrintTo(const WidgetBlockCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class FadeBlockTest : public FadeTest, public testing::WithParamInterface<BlockCase> {};
+class FadeBlockTest : public FadeTest, public testing::WithParamInterface<WidgetBlockCase> {};
 
 TEST_P(FadeBlockTest, EndOfAFadeReleasesOnlyItsOwnBlock) {
-    const BlockCase& c = GetParam();
+    const WidgetBlockCase& c = GetParam();
     if (c.otherBlock > 0.f) world.main()->SetBlockedUITickCount(c.otherBlock);
     fade->FadeTime = 0.5f;
     fade->FadeIn();
@@ -93,9 +93,9 @@ TEST_P(FadeBlockTest, EndOfAFadeReleasesOnlyItsOwnBlock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, FadeBlockTest,
-                         testing::Values(BlockCase{"NoOtherBlock", 0.f, 0.f},
-                                         BlockCase{"SceneChangeOfHundredSeconds", 100.f, 99.4f},
-                                         BlockCase{"LongerThanTheFadesSecond", 3.f, 2.4f}),
+                         testing::Values(WidgetBlockCase{"NoOtherBlock", 0.f, 0.f},
+                                         WidgetBlockCase{"SceneChangeOfHundredSeconds", 100.f, 99.4f},
+                                         WidgetBlockCase{"LongerThanTheFadesSecond", 3.f, 2.4f}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 struct ZeroTimeCase {

@@ -24,8 +24,8 @@ constexpr float kCell = 75.f;
 const Vec3 kBoardCentre{188.f, 16.f, 0.f};  // world units; the camera shows 1024 x 768 of them
 
 // The languages in the order the game lists them.
-const char* const kLanguages[] = {"English", "French", "German", "Portuguese", "Spanish", "Italian",
-                                  "Dutch",   "Polish", "Czech",  "Russian",    "Japanese"};
+const char* const kDemoLanguages[] = {"English", "French", "German", "Portuguese", "Spanish", "Italian",
+                                      "Dutch",   "Polish", "Czech",  "Russian",    "Japanese"};
 
 Routine TypeText(Label* label) {
     label->maxVisibleCharacters = 0;
@@ -134,7 +134,7 @@ void BuildInterface(Engine& engine, Platform* platform, const std::vector<GameOb
         Localization tables;
         tables.LoadFolder(platform->GetFiles().AssetPath("i18n"));
         float y = -150;
-        for (const char* language : kLanguages) {
+        for (const char* language : kDemoLanguages) {
             if (!tables.SetCurrentLanguage(language)) continue;
             Label* line = AddLabel(engine, canvasObject, std::string("Hello ") + language, {0.f, 1.f},
                                    {200, y}, {360, 40}, 19, TextAlign::Left);

@@ -16,7 +16,7 @@
 namespace mw::net {
 namespace {
 
-struct Transfer {
+struct CurlTransfer {
     RequestId id = 0;
     std::string url;
     std::size_t maxBytes = 0;
@@ -29,7 +29,7 @@ struct Transfer {
 // Called by libcurl with each piece of the body as it arrives. Returning less than it was given aborts
 // the transfer: this is what bounds a chunked body or one whose length header lies.
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<Transfer*>(user);
+    auto* t = static_cast<CurlTransfer*>(user);
     const size_t n = size * count;
     if (n > t->maxBytes - t->body.size()) {
         t->overCap = true;
@@ -118,7 +118,7 @@ class CurlHttpClient final : public HttpClient {
             finished_[id] = HttpResponse{false, 0, {}, url + ": not fetched, " + why};
             return id;
         }
-        auto t = std::make_unique<Transfer>();
+        auto t = std::make_unique<CurlTransfer>();
         t->id = id;
         t->url = url;
         t->maxBytes = maxBytes == 0 || maxBytes > limits_.maxBodyBytes ? limits_.maxBodyBytes : maxBytes;
@@ -134,7 +134,7 @@ class CurlHttpClient final : public HttpClient {
         int left = 0;
         while (CURLMsg* msg = Lib().multi_info_read(multi_, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
-            Transfer* raw = nullptr;
+            CurlTransfer* raw = nullptr;
             Lib().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
             if (!raw) continue;
             Finish(*raw, msg->data.result);
@@ -182,14 +182,14 @@ class CurlHttpClient final : public HttpClient {
     void StartQueued() {
         const int cap = limits_.maxConcurrent < 1 ? 1 : limits_.maxConcurrent;
         while (!queue_.empty() && static_cast<int>(running_.size()) < cap) {
-            std::unique_ptr<Transfer> t = std::move(queue_.front());
+            std::unique_ptr<CurlTransfer> t = std::move(queue_.front());
             queue_.pop_front();
             if (!Begin(*t)) continue;
             running_.emplace(t->id, std::move(t));
         }
     }
 
-    bool Begin(Transfer& t) {
+    bool Begin(CurlTransfer& t) {
         t.easy = Lib().easy_init();
         if (!t.easy) {
             finished_[t.id] = HttpResponse{false, 0, {}, t.url + ": the transfer could not be set up"};
@@ -225,7 +225,7 @@ class CurlHttpClient final : public HttpClient {
         return true;
     }
 
-    void Finish(Transfer& t, CURLcode code) {
+    void Finish(CurlTransfer& t, CURLcode code) {
         HttpResponse r;
         long status = 0;
         Lib().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
@@ -245,7 +245,7 @@ class CurlHttpClient final : public HttpClient {
         finished_[t.id] = std::move(r);
     }
 
-    void Release(Transfer& t) {
+    void Release(CurlTransfer& t) {
         if (!t.easy) return;
         Lib().multi_remove_handle(multi_, t.easy);
         Lib().easy_cleanup(t.easy);
@@ -255,8 +255,8 @@ class CurlHttpClient final : public HttpClient {
     HttpLimits limits_;
     CURLM* multi_ = nullptr;
     RequestId nextId_ = 1;
-    std::deque<std::unique_ptr<Transfer>> queue_;
-    std::map<RequestId, std::unique_ptr<Transfer>> running_;
+    std::deque<std::unique_ptr<CurlTransfer>> queue_;
+    std::map<RequestId, std::unique_ptr<CurlTransfer>> running_;
     std::map<RequestId, HttpResponse> finished_;
 };
 

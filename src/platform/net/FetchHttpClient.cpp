@@ -16,7 +16,7 @@ namespace {
 
 class FetchHttpClient;
 
-struct Transfer {
+struct FetchTransfer {
     FetchHttpClient* client = nullptr;
     RequestId id = 0;
     std::string url;
@@ -39,7 +39,7 @@ class FetchHttpClient final : public HttpClient {
                 HttpResponse{false, 0, {}, url + ": refused, only https:// addresses are fetched"};
             return id;
         }
-        auto t = std::make_unique<Transfer>();
+        auto t = std::make_unique<FetchTransfer>();
         t->client = this;
         t->id = id;
         t->url = url;
@@ -82,14 +82,14 @@ class FetchHttpClient final : public HttpClient {
   private:
     // A closed transfer has no Transfer any more: closing one still running calls its error callback.
     static void OnSuccess(emscripten_fetch_t* f) {
-        if (auto* t = static_cast<Transfer*>(f->userData)) t->client->Done(f, true);
+        if (auto* t = static_cast<FetchTransfer*>(f->userData)) t->client->Done(f, true);
     }
     static void OnError(emscripten_fetch_t* f) {
-        if (auto* t = static_cast<Transfer*>(f->userData)) t->client->Done(f, false);
+        if (auto* t = static_cast<FetchTransfer*>(f->userData)) t->client->Done(f, false);
     }
     // Stops a body that grows past its cap as it arrives, whatever its length header said.
     static void OnProgress(emscripten_fetch_t* f) {
-        auto* t = static_cast<Transfer*>(f->userData);
+        auto* t = static_cast<FetchTransfer*>(f->userData);
         if (!t) return;
         const uint64_t received = f->dataOffset + f->numBytes;
         if (received > t->maxBytes || f->totalBytes > t->maxBytes) t->client->Abort(*t);
@@ -98,7 +98,7 @@ class FetchHttpClient final : public HttpClient {
     void StartQueued() {
         const int cap = limits_.maxConcurrent < 1 ? 1 : limits_.maxConcurrent;
         while (!queue_.empty() && static_cast<int>(running_.size()) < cap) {
-            std::unique_ptr<Transfer> t = std::move(queue_.front());
+            std::unique_ptr<FetchTransfer> t = std::move(queue_.front());
             queue_.pop_front();
             emscripten_fetch_attr_t attr;
             emscripten_fetch_attr_init(&attr);
@@ -109,7 +109,7 @@ class FetchHttpClient final : public HttpClient {
             attr.onerror = &OnError;
             attr.onprogress = &OnProgress;
             attr.userData = t.get();
-            Transfer* raw = t.get();
+            FetchTransfer* raw = t.get();
             running_.emplace(t->id, std::move(t));
             raw->fetch = emscripten_fetch(&attr, raw->url.c_str());
             if (!raw->fetch) {
@@ -121,7 +121,7 @@ class FetchHttpClient final : public HttpClient {
     }
 
     void Done(emscripten_fetch_t* f, bool success) {
-        auto* t = static_cast<Transfer*>(f->userData);
+        auto* t = static_cast<FetchTransfer*>(f->userData);
         HttpResponse r;
         r.status = f->status;
         if (f->numBytes > t->maxBytes) {
@@ -140,7 +140,7 @@ class FetchHttpClient final : public HttpClient {
         running_.erase(id);
     }
 
-    void Abort(Transfer& t) {
+    void Abort(FetchTransfer& t) {
         finished_[t.id] = HttpResponse{
             false, 0, {}, t.url + ": the body is larger than " + std::to_string(t.maxBytes) + " bytes"};
         const RequestId id = t.id;
@@ -148,7 +148,7 @@ class FetchHttpClient final : public HttpClient {
         running_.erase(id);
     }
 
-    static void Close(Transfer& t) {
+    static void Close(FetchTransfer& t) {
         if (!t.fetch) return;
         emscripten_fetch_t* f = t.fetch;
         t.fetch = nullptr;
@@ -158,8 +158,8 @@ class FetchHttpClient final : public HttpClient {
 
     HttpLimits limits_;
     RequestId nextId_ = 1;
-    std::deque<std::unique_ptr<Transfer>> queue_;
-    std::map<RequestId, std::unique_ptr<Transfer>> running_;
+    std::deque<std::unique_ptr<FetchTransfer>> queue_;
+    std::map<RequestId, std::unique_ptr<FetchTransfer>> running_;
     std::map<RequestId, HttpResponse> finished_;
 };
 

@@ -19,7 +19,7 @@
 namespace mw {
 namespace {
 
-constexpr char kMagic[8] = {'M', 'W', 'A', 'T', 'L', 'A', 'S', '\n'};
+constexpr char kAtlasMagic[8] = {'M', 'W', 'A', 'T', 'L', 'A', 'S', '\n'};
 constexpr std::size_t kAlign = 16;
 constexpr const char* kFilePrefix = "sprite-atlas";
 // How a sprite's pixels are stored.
@@ -97,7 +97,7 @@ std::size_t AlignUp(std::size_t n) {
     return (n + kAlign - 1) / kAlign * kAlign;
 }
 
-bool Fail(std::string* error, const std::string& message) {
+bool CacheFailure(std::string* error, const std::string& message) {
     if (error) *error = message;
     return false;
 }
@@ -315,7 +315,7 @@ bool AtlasCache::Write(const std::string& path, uint64_t key, const std::vector<
         offset = AlignUp(offset + stored[i].size());
     }
     Header header{};
-    std::memcpy(header.magic, kMagic, sizeof kMagic);
+    std::memcpy(header.magic, kAtlasMagic, sizeof kAtlasMagic);
     header.version = kVersion;
     header.count = static_cast<uint32_t>(rasters.size());
     header.key = key;
@@ -326,7 +326,7 @@ bool AtlasCache::Write(const std::string& path, uint64_t key, const std::vector<
     // A cache need not survive a power cut (a damaged one is found and rebuilt), so no flush to disk.
     const std::string temporary = path + ".tmp";
     std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) return Fail(error, temporary + ": cannot write (" + std::strerror(errno) + ")");
+    if (!f) return CacheFailure(error, temporary + ": cannot write (" + std::strerror(errno) + ")");
     bool ok = std::fwrite(&header, sizeof header, 1, f) == 1 &&
               std::fwrite(index.data(), 1, index.size(), f) == index.size();
     std::size_t at = sizeof header + index.size();
@@ -341,7 +341,7 @@ bool AtlasCache::Write(const std::string& path, uint64_t key, const std::vector<
     ok = (std::fclose(f) == 0) && ok;
     if (!ok) {
         Files::Remove(temporary);
-        return Fail(error, temporary + ": cannot write (" + std::strerror(savedErrno) + ")");
+        return CacheFailure(error, temporary + ": cannot write (" + std::strerror(savedErrno) + ")");
     }
     return Files::Rename(temporary, path, error);
 }
@@ -365,16 +365,16 @@ void AtlasCache::Close() {
 bool AtlasCache::Open(const std::string& path, uint64_t key, std::string* error) {
     Close();
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return Fail(error, path + ": cannot open (" + std::strerror(errno) + ")");
+    if (fd < 0) return CacheFailure(error, path + ": cannot open (" + std::strerror(errno) + ")");
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < static_cast<off_t>(sizeof(Header))) {
         ::close(fd);
-        return Fail(error, path + ": not a cache file (too short or not a regular file)");
+        return CacheFailure(error, path + ": not a cache file (too short or not a regular file)");
     }
     const auto size = static_cast<std::size_t>(st.st_size);
     void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);
-    if (map == MAP_FAILED) return Fail(error, path + ": cannot map (" + std::strerror(errno) + ")");
+    if (map == MAP_FAILED) return CacheFailure(error, path + ": cannot map (" + std::strerror(errno) + ")");
     map_ = map;
     mapSize_ = size;
     const char* bytes = static_cast<const char*>(map);
@@ -382,7 +382,7 @@ bool AtlasCache::Open(const std::string& path, uint64_t key, std::string* error)
     Header header{};
     std::memcpy(&header, bytes, sizeof header);
     std::string why;
-    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0) {
+    if (std::memcmp(header.magic, kAtlasMagic, sizeof kAtlasMagic) != 0) {
         why = "not a cache file (bad magic)";
     } else if (header.version != kVersion) {
         why = "stale (layout version " + std::to_string(header.version) + ")";
@@ -424,7 +424,7 @@ bool AtlasCache::Open(const std::string& path, uint64_t key, std::string* error)
     if (why.empty() && !in.AtEnd()) why = "damaged (the index is longer than its sprites)";
     if (!why.empty()) {
         Close();
-        return Fail(error, path + ": " + why);
+        return CacheFailure(error, path + ": " + why);
     }
     checked_.assign(rasters_.size(), -1);
     unpacked_.resize(rasters_.size());

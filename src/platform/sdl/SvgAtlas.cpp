@@ -81,17 +81,17 @@ bool Rasterise(const std::string& name, const std::string& text, const std::stri
 }
 
 // Which source pixels one output pixel covers along an axis, and how much of each.
-struct Span {
+struct BlurSpan {
     int first = 0;
     std::vector<float> weights;
 };
 
-std::vector<Span> Spans(int from, int to) {
-    std::vector<Span> spans(static_cast<std::size_t>(to));
+std::vector<BlurSpan> Spans(int from, int to) {
+    std::vector<BlurSpan> spans(static_cast<std::size_t>(to));
     const double step = static_cast<double>(from) / to;
     for (int i = 0; i < to; ++i) {
         const double a = i * step, b = (i + 1) * step;
-        Span& s = spans[static_cast<std::size_t>(i)];
+        BlurSpan& s = spans[static_cast<std::size_t>(i)];
         s.first = std::min(from - 1, static_cast<int>(a));
         const int last = std::min(from - 1, std::max(s.first, static_cast<int>(std::ceil(b)) - 1));
         for (int k = s.first; k <= last; ++k) {
@@ -102,28 +102,28 @@ std::vector<Span> Spans(int from, int to) {
     return spans;
 }
 
-uint32_t ToByte(float v) {
+uint32_t ToColourByte(float v) {
     return static_cast<uint32_t>(std::clamp(v, 0.f, 255.f) + 0.5f);
 }
 
 // The raster averaged over each output pixel's area (alpha-weighted, so transparent pixels lend no
 // colour to the edges), as ARGB words. Row by row, so a screen-sized picture needs no large buffer.
 std::vector<uint32_t> Resample(const AtlasCache::Raster& raster, int w, int h, bool* opaque) {
-    const std::vector<Span> xs = Spans(raster.width, w), ys = Spans(raster.height, h);
+    const std::vector<BlurSpan> xs = Spans(raster.width, w), ys = Spans(raster.height, h);
     const auto* src = reinterpret_cast<const unsigned char*>(raster.pixels.data());
     const auto width = static_cast<std::size_t>(w);
     std::vector<float> sum(width * 4);
     std::vector<uint32_t> result(width * static_cast<std::size_t>(h));
     bool full = true;
     for (int y = 0; y < h; ++y) {
-        const Span& rows = ys[static_cast<std::size_t>(y)];
+        const BlurSpan& rows = ys[static_cast<std::size_t>(y)];
         std::fill(sum.begin(), sum.end(), 0.f);
         for (std::size_t j = 0; j < rows.weights.size(); ++j) {
             const unsigned char* from =
                 src + (static_cast<std::size_t>(rows.first) + j) * static_cast<std::size_t>(raster.width) * 4;
             // Across the row first, premultiplied by alpha.
             for (std::size_t x = 0; x < width; ++x) {
-                const Span& s = xs[x];
+                const BlurSpan& s = xs[x];
                 float r = 0, g = 0, b = 0, a = 0;
                 for (std::size_t k = 0; k < s.weights.size(); ++k) {
                     const unsigned char* p = from + (static_cast<std::size_t>(s.first) + k) * 4;
@@ -141,11 +141,11 @@ std::vector<uint32_t> Resample(const AtlasCache::Raster& raster, int w, int h, b
         uint32_t* out = result.data() + static_cast<std::size_t>(y) * width;
         for (std::size_t x = 0; x < width; ++x) {
             const float a = sum[x * 4 + 3];
-            const uint32_t alpha = ToByte(a);
+            const uint32_t alpha = ToColourByte(a);
             const float un = a > 0 ? 1.f / a : 0.f;
             full = full && alpha == 255;
-            out[x] = alpha << 24 | ToByte(sum[x * 4] * un) << 16 | ToByte(sum[x * 4 + 1] * un) << 8 |
-                     ToByte(sum[x * 4 + 2] * un);
+            out[x] = alpha << 24 | ToColourByte(sum[x * 4] * un) << 16 |
+                     ToColourByte(sum[x * 4 + 1] * un) << 8 | ToColourByte(sum[x * 4 + 2] * un);
         }
     }
     *opaque = full;

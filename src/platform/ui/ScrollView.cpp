@@ -45,7 +45,7 @@ float Axis(const Vec2& v, int axis) {
 }
 
 // Where an axis of a rectangle starts and how long it is.
-void Span(const Rect& r, int axis, float& min, float& size) {
+void SpanOnAxis(const Rect& r, int axis, float& min, float& size) {
     min = axis == 0 ? r.x : r.y;
     size = axis == 0 ? r.w : r.h;
 }
@@ -90,8 +90,8 @@ Vec2 ScrollView::Offset(Vec2 delta) const {
     for (int axis = 0; axis < 2; ++axis) {
         if (!(axis == 0 ? horizontal : vertical)) continue;
         float vMin, vSize, cMin, cSize;
-        Span(v, axis, vMin, vSize);
-        Span(c, axis, cMin, cSize);
+        SpanOnAxis(v, axis, vMin, vSize);
+        SpanOnAxis(c, axis, cMin, cSize);
         cMin += Axis(delta, axis);
         // A content smaller than the viewport rests at its pivot's side of it.
         const float excess = vSize - cSize;
@@ -118,8 +118,8 @@ Vec2 ScrollView::NormalizedPosition() const {
     const Rect c = content->CanvasRect();
     for (int axis = 0; axis < 2; ++axis) {
         float vMin, vSize, cMin, cSize;
-        Span(v, axis, vMin, vSize);
-        Span(c, axis, cMin, cSize);
+        SpanOnAxis(v, axis, vMin, vSize);
+        SpanOnAxis(c, axis, cMin, cSize);
         const float hidden = cSize - vSize;
         if (hidden > 0.f) Axis(out, axis) = (vMin - cMin) / hidden;
     }
@@ -134,8 +134,8 @@ void ScrollView::SetNormalizedPosition(Vec2 position) {
     Vec2 delta;
     for (int axis = 0; axis < 2; ++axis) {
         float vMin, vSize, cMin, cSize;
-        Span(v, axis, vMin, vSize);
-        Span(c, axis, cMin, cSize);
+        SpanOnAxis(v, axis, vMin, vSize);
+        SpanOnAxis(c, axis, cMin, cSize);
         const float hidden = cSize - vSize;
         if (hidden <= 0.f) continue;
         Axis(delta, axis) = (vMin - Axis(position, axis) * hidden) - cMin;
