@@ -62,6 +62,26 @@ nlohmann::json WithoutWallClock(const std::string& line) {
     return j;
 }
 
+// What a bot run gives, its wall-clock figures left out: the status, the lines, the errors and the
+// recorded tape.
+struct BotRunResult {
+    int status;
+    std::vector<nlohmann::json> lines;
+    std::string err, tape;
+};
+
+BotRunResult RunAndCollect(const BotOptions& o) {
+    std::ostringstream out, err;
+    BotRunResult r;
+    r.status = RunBot(o, out, err);
+    std::istringstream lines(out.str());
+    for (std::string l; std::getline(lines, l);)
+        r.lines.push_back(WithoutWallClock(l));
+    r.err = err.str();
+    r.tape = o.recordFile.empty() ? "" : Files::Read(o.recordFile).value_or("");
+    return r;
+}
+
 TEST(BotReplay, RecordedBotPlayWithCascadesAShuffleAndPowerUpsReplaysToTheSameBoard) {
     TempDir dir;
     const std::string levelText = DeadStart().ToJson();
@@ -168,11 +188,6 @@ TEST(Bot, JobsPrintTheLinesOfOneJobInLevelOrder) {
     dir.Write("b.json", "{\"BoardTabs\": [");
     dir.Write("c.json", small.ToJson());
     dir.Write("d.json", small.ToJson());
-    struct Run {
-        int status;
-        std::vector<nlohmann::json> lines;
-        std::string err, tape;
-    };
     auto run = [&](int jobs) {
         BotOptions o;
         o.levelDir = dir.Path();
@@ -181,23 +196,15 @@ TEST(Bot, JobsPrintTheLinesOfOneJobInLevelOrder) {
         o.jobs = jobs;
         o.saveDir = outputs.Path() + "/save";
         o.recordFile = outputs.Path() + "/tape-" + std::to_string(jobs);
-        std::ostringstream out, err;
-        Run r;
-        r.status = RunBot(o, out, err);
-        std::istringstream lines(out.str());
-        for (std::string l; std::getline(lines, l);)
-            r.lines.push_back(WithoutWallClock(l));
-        r.err = err.str();
-        r.tape = Files::Read(o.recordFile).value_or("");
-        return r;
+        return RunAndCollect(o);
     };
-    const Run one = run(1);
+    const BotRunResult one = run(1);
     ASSERT_EQ(one.lines.size(), 3u);
     EXPECT_EQ(one.status, kBotBadLevel);
     EXPECT_NE(one.err.find("b.json"), std::string::npos);
     EXPECT_FALSE(one.tape.empty());
     for (int jobs : {2, 4}) {
-        const Run many = run(jobs);
+        const BotRunResult many = run(jobs);
         EXPECT_EQ(many.status, one.status) << jobs << " jobs";
         EXPECT_EQ(many.lines, one.lines) << jobs << " jobs";
         EXPECT_EQ(many.err, one.err) << jobs << " jobs";
@@ -218,11 +225,6 @@ TEST(Bot, ChunksOfPlaysSpreadOverJobsGiveWhatOneJobGives) {
     mixed.Write("a.json", "{\"BoardTabs\": [");
     mixed.Write("b.json", longer.ToJson());
     mixed.Write("c.json", small.ToJson());
-    struct Run {
-        int status;
-        std::vector<nlohmann::json> lines;
-        std::string err, tape;
-    };
     const struct Row {
         const char* name;
         const TempDir* dir;
@@ -251,25 +253,17 @@ TEST(Bot, ChunksOfPlaysSpreadOverJobsGiveWhatOneJobGives) {
         o.seed = 9;
         o.saveDir = outputs.Path() + "/save";
         if (row.record) o.recordFile = outputs.Path() + "/tape-" + std::to_string(runs++);
-        std::ostringstream out, err;
-        Run r;
-        r.status = RunBot(o, out, err);
-        std::istringstream lines(out.str());
-        for (std::string l; std::getline(lines, l);)
-            r.lines.push_back(WithoutWallClock(l));
-        r.err = err.str();
-        r.tape = row.record ? Files::Read(o.recordFile).value_or("") : "";
-        return r;
+        return RunAndCollect(o);
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const Run one = run(row, 0, 1);
+        const BotRunResult one = run(row, 0, 1);
         const bool broken = row.dir == &mixed;
         ASSERT_EQ(one.lines.size(), row.levelFile ? 1u : 2u);
         EXPECT_EQ(one.status, broken ? kBotBadLevel : 0);
         EXPECT_EQ(one.err.find("a.json") != std::string::npos, broken) << one.err;
         EXPECT_EQ(one.tape.empty(), !row.record);
-        const Run chunked = run(row, row.chunkPlays, row.jobs);
+        const BotRunResult chunked = run(row, row.chunkPlays, row.jobs);
         EXPECT_EQ(chunked.status, one.status);
         EXPECT_EQ(chunked.lines, one.lines);
         EXPECT_EQ(chunked.err, one.err);
