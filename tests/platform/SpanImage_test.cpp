@@ -70,7 +70,7 @@ std::string Bytes(const SDL_Surface& s) {
     return out;
 }
 
-struct Case {
+struct SpanDrawCase {
     const char* name;
     Picture picture;
     bool blend;
@@ -80,14 +80,14 @@ struct Case {
     SpanImage::Tint tint{};
 };
 
-void PrintTo(const Case& c, std::ostream* os) {
+void PrintTo(const SpanDrawCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SpanImageTest : public testing::TestWithParam<Case> {};
+class SpanImageTest : public testing::TestWithParam<SpanDrawCase> {};
 
 TEST_P(SpanImageTest, LeavesTheBytesOfSdlsOwnBlit) {
-    const Case& c = GetParam();
+    const SpanDrawCase& c = GetParam();
     std::vector<uint32_t> pixels = Pixels(c.picture, c.at.w, c.at.h);
 
     SDL_Surface* theirs = Screen();
@@ -137,39 +137,42 @@ constexpr SDL_Rect kWhole{0, 0, kScreenW, kScreenH};
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpanImageTest,
     testing::Values(
-        Case{"BlendedInside", Picture::Mixed, true, {-20, 5, 300, 60}, kWhole, true},
-        Case{"BlendedPastTopLeft", Picture::Mixed, true, {-45, -17, 200, 90}, kWhole, true},
-        Case{"BlendedPastBottomRight", Picture::Mixed, true, {100, 70, 200, 90}, kWhole, true},
-        Case{"BlendedInAClip", Picture::Mixed, true, {-30, 0, 300, 100}, {33, 21, 101, 47}, true},
-        Case{"OpaqueBlended", Picture::Opaque, true, {10, 10, 80, 50}, {0, 0, 60, 128}, true},
-        Case{"OpaqueCopied", Picture::Opaque, false, {3, 4, 120, 70}, kWhole, true},
-        Case{"OpaqueCopiedInAClipPastTheEdges",
-             Picture::Opaque,
-             false,
-             {-7, -9, 300, 150},
-             {12, 6, 200, 100},
-             true},
-        Case{"OpaqueLeftHalfBlended", Picture::OpaqueLeftHalf, true, {20, 8, 90, 40}, kWhole, true},
-        Case{"FadedBlended", Picture::Mixed, true, {-10, -3, 280, 70}, kWhole, true, {255, 255, 255, 89}},
-        Case{"TintedBlended",
-             Picture::Mixed,
-             true,
-             {7, 9, 280, 70},
-             {0, 0, 200, 100},
-             true,
-             {250, 128, 3, 255}},
-        Case{"TintedAndFaded", Picture::Mixed, true, {-50, 40, 300, 90}, kWhole, true, {17, 255, 200, 254}},
-        Case{"OpaqueFaded", Picture::Opaque, true, {30, 20, 100, 60}, kWhole, true, {255, 255, 255, 1}},
-        Case{"OpaqueTintedCopied",
-             Picture::Opaque,
-             false,
-             {-5, 60, 120, 90},
-             kWhole,
-             true,
-             {90, 180, 254, 255}},
-        Case{"Transparent", Picture::Clear, true, {5, 5, 60, 30}, kWhole, false},
-        Case{"OutsideTheClip", Picture::Mixed, true, {0, 0, 50, 50}, {60, 60, 20, 20}, false}),
-    [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+        SpanDrawCase{"BlendedInside", Picture::Mixed, true, {-20, 5, 300, 60}, kWhole, true},
+        SpanDrawCase{"BlendedPastTopLeft", Picture::Mixed, true, {-45, -17, 200, 90}, kWhole, true},
+        SpanDrawCase{"BlendedPastBottomRight", Picture::Mixed, true, {100, 70, 200, 90}, kWhole, true},
+        SpanDrawCase{"BlendedInAClip", Picture::Mixed, true, {-30, 0, 300, 100}, {33, 21, 101, 47}, true},
+        SpanDrawCase{"OpaqueBlended", Picture::Opaque, true, {10, 10, 80, 50}, {0, 0, 60, 128}, true},
+        SpanDrawCase{"OpaqueCopied", Picture::Opaque, false, {3, 4, 120, 70}, kWhole, true},
+        SpanDrawCase{"OpaqueCopiedInAClipPastTheEdges",
+                     Picture::Opaque,
+                     false,
+                     {-7, -9, 300, 150},
+                     {12, 6, 200, 100},
+                     true},
+        SpanDrawCase{"OpaqueLeftHalfBlended", Picture::OpaqueLeftHalf, true, {20, 8, 90, 40}, kWhole, true},
+        SpanDrawCase{
+            "FadedBlended", Picture::Mixed, true, {-10, -3, 280, 70}, kWhole, true, {255, 255, 255, 89}},
+        SpanDrawCase{"TintedBlended",
+                     Picture::Mixed,
+                     true,
+                     {7, 9, 280, 70},
+                     {0, 0, 200, 100},
+                     true,
+                     {250, 128, 3, 255}},
+        SpanDrawCase{
+            "TintedAndFaded", Picture::Mixed, true, {-50, 40, 300, 90}, kWhole, true, {17, 255, 200, 254}},
+        SpanDrawCase{
+            "OpaqueFaded", Picture::Opaque, true, {30, 20, 100, 60}, kWhole, true, {255, 255, 255, 1}},
+        SpanDrawCase{"OpaqueTintedCopied",
+                     Picture::Opaque,
+                     false,
+                     {-5, 60, 120, 90},
+                     kWhole,
+                     true,
+                     {90, 180, 254, 255}},
+        SpanDrawCase{"Transparent", Picture::Clear, true, {5, 5, 60, 30}, kWhole, false},
+        SpanDrawCase{"OutsideTheClip", Picture::Mixed, true, {0, 0, 50, 50}, {60, 60, 20, 20}, false}),
+    [](const testing::TestParamInfo<SpanDrawCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace mw
