@@ -119,6 +119,10 @@ struct InPassCase {
     enum { Read, Wake, Write } what;
 };
 
+void PrintTo(const InPassCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class InPass : public ::testing::TestWithParam<InPassCase> {};
 
 TEST_P(InPass, TheFrameCountsOnceThePassHasReachedTheSleeper) {

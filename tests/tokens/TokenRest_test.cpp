@@ -32,6 +32,10 @@ struct WakeCase {
     std::function<void(TestWorld&, Token*)> check;
 };
 
+void PrintTo(const WakeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TokenWake : public ::testing::TestWithParam<WakeCase> {};
 
 // The change is one the token's frame step must answer; a token left resting would not.
