@@ -185,7 +185,7 @@ std::vector<std::vector<SdlRenderer::WorldItem>> SdlRenderer::WorldGraphics(
         for (const auto& c : o->Components()) {
             if (c->AsGraphic())
                 graphics = true;
-            else if (dynamic_cast<const Canvas*>(c.get()))
+            else if (c->AsCanvas())
                 return;
         }
         for (size_t i = 0; graphics && i < o->Components().size(); ++i) {
