@@ -97,6 +97,59 @@ TEST(AtlasCacheTest, ReleasedPixelsAreUnpackedAgainWhenWanted) {
     EXPECT_EQ(cache.UnpackedBytes(), source.flat.size());
 }
 
+// A sprite handed on in bands gives the same pixels, in order, whatever the band's height, without
+// holding more than one band unpacked; a stored-as-is sprite is handed on from the mapped file; a
+// damaged one is refused before any band.
+TEST(AtlasCacheTest, BandsGiveTheSpriteRowByRowWithoutItsWholeCopy) {
+    // 13 x 9: a gradient with runs of one colour that cross the ends of rows, so a run is cut by bands.
+    std::string mixed;
+    for (int i = 0; i < 13 * 9; ++i)
+        mixed += (i / 20) % 2 ? std::string("\x22\x44\x66\xff", 4)
+                              : std::string{static_cast<char>(i), static_cast<char>(2 * i), '\x10', '\xff'};
+    const Rasters small;
+    const std::vector<AtlasCache::Raster> list = {
+        {"clear", {2.f, 1.f}, 2, 1, SDL_PIXELFORMAT_RGBA32, false, small.clear},
+        {"mixed", {13.f, 9.f}, 13, 9, SDL_PIXELFORMAT_RGBA32, true, mixed}};
+    TempFolder dir;
+    const std::string path = dir / "atlas.bin";
+    std::string error;
+    ASSERT_TRUE(AtlasCache::Write(path, kKey, list, &error)) << error;
+    ASSERT_LT(AtlasCache::Pack(mixed).size(), mixed.size());  // so "mixed" is stored packed
+
+    for (const int bandRows : {1, 2, 4, 9, 100}) {
+        for (std::size_t sprite = 0; sprite < list.size(); ++sprite) {
+            SCOPED_TRACE(std::to_string(bandRows) + " rows a band, " + list[sprite].name);
+            AtlasCache cache;
+            ASSERT_TRUE(cache.Open(path, kKey, &error)) << error;
+            std::string got;
+            int nextRow = 0;
+            ASSERT_TRUE(cache.InBands(sprite, bandRows, [&](int y, int rows, const uint8_t* bytes) {
+                EXPECT_EQ(y, nextRow);
+                EXPECT_LE(rows, bandRows);
+                nextRow = y + rows;
+                got.append(reinterpret_cast<const char*>(bytes),
+                           static_cast<std::size_t>(rows) * 4 * static_cast<std::size_t>(list[sprite].width));
+            }));
+            EXPECT_EQ(nextRow, list[sprite].height);
+            EXPECT_EQ(got, list[sprite].pixels);
+            EXPECT_EQ(cache.UnpackedBytes(), 0u);
+            EXPECT_LE(
+                cache.PeakUnpackedBytes(),
+                static_cast<std::size_t>(std::min(bandRows, list[sprite].height) * list[sprite].width * 4));
+        }
+    }
+
+    std::string bytes = *Files::Read(path);
+    bytes[bytes.find_last_not_of('\0')] ^= 0x11;  // the packed sprite lies last
+    ASSERT_TRUE(Files::Write(path, bytes));
+    AtlasCache cache;
+    ASSERT_TRUE(cache.Open(path, kKey, &error)) << error;
+    int bands = 0;
+    EXPECT_FALSE(cache.InBands(1, 4, [&](int, int, const uint8_t*) { ++bands; }));
+    EXPECT_EQ(bands, 0);
+    EXPECT_FALSE(cache.Verified(1));
+}
+
 // Each row spoils a good file in one way; the open refuses it, naming the file and the kind of fault,
 // or (pixels only) the sprite fails its check when it is first wanted.
 struct Damage {
@@ -308,6 +361,63 @@ TEST_F(SvgAtlasCacheTest, ATextureMadeLetsGoOfItsUnpackedPixels) {
     EXPECT_NE(atlas.TextureAt("square", 5, 5, &opaque, &part), nullptr);
     EXPECT_TRUE(opaque);
     EXPECT_GT(atlas.HeldPixelBytes(), 0u);
+}
+
+// A picture of a megabyte or more goes to its texture band by band: the texture holds the cache
+// file's pixels, and the picture's whole unpacked copy is never held beside it.
+TEST(SvgAtlasBandsTest, ALargePictureReachesItsTextureWithoutItsWholeCopy) {
+    TempFolder dir;
+    const std::string sprites = dir / "sprites", cacheFolder = dir / "cache";
+    ASSERT_TRUE(Files::CreateFolder(sprites));
+    // 300 x 300 units: 600 x 600 pixels, 1.4 MB, a gradient under a half-clear disc.
+    const std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='300' height='300' viewBox='0 0 300 300'><defs>"
+        "<linearGradient id='g' x1='0' y1='0' x2='1' y2='1'><stop offset='0' stop-color='#203060'/>"
+        "<stop offset='1' stop-color='#e0a040'/></linearGradient></defs><rect width='300' height='300' "
+        "fill='url(#g)'/><circle cx='150' cy='150' r='80' fill='#ffffff' fill-opacity='0.5'/></svg>";
+    ASSERT_TRUE(Files::Write(sprites + "/sky.svg", svg));
+    const int side = 300 * SvgAtlas::kRasterScale;
+    const std::size_t pictureBytes = static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * 4;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    { SvgAtlas first(renderer, sprites, cacheFolder); }  // writes the cache file
+    {
+        SvgAtlas atlas(renderer, sprites, cacheFolder);
+        ASSERT_TRUE(atlas.FromCache());
+        SDL_Texture* texture = atlas.Texture("sky");
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(atlas.HeldPixelBytes(), 0u);
+        EXPECT_LE(atlas.PeakHeldPixelBytes(), pictureBytes / 8);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+
+        AtlasCache cache;
+        std::string error;
+        const std::string text = svg;
+        ASSERT_TRUE(
+            cache.Open(atlas.CacheFile(), AtlasCache::Key({{"sky", text}}, SvgAtlas::kRasterScale), &error))
+            << error;
+        ASSERT_TRUE(cache.Verified(0));
+        const std::string_view want = cache.Rasters()[0].pixels;
+        ASSERT_EQ(want.size(), pictureBytes);
+        int rowsDiffering = 0;
+        for (int y = 0; y < side; ++y)
+            rowsDiffering += std::memcmp(static_cast<const char*>(target->pixels) + y * target->pitch,
+                                         want.data() + static_cast<std::size_t>(y) * side * 4, side * 4) != 0;
+        EXPECT_EQ(rowsDiffering, 0);
+    }
+    // Damage found on the way is reported as on the ordinary path, and the picture still comes.
+    const std::string file = SvgAtlas(renderer, sprites, cacheFolder).CacheFile();
+    std::string bytes = *Files::Read(file);
+    bytes[bytes.find_last_not_of('\0')] ^= 0x5a;
+    ASSERT_TRUE(Files::Write(file, bytes));
+    LogCapture log;
+    SvgAtlas atlas(renderer, sprites, cacheFolder);
+    EXPECT_NE(atlas.Texture("sky"), nullptr);
+    EXPECT_TRUE(log.Contains("rasterised again")) << testing::PrintToString(log.Lines());
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 // Another version of the sprites gets a file of its own beside the first one's, so going back to the

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -176,44 +177,68 @@ bool AtlasCache::Unpack(std::string_view packed, std::size_t pixelCount, std::st
     return UnpackInto(packed, pixelCount, reinterpret_cast<uint8_t*>(rgba.data()));
 }
 
-bool AtlasCache::UnpackInto(std::string_view packed, std::size_t pixelCount, uint8_t* out) {
-    const auto* in = reinterpret_cast<const uint8_t*>(packed.data());
-    const std::size_t size = packed.size();
-    Pixel seen[64] = {};
-    Pixel p;
-    std::size_t at = 0, done = 0;
-    while (done < pixelCount) {
-        if (at >= size) return false;
-        const uint8_t code = in[at++];
-        if (code == kRgb || code == kRgba) {
-            const std::size_t need = code == kRgb ? 3 : 4;
-            if (size - at < need) return false;
-            p.r = in[at], p.g = in[at + 1], p.b = in[at + 2];
-            if (code == kRgba) p.a = in[at + 3];
-            at += need;
-        } else if ((code & 0xc0) == kRun) {
-            const std::size_t run = static_cast<std::size_t>(code & 0x3f) + 1;
-            if (pixelCount - done < run) return false;
-            for (std::size_t k = 0; k < run; ++k, ++done)
-                std::memcpy(out + 4 * done, &p, 4);
-            continue;
-        } else if ((code & 0xc0) == kSlot) {
-            p = seen[code];
-        } else if ((code & 0xc0) == kSmall) {
-            p.r = static_cast<uint8_t>(p.r + ((code >> 4) & 3) - 2);
-            p.g = static_cast<uint8_t>(p.g + ((code >> 2) & 3) - 2);
-            p.b = static_cast<uint8_t>(p.b + (code & 3) - 2);
-        } else {
-            if (at >= size) return false;
-            const int dg = (code & 0x3f) - 32, next = in[at++];
-            p.r = static_cast<uint8_t>(p.r + dg + (next >> 4) - 8);
-            p.g = static_cast<uint8_t>(p.g + dg);
-            p.b = static_cast<uint8_t>(p.b + dg + (next & 15) - 8);
+// Reads a packed stream a stretch of pixels at a time, so a large picture can be unpacked in bands.
+// A run may carry over from one stretch into the next.
+class PackedPixelReader {
+  public:
+    explicit PackedPixelReader(std::string_view packed)
+        : in_(reinterpret_cast<const uint8_t*>(packed.data())), size_(packed.size()) {}
+
+    // Writes the next `count` pixels to `out`; false when the stream ends or breaks first.
+    bool Next(std::size_t count, uint8_t* out) {
+        std::size_t done = 0;
+        while (done < count) {
+            if (run_ > 0) {
+                const std::size_t n = std::min(run_, count - done);
+                for (std::size_t k = 0; k < n; ++k, ++done)
+                    std::memcpy(out + 4 * done, &p_, 4);
+                run_ -= n;
+                continue;
+            }
+            if (at_ >= size_) return false;
+            const uint8_t code = in_[at_++];
+            if (code == kRgb || code == kRgba) {
+                const std::size_t need = code == kRgb ? 3 : 4;
+                if (size_ - at_ < need) return false;
+                p_.r = in_[at_], p_.g = in_[at_ + 1], p_.b = in_[at_ + 2];
+                if (code == kRgba) p_.a = in_[at_ + 3];
+                at_ += need;
+            } else if ((code & 0xc0) == kRun) {
+                run_ = static_cast<std::size_t>(code & 0x3f) + 1;
+                continue;
+            } else if ((code & 0xc0) == kSlot) {
+                p_ = seen_[code];
+            } else if ((code & 0xc0) == kSmall) {
+                p_.r = static_cast<uint8_t>(p_.r + ((code >> 4) & 3) - 2);
+                p_.g = static_cast<uint8_t>(p_.g + ((code >> 2) & 3) - 2);
+                p_.b = static_cast<uint8_t>(p_.b + (code & 3) - 2);
+            } else {
+                if (at_ >= size_) return false;
+                const int dg = (code & 0x3f) - 32, next = in_[at_++];
+                p_.r = static_cast<uint8_t>(p_.r + dg + (next >> 4) - 8);
+                p_.g = static_cast<uint8_t>(p_.g + dg);
+                p_.b = static_cast<uint8_t>(p_.b + dg + (next & 15) - 8);
+            }
+            seen_[SlotOf(p_)] = p_;
+            std::memcpy(out + 4 * done++, &p_, 4);
         }
-        seen[SlotOf(p)] = p;
-        std::memcpy(out + 4 * done++, &p, 4);
+        return true;
     }
-    return at == size;
+    // Every byte read and no run left over: the stream gave exactly the pixels asked for.
+    bool AtEnd() const { return at_ == size_ && run_ == 0; }
+
+  private:
+    const uint8_t* in_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+    std::size_t run_ = 0;
+    Pixel seen_[64] = {};
+    Pixel p_;
+};
+
+bool AtlasCache::UnpackInto(std::string_view packed, std::size_t pixelCount, uint8_t* out) {
+    PackedPixelReader reader(packed);
+    return reader.Next(pixelCount, out) && reader.AtEnd();
 }
 
 std::string AtlasCache::FileName(uint64_t key) {
@@ -360,6 +385,7 @@ void AtlasCache::Close() {
     sums_.clear();
     encodings_.clear();
     checked_.clear();
+    peakUnpacked_ = 0;
 }
 
 bool AtlasCache::Open(const std::string& path, uint64_t key, std::string* error) {
@@ -451,6 +477,7 @@ bool AtlasCache::Verified(std::size_t index) {
                 r.pixels =
                     std::string_view(reinterpret_cast<const char*>(unpacked_[index].get()), pixels * 4);
                 checked_[index] = 1;
+                peakUnpacked_ = std::max(peakUnpacked_, UnpackedBytes());
             } else {
                 unpacked_[index].reset();
                 checked_[index] = 0;
@@ -458,6 +485,41 @@ bool AtlasCache::Verified(std::size_t index) {
         }
     }
     return checked_[index] == 1;
+}
+
+bool AtlasCache::InBands(std::size_t index, int bandRows,
+                         const std::function<void(int y, int rows, const uint8_t* bytes)>& band) {
+    if (index >= rasters_.size() || bandRows <= 0 || checked_[index] == 0) return false;
+    const Raster& r = rasters_[index];
+    const std::size_t rowBytes = static_cast<std::size_t>(r.width) * 4;
+    // Pixels at hand (unpacked already, or stored as they are) are handed on where they lie.
+    if (checked_[index] == 1 || encodings_[index] == kRaw) {
+        if (!Verified(index)) return false;
+        for (int y = 0; y < r.height; y += bandRows)
+            band(y, std::min(bandRows, r.height - y),
+                 reinterpret_cast<const uint8_t*>(r.pixels.data()) + static_cast<std::size_t>(y) * rowBytes);
+        return true;
+    }
+    const std::string_view stored = packed_[index];
+    if (Hash64(stored.data(), stored.size()) != sums_[index]) {
+        checked_[index] = 0;
+        return false;
+    }
+    const int rows = std::min(bandRows, r.height);
+    const std::size_t bufferBytes = rowBytes * static_cast<std::size_t>(rows);
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[bufferBytes]);
+    peakUnpacked_ = std::max(peakUnpacked_, UnpackedBytes() + bufferBytes);
+    PackedPixelReader reader(stored);
+    for (int y = 0; y < r.height; y += rows) {
+        const int n = std::min(rows, r.height - y);
+        if (!reader.Next(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(n), buffer.get())) {
+            checked_[index] = 0;
+            return false;
+        }
+        band(y, n, buffer.get());
+    }
+    if (!reader.AtEnd()) checked_[index] = 0;
+    return checked_[index] != 0;
 }
 
 void AtlasCache::Release(std::size_t index) {

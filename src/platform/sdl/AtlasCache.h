@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,8 +82,16 @@ class AtlasCache {
     // Lets go of raster `index`'s unpacked pixels (once they are a texture, the renderer holds its own
     // copy); a later Verified unpacks and checks them again. Pixels stored unpacked stay mapped.
     void Release(std::size_t index);
-    // The bytes of pixels unpacked and held now.
+    // Hands raster `index`'s pixels to `band` a few rows at a time (first row, row count, those rows'
+    // bytes), unpacking into a buffer of `bandRows` rows: a large picture becomes a texture without
+    // its whole unpacked copy. False when its pixels fail their check or their unpacking, maybe
+    // after some bands were handed on; nothing is kept unpacked.
+    bool InBands(std::size_t index, int bandRows,
+                 const std::function<void(int y, int rows, const uint8_t* bytes)>& band);
+    // The bytes of pixels unpacked and held now, and the most held at once since the file opened
+    // (band buffers included).
     std::size_t UnpackedBytes() const;
+    std::size_t PeakUnpackedBytes() const { return peakUnpacked_; }
 
   private:
     static bool UnpackInto(std::string_view packed, std::size_t pixelCount, uint8_t* out);
@@ -95,6 +104,7 @@ class AtlasCache {
     std::vector<uint64_t> sums_;
     std::vector<uint32_t> encodings_;
     std::vector<int8_t> checked_;  // -1 unknown, 0 damaged, 1 good
+    std::size_t peakUnpacked_ = 0;
 };
 
 }  // namespace mw

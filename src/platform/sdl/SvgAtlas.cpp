@@ -23,6 +23,10 @@ constexpr std::size_t kMaxSizedBytes = std::size_t{96} << 20;
 constexpr std::size_t kMaxSized = 4096;
 // Threads that rasterise the sprites when there is no cache file, the calling one included.
 constexpr unsigned kMaxRasterThreads = 8;
+// A picture at least this large goes to its texture a band of rows at a time, so its whole unpacked
+// copy (12 MB for a full-screen background) never sits beside the texture the driver makes.
+constexpr std::size_t kBandedBytes = std::size_t{1} << 20;
+constexpr int kBandRows = 64;
 
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, const void* pixels, int w, int h, uint32_t format) {
     SDL_Surface* surface =
@@ -318,6 +322,7 @@ SDL_Texture* SvgAtlas::Texture(const std::string& name) const {
 
 SDL_Texture* SvgAtlas::Whole(const std::string& name, Entry& e) const {
     if (e.texture || !renderer_) return e.texture;
+    if ((e.texture = InBands(e))) return e.texture;
     const AtlasCache::Raster* raster = RasterOf(e);
     if (!raster) return nullptr;
     e.texture =
@@ -327,6 +332,30 @@ SDL_Texture* SvgAtlas::Whole(const std::string& name, Entry& e) const {
     // The texture holds the pixels now; a full-screen picture's unpacked copy is 12 MB.
     if (e.texture && cache_.IsOpen()) cache_.Release(static_cast<std::size_t>(e.raster));
     return e.texture;
+}
+
+SDL_Texture* SvgAtlas::InBands(const Entry& e) const {
+    if (!cache_.IsOpen() || e.raster < 0) return nullptr;
+    const auto index = static_cast<std::size_t>(e.raster);
+    const AtlasCache::Raster& r = cache_.Rasters()[index];
+    if (!r.pixels.empty() ||
+        static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height) * 4 < kBandedBytes)
+        return nullptr;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, r.pixelFormat, SDL_TEXTUREACCESS_STATIC, r.width, r.height);
+    if (!texture) return nullptr;
+    bool uploaded = true;
+    const bool whole = cache_.InBands(index, kBandRows, [&](int y, int rows, const uint8_t* bytes) {
+        const SDL_Rect band{0, y, r.width, rows};
+        uploaded = uploaded && SDL_UpdateTexture(texture, &band, bytes, r.width * 4) == 0;
+    });
+    if (!whole || !uploaded) {
+        // The ordinary path reports it: a damaged sprite rebuilds the atlas, a failed texture is logged.
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
 }
 
 SDL_Texture* SvgAtlas::TextureAt(const std::string& name, int width, int height, bool* opaque, SDL_Rect* part,

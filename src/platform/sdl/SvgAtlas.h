@@ -59,6 +59,8 @@ class SvgAtlas : public SpriteAtlas {
     bool FromCache() const { return fromCache_; }
     // Bytes of sprite pixels unpacked from the cache file and held outside textures.
     std::size_t HeldPixelBytes() const { return cache_.UnpackedBytes(); }
+    // The most held at once since the cache file opened.
+    std::size_t PeakHeldPixelBytes() const { return cache_.PeakUnpackedBytes(); }
 
   private:
     struct Sized {
@@ -82,6 +84,9 @@ class SvgAtlas : public SpriteAtlas {
     Entry* Picture(const std::string& name) const;
     Entry* Find(const std::string& name) const;
     SDL_Texture* Whole(const std::string& name, Entry& entry) const;
+    // A large sprite's texture filled from the cache file band by band; nullptr when that does not
+    // apply or fails (the caller then takes the ordinary path).
+    SDL_Texture* InBands(const Entry& entry) const;
     // The raster behind an entry; a damaged one in the cache file rebuilds the whole atlas first.
     const AtlasCache::Raster* RasterOf(const Entry& entry) const;
     void Rebuild() const;
