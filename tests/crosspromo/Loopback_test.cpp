@@ -53,10 +53,11 @@ class LoopbackServer {
             _exit(127);
         }
         close(out[1]);
-        // The server prints its port once it listens; a bounded wait on the real pipe.
+        // The server prints its port once it listens; a bounded wait on the real pipe, long enough
+        // for a Python start on a loaded machine.
         std::string line;
         pollfd p{out[0], POLLIN, 0};
-        while (line.find('\n') == std::string::npos && poll(&p, 1, 10000) > 0) {
+        while (line.find('\n') == std::string::npos && poll(&p, 1, 60000) > 0) {
             char buf[64];
             const ssize_t n = read(out[0], buf, sizeof buf);
             if (n <= 0) break;
@@ -116,6 +117,9 @@ struct Case {
     const char* logged;  // a line that says what happened
     const char* kept;    // a picture that must be in the cache afterwards, or nullptr
     bool trustTestCa = true;
+    // Only the slow server's case needs a short limit; the others get room for a loaded machine,
+    // where a 3 s limit cut short an answer that was coming and logged "timed out" instead.
+    int totalSeconds = 30;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -185,7 +189,7 @@ const Case kLoopbackCases[] = {
      [](const LoopbackServer& s, const std::string& d, const std::string&) {
          s.Put(d + "games.txt.slow", "");
      },
-     0, "timed out", nullptr},
+     0, "timed out", nullptr, true, 3},
     {"RedirectToPlainHttp",
      [](const LoopbackServer& s, const std::string& d, const std::string&) {
          s.Put(d + "games.txt.redirect", "http://127.0.0.1:9/games.txt");
@@ -231,7 +235,7 @@ TEST_P(LoopbackTest, LeavesTheSaveAloneAndTheFramesGoing) {
     net::HttpLimits limits;
     limits.connectSeconds = 5;
     // The slow server would hold a request this long; the frames must go on meanwhile.
-    limits.totalSeconds = 3;
+    limits.totalSeconds = c.totalSeconds;
     if (c.trustTestCa) limits.caFile = server_->Cert();
     auto http = net::HttpClient::Create(limits);
     Prefs prefs;
@@ -243,7 +247,7 @@ TEST_P(LoopbackTest, LeavesTheSaveAloneAndTheFramesGoing) {
     // Frames of 1/60 s on the virtual clock; between them the loop waits on the sockets a little
     // (never inside a frame) so it does not spin. Bounded by the request limits above.
     int frames = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (!update.Finished() && std::chrono::steady_clock::now() < deadline) {
         update.Step(1.f / 60.f);
         ++frames;
