@@ -215,7 +215,7 @@ void Engine::Register(Component* c) {
     c->serial_ = nextSerial_++;
     c->regIndex_ = components_.size();
     components_.push_back(c);
-    if (auto* cam = dynamic_cast<Camera*>(c)) cameras_.push_back(cam);
+    if (Camera* cam = c->AsCamera()) cameras_.push_back(cam);
 }
 
 void Engine::Insert(std::vector<Listed>& list, Component* c) {
@@ -411,6 +411,7 @@ void Engine::FlushDestroys() {
 void Engine::Free(GameObject* obj) {
     // Every hook of the subtree runs before any memory goes: a parent's OnDisable may still reach
     // into its children (a token hides its key sprite), so nobody may be freed yet.
+    const SyncScope scope(*this);
     DisableTree(obj);
     DestroyTree(obj);
     ReleaseTree(obj);
@@ -463,7 +464,7 @@ void Engine::ReleaseTree(GameObject* obj) {
             componentsDirty_ = true;
         }
         if (c->AsBoxCollider()) Remove(colliders_, c.get());
-        if (auto* cam = dynamic_cast<Camera*>(c.get())) std::erase(cameras_, cam);
+        if (Camera* cam = c->AsCamera()) std::erase(cameras_, cam);
     }
     std::erase(pendingDestroy_, obj);
     obj->DetachFromParent();

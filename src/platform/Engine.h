@@ -124,6 +124,16 @@ class Engine {
     friend class Component;
     friend class BoxCollider;
 
+    // While one lives, an activity change (or a teardown of objects) is under way: its hooks may see
+    // components not yet told of it.
+    struct SyncScope {
+        explicit SyncScope(Engine& e) : engine(e) { ++engine.syncDepth_; }
+        ~SyncScope() { --engine.syncDepth_; }
+        SyncScope(const SyncScope&) = delete;
+        SyncScope& operator=(const SyncScope&) = delete;
+        Engine& engine;
+    };
+    bool Syncing() const { return syncDepth_ != 0; }
     struct Slot {
         std::unique_ptr<GameObject> obj;
         uint32_t gen = 1;
@@ -204,6 +214,8 @@ class Engine {
     std::unique_ptr<mw::Scenes> scenes_;
     std::unique_ptr<Input> input_;
     bool tearingDown_ = false;
+    int syncDepth_ = 0;
+    std::vector<GameObject*> syncKids_;  // SyncActivity's copies of children, one stack for all
 };
 
 }  // namespace mw
