@@ -80,7 +80,9 @@ Color LerpValue(Color a, Color b, float t) {
 }
 
 template <class T>
-constexpr int kTweenValueKind = std::is_same_v<T, float> ? 0 : std::is_same_v<T, Vec3> ? 1 : 2;
+constexpr int kTweenValueKind = std::is_same_v<T, float>  ? 0
+                                : std::is_same_v<T, Vec3> ? 1
+                                                          : 2;
 
 template <class T>
 struct ValueCore : TweenCore {
@@ -436,21 +438,24 @@ std::unique_ptr<TweenCore> MakeTweenValueCore(std::vector<std::unique_ptr<TweenC
 
 TweenHandle TweenManager::To(ObjectId target, std::function<float()> getter,
                              std::function<void(float)> setter, float to, float duration) {
-    return Make(target,
-                MakeTweenValueCore(spareCores_[kTweenValueKind<float>], std::move(getter), std::move(setter), to),
-                duration);
+    return Make(
+        target,
+        MakeTweenValueCore(spareCores_[kTweenValueKind<float>], std::move(getter), std::move(setter), to),
+        duration);
 }
 TweenHandle TweenManager::To(ObjectId target, std::function<Vec3()> getter, std::function<void(Vec3)> setter,
                              Vec3 to, float duration) {
-    return Make(target,
-                MakeTweenValueCore(spareCores_[kTweenValueKind<Vec3>], std::move(getter), std::move(setter), to),
-                duration);
+    return Make(
+        target,
+        MakeTweenValueCore(spareCores_[kTweenValueKind<Vec3>], std::move(getter), std::move(setter), to),
+        duration);
 }
 TweenHandle TweenManager::To(ObjectId target, std::function<Color()> getter,
                              std::function<void(Color)> setter, Color to, float duration) {
-    return Make(target,
-                MakeTweenValueCore(spareCores_[kTweenValueKind<Color>], std::move(getter), std::move(setter), to),
-                duration);
+    return Make(
+        target,
+        MakeTweenValueCore(spareCores_[kTweenValueKind<Color>], std::move(getter), std::move(setter), to),
+        duration);
 }
 
 namespace {
