@@ -30,6 +30,9 @@ Engine::~Engine() {
     tearingDown_ = true;
     routines_->StopEverything();
     tweens_->KillAll(false);
+    // Every slot comes free: one allocation now, before the frees, rather than the list's doublings
+    // among thousands of freed blocks (each large request makes malloc sweep its free lists).
+    freeSlots_.reserve(slots_.size());
     while (!roots_.empty())
         Free(roots_.back());
     routines_->StopEverything();
@@ -458,7 +461,9 @@ void Engine::ReleaseTree(GameObject* obj) {
             c->resting_ = false;
             NoteResting(c.get(), false);
         }
-        Unlisten(c.get());
+        // The update and start lists go with the engine and no step runs again: only lists that a
+        // hook may still walk (components, colliders, cameras) lose the freed ones.
+        if (!tearingDown_) Unlisten(c.get());
         if (c->regIndex_ < components_.size() && components_[c->regIndex_] == c.get()) {
             components_[c->regIndex_] = nullptr;
             componentsDirty_ = true;
