@@ -17,6 +17,7 @@ inline constexpr float kCanvasHeight = 768.f;
 // Looks along -z from its object's world position (rotation is ignored). Viewport is [0,1]² over the canvas.
 class Camera : public Component {
   public:
+    Camera* AsCamera() final { return this; }
     float orthographicSize = 5.f;  // half the visible height, world units
     int depth = 0;                 // higher draws later and is asked first by picking
     Color backgroundColor = Color::Black();

@@ -10,6 +10,7 @@
 namespace mw {
 
 class BoxCollider;
+class Camera;
 class Canvas;
 class Engine;
 class GameObject;
@@ -63,6 +64,8 @@ class Component {
     virtual UIRect* AsUIRect() { return nullptr; }
     virtual Canvas* AsCanvas() { return nullptr; }
     virtual BoxCollider* AsBoxCollider() { return nullptr; }
+    // The engine asks it of every component made and freed.
+    virtual Camera* AsCamera() { return nullptr; }
 
     // A resting component (see Rest) comes back into the frame pass; nothing when it is not resting.
     // Whatever writes something a resting component's Update reads calls this.
@@ -95,8 +98,10 @@ class Component {
     virtual void BeforeDraw() { wantsBeforeDraw_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    virtual void OnSpawned() {}
-    virtual void OnDespawned() {}
+    // The base versions tell the pool that this component has no such hook, so a spawn or despawn
+    // passes it by from then on (most of a pooled object's components are its pictures).
+    virtual void OnSpawned() { wantsSpawned_ = false; }
+    virtual void OnDespawned() { wantsDespawned_ = false; }
     virtual void OnPointerDown(const PointerEvent& /*e*/) {}
     virtual void OnPointerUp(const PointerEvent& /*e*/) {}
     virtual void OnPointerEnter(const PointerEvent& /*e*/) {}
@@ -134,6 +139,8 @@ class Component {
     bool wantsUpdate_ = true;
     bool wantsFixedUpdate_ = true;
     bool wantsBeforeDraw_ = true;
+    bool wantsSpawned_ = true;
+    bool wantsDespawned_ = true;
     bool destroyed_ = false;
     bool resting_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet: keeps the pair balanced

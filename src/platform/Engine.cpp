@@ -30,6 +30,9 @@ Engine::~Engine() {
     tearingDown_ = true;
     routines_->StopEverything();
     tweens_->KillAll(false);
+    // Every slot comes free: one allocation now, before the frees, rather than the list's doublings
+    // among thousands of freed blocks (each large request makes malloc sweep its free lists).
+    freeSlots_.reserve(slots_.size());
     while (!roots_.empty())
         Free(roots_.back());
     routines_->StopEverything();
@@ -176,9 +179,9 @@ GameObject* Engine::Pick(const Camera& camera, Vec2 screenPoint, const std::stri
     const Vec2 world = camera.ScreenToWorld(Vec3(screenPoint)).XY();
     GameObject* best = nullptr;
     int bestLayer = 0, bestOrder = 0;
-    for (const Listed& listed : colliders_) {
+    for (const Listed& listed : colliders_.items) {
         const auto* box = static_cast<const BoxCollider*>(listed.c);
-        if (!Live(*box)) continue;
+        if (!box || !Live(*box)) continue;
         GameObject* o = box->gameObject();
         if (!tag.empty() && o->tag != tag) continue;
         if (!camera.SeesLayer(o->layer) || !box->ContainsWorld(world)) continue;
@@ -215,19 +218,34 @@ void Engine::Register(Component* c) {
     c->serial_ = nextSerial_++;
     c->regIndex_ = components_.size();
     components_.push_back(c);
-    if (auto* cam = dynamic_cast<Camera*>(c)) cameras_.push_back(cam);
+    if (Camera* cam = c->AsCamera()) cameras_.push_back(cam);
 }
 
-void Engine::Insert(std::vector<Listed>& list, Component* c) {
-    auto it = std::lower_bound(list.begin(), list.end(), c->serial_,
+void Engine::Insert(ListedSet& list, Component* c) {
+    auto it = std::lower_bound(list.items.begin(), list.items.end(), c->serial_,
                                [](const Listed& l, uint64_t s) { return l.serial < s; });
-    if (it == list.end() || it->c != c) list.insert(it, {c->serial_, c});
+    if (it == list.items.end() || it->serial != c->serial_) {
+        list.items.insert(it, {c->serial_, c});
+    } else if (!it->c) {
+        it->c = c;
+        --list.holes;
+    }
 }
 
-void Engine::Remove(std::vector<Listed>& list, const Component* c) {
-    auto it = std::lower_bound(list.begin(), list.end(), c->serial_,
+void Engine::Remove(ListedSet& list, const Component* c) {
+    auto it = std::lower_bound(list.items.begin(), list.items.end(), c->serial_,
                                [](const Listed& l, uint64_t s) { return l.serial < s; });
-    if (it != list.end() && it->c == c) list.erase(it);
+    if (it != list.items.end() && it->c == c) {
+        it->c = nullptr;
+        ++list.holes;
+    }
+}
+
+void Engine::Compact(ListedSet& list) {
+    // Rarely enough that the walk costs less than the moves it saves; never while a loop walks it.
+    if (list.holes < 32 || list.holes * 4 < list.items.size()) return;
+    std::erase_if(list.items, [](const Listed& l) { return l.c == nullptr; });
+    list.holes = 0;
 }
 
 void Engine::Listen(Component* c) {
@@ -310,31 +328,38 @@ void Engine::Advance(double dt) {
 
 void Engine::RunStarts() {
     // A Start may add or enable components; those after it start in this same pass.
-    for (size_t i = 0; i < toStart_.size();) {
-        Component* c = toStart_[i].c;
-        const uint64_t serial = toStart_[i].serial;
-        if (c->started_ || !c->IsActiveAndEnabled()) {
-            i = After(toStart_, i, serial);
+    std::vector<Listed>& list = toStart_.items;
+    for (size_t i = 0; i < list.size();) {
+        Component* c = list[i].c;
+        const uint64_t serial = list[i].serial;
+        if (!c || c->started_ || !c->IsActiveAndEnabled()) {
+            i = After(list, i, serial);
             continue;
         }
         c->started_ = true;
-        toStart_.erase(toStart_.begin() + static_cast<std::ptrdiff_t>(i));
+        list[i].c = nullptr;
+        ++toStart_.holes;
         c->Start();
-        i = After(toStart_, i, serial);
+        i = After(list, i, serial);
     }
 }
 
 template <class Call>
-void Engine::Pass(std::vector<Listed>& list, bool Component::*wants, Call call) {
+void Engine::Pass(ListedSet& set, bool Component::*wants, Call call) {
     // Components added during the pass wait for the next one; those enabled during it that come
     // later in the order are reached, as with a walk over every component.
+    std::vector<Listed>& list = set.items;
     const uint64_t end = nextSerial_;
     for (size_t i = 0; i < list.size() && list[i].serial < end;) {
         Component* c = list[i].c;
         const uint64_t serial = list[i].serial;
-        if (c->*wants && c->started_ && Live(*c)) call(*c);
-        if (!(c->*wants) && i < list.size() && list[i].c == c)
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        if (c) {
+            if (c->*wants && c->started_ && Live(*c)) call(*c);
+            if (!(c->*wants) && i < list.size() && list[i].c == c) {
+                list[i].c = nullptr;
+                ++set.holes;
+            }
+        }
         i = After(list, i, serial);
     }
 }
@@ -376,7 +401,7 @@ void Engine::PrepareDraw() {
         // The list is kept from the first drawn frame on, so a run that never draws never keeps it.
         drawn_ = true;
         for (Component* c : components_)
-            if (c && c->enabledCalled_ && c->wantsBeforeDraw_) drawOnes_.push_back({c->serial_, c});
+            if (c && c->enabledCalled_ && c->wantsBeforeDraw_) drawOnes_.items.push_back({c->serial_, c});
     }
     Pass(drawOnes_, &Component::wantsBeforeDraw_, [](Component& c) { c.BeforeDraw(); });
 }
@@ -386,6 +411,8 @@ void Engine::EndOfStep() {
     pools_->ApplyDelayedDespawns(clock_.deltaTime);
     scenes_->ApplyPending();
     FlushDestroys();
+    for (ListedSet* list : {&colliders_, &toStart_, &fixedOnes_, &updateOnes_, &drawOnes_})
+        Compact(*list);
     if (componentsDirty_) {
         std::erase(components_, nullptr);
         for (size_t i = 0; i < components_.size(); ++i)
@@ -411,6 +438,7 @@ void Engine::FlushDestroys() {
 void Engine::Free(GameObject* obj) {
     // Every hook of the subtree runs before any memory goes: a parent's OnDisable may still reach
     // into its children (a token hides its key sprite), so nobody may be freed yet.
+    const SyncScope scope(*this);
     DisableTree(obj);
     DestroyTree(obj);
     ReleaseTree(obj);
@@ -457,13 +485,15 @@ void Engine::ReleaseTree(GameObject* obj) {
             c->resting_ = false;
             NoteResting(c.get(), false);
         }
-        Unlisten(c.get());
+        // The update and start lists go with the engine and no step runs again: only lists that a
+        // hook may still walk (components, colliders, cameras) lose the freed ones.
+        if (!tearingDown_) Unlisten(c.get());
         if (c->regIndex_ < components_.size() && components_[c->regIndex_] == c.get()) {
             components_[c->regIndex_] = nullptr;
             componentsDirty_ = true;
         }
         if (c->AsBoxCollider()) Remove(colliders_, c.get());
-        if (auto* cam = dynamic_cast<Camera*>(c.get())) std::erase(cameras_, cam);
+        if (Camera* cam = c->AsCamera()) std::erase(cameras_, cam);
     }
     std::erase(pendingDestroy_, obj);
     obj->DetachFromParent();

@@ -124,6 +124,16 @@ class Engine {
     friend class Component;
     friend class BoxCollider;
 
+    // While one lives, an activity change (or a teardown of objects) is under way: its hooks may see
+    // components not yet told of it.
+    struct SyncScope {
+        explicit SyncScope(Engine& e) : engine(e) { ++engine.syncDepth_; }
+        ~SyncScope() { --engine.syncDepth_; }
+        SyncScope(const SyncScope&) = delete;
+        SyncScope& operator=(const SyncScope&) = delete;
+        Engine& engine;
+    };
+    bool Syncing() const { return syncDepth_ != 0; }
     struct Slot {
         std::unique_ptr<GameObject> obj;
         uint32_t gen = 1;
@@ -132,7 +142,14 @@ class Engine {
     // order; the loops walk these rather than every component (most are idle pictures).
     struct Listed {
         uint64_t serial;
-        Component* c;
+        Component* c;  // nullptr: a hole
+    };
+    // A component that leaves a list leaves a hole (its serial kept) until the list is compacted
+    // between steps, and one that comes back fills its own hole: tokens resting and waking, pooled
+    // objects going home and out again, move no other entry.
+    struct ListedSet {
+        std::vector<Listed> items;
+        size_t holes = 0;
     };
     void CamerasInto(std::vector<Camera*>& cams) const;
     // A collider's OnEnable / OnDisable: in or out of the pick's list.
@@ -143,15 +160,16 @@ class Engine {
     void Unlisten(Component* c);
     // Keeps the list of resting components that debug builds check.
     void NoteResting(Component* c, bool on);
-    static void Insert(std::vector<Listed>& list, Component* c);
-    static void Remove(std::vector<Listed>& list, const Component* c);
+    static void Insert(ListedSet& list, Component* c);
+    static void Remove(ListedSet& list, const Component* c);
+    static void Compact(ListedSet& list);
     // Component::IsActiveAndEnabled, inlined for the loops.
     static bool Live(const Component& c);
     void RunStarts();
     // One walk of `list` calling `call` on the started, live components whose `wants` flag is set;
     // an entry whose flag went down leaves the list.
     template <class Call>
-    void Pass(std::vector<Listed>& list, bool Component::*wants, Call call);
+    void Pass(ListedSet& list, bool Component::*wants, Call call);
     void FixedStep(float dt);
     void FrameUpdate(float dt);
     void EndOfStep();
@@ -180,13 +198,13 @@ class Engine {
     std::vector<Component*> components_;  // in the order added; nullptr where destroyed until compacted
     // Kept apart so picking does not sift every component each frame: the colliders that are active
     // and enabled (OnEnable delivered, OnDisable not yet), by registration order.
-    std::vector<Listed> colliders_;
+    ListedSet colliders_;
     std::vector<Camera*> cameras_;
     mutable std::vector<Camera*> pickCameras_;
-    std::vector<Listed> toStart_;     // not yet started
-    std::vector<Listed> fixedOnes_;   // not known to lack a FixedUpdate
-    std::vector<Listed> updateOnes_;  // not known to lack an Update
-    std::vector<Listed> drawOnes_;    // not known to lack a BeforeDraw; once a frame has been drawn
+    ListedSet toStart_;     // not yet started
+    ListedSet fixedOnes_;   // not known to lack a FixedUpdate
+    ListedSet updateOnes_;  // not known to lack an Update
+    ListedSet drawOnes_;    // not known to lack a BeforeDraw; once a frame has been drawn
     bool drawn_ = false;
     uint64_t nextSerial_ = 1;
     bool componentsDirty_ = false;
@@ -204,6 +222,8 @@ class Engine {
     std::unique_ptr<mw::Scenes> scenes_;
     std::unique_ptr<Input> input_;
     bool tearingDown_ = false;
+    int syncDepth_ = 0;
+    std::vector<GameObject*> syncKids_;  // SyncActivity's copies of children, one stack for all
 };
 
 }  // namespace mw

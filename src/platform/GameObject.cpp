@@ -91,24 +91,29 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::SyncActivity() {
+    const Engine::SyncScope scope(*engine_);
     // The whole subtree's flags first, so a hook here that looks at a child sees it as it is now.
     RefreshActiveTree();
-    // Copies: a hook may add components or children, or move this object.
-    std::vector<Component*> comps;
-    comps.reserve(components_.size());
-    for (auto& c : components_)
-        comps.push_back(c.get());
-    for (Component* c : comps)
-        c->Sync();
+    // By index up to the count before the hooks: a hook may add components (never remove one), and
+    // those added are told by their own Attach.
+    const size_t comps = components_.size();
+    for (size_t i = 0; i < comps; ++i)
+        components_[i]->Sync();
     if (!ActiveInHierarchy()) engine_->Routines().StopAll(id_);
-    const std::vector<GameObject*> kids = children_;
-    for (GameObject* k : kids)
-        if (k->parent_ == this) k->SyncActivity();
+    // The children as they are now, on the engine's shared stack: a hook may add or move them.
+    std::vector<GameObject*>& kids = engine_->syncKids_;
+    const size_t from = kids.size();
+    kids.insert(kids.end(), children_.begin(), children_.end());
+    const size_t to = kids.size();
+    for (size_t i = from; i < to; ++i)
+        if (GameObject* k = kids[i]; k->parent_ == this) k->SyncActivity();
+    kids.resize(from);
 }
 
 void GameObject::DetachFromParent() {
     auto& list = parent_ ? parent_->children_ : engine_->roots_;
-    ShapeChanged();
+    // The tree it leaves changes shape; its own does not.
+    (parent_ ? parent_ : this)->ShapeChanged();
     std::erase(list, this);
     parent_ = nullptr;
 }
@@ -123,19 +128,26 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     const Vec3 pos = Position();
     const float rot = Rotation();
     const Vec3 scale = LossyScale();
+    const bool wasActive = activeInHierarchy_;
     DetachFromParent();
     parent_ = parent;
     if (parent)
         parent->children_.push_back(this);
     else
         engine_->roots_.push_back(this);
-    ShapeChanged();
+    (parent ? parent : this)->ShapeChanged();
     if (keepWorld) {
         SetPosition(pos);
         SetRotation(rot);
         const Vec3 ps = parent ? parent->LossyScale() : Vec3{1.f, 1.f, 1.f};
         localScale = {SafeDiv(scale.x, ps.x), SafeDiv(scale.y, ps.y), SafeDiv(scale.z, ps.z)};
     }
+    // Inactive before and after (a pooled object moved while put away): outside any activity change
+    // or teardown every component below already matches, and an inactive object runs no routine, so
+    // the walk would change nothing. Within one, the walk may still have something to catch up on.
+    if (!wasActive && !destroyed_ && !engine_->Syncing() &&
+        !(activeSelf_ && (!parent || parent->activeInHierarchy_)))
+        return;
     SyncActivity();
 }
 
@@ -145,11 +157,13 @@ void GameObject::SetAsLastSibling() {
     if (it == list.end()) return;
     list.erase(it);
     list.push_back(this);
-    ShapeChanged();
+    (parent_ ? parent_ : this)->ShapeChanged();
 }
 
 void GameObject::ShapeChanged() {
-    Root()->shapeStamp_ = ++engine_->lastShapeStamp_;
+    const uint64_t stamp = ++engine_->lastShapeStamp_;
+    for (GameObject* o = this; o; o = o->parent_)
+        o->shapeStamp_ = stamp;
 }
 
 GameObject* GameObject::Root() {

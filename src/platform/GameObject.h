@@ -15,6 +15,7 @@ namespace mw {
 
 class Engine;
 class Pool;
+struct PoolHooks;
 
 // Created and owned by the Engine (Engine::CreateObject); others keep an ObjectId, or a pointer only for as
 // long as the object is known to be alive. Transforms are 2D: position in world units, rotation in degrees
@@ -46,8 +47,9 @@ class GameObject {
     Engine& GetEngine() const { return *engine_; }
     // Increases with every object created; later objects are on top when all else ties.
     uint64_t CreationOrder() const { return creationOrder_; }
-    // On a root: a stamp, never used twice by the engine, renewed whenever an object of its tree is
-    // made, freed, moved in the tree or given a component; a walk of the tree's shape holds until then.
+    // A stamp of the shape of the tree below this object (itself included), renewed whenever an object
+    // of it is made, freed, moved in or out or given a component; a walk of that shape holds until
+    // then. Values come from one counter: an object and its ancestors may share one.
     uint64_t ShapeStamp() const { return shapeStamp_; }
 
     // World transform (the parent chain applied to the local one).
@@ -145,7 +147,7 @@ class GameObject {
     // Delivers OnEnable/OnDisable down the subtree (parents first) where activity changed, and stops the
     // routines of objects that became inactive.
     void SyncActivity();
-    // This object's tree changed shape: its root takes a new stamp.
+    // The tree below this object changed shape: it and every object above it take a new stamp.
     void ShapeChanged();
     // Recomputes the cached activeInHierarchy_ of this object and everything below it.
     void RefreshActiveTree();
@@ -160,6 +162,7 @@ class GameObject {
     Pool* pool_ = nullptr;
     std::string poolTemplate_;
     bool spawned_ = false;
+    std::unique_ptr<PoolHooks> poolHooks_;  // a pooled object's spawn and despawn hooks, found once
 };
 
 }  // namespace mw

@@ -8,20 +8,6 @@
 
 namespace mw {
 
-namespace {
-// Parents first, like activation.
-void Broadcast(GameObject* o, bool spawned, void (*call)(Component*, bool)) {
-    std::vector<Component*> comps;
-    for (const auto& c : o->Components())
-        comps.push_back(c.get());
-    for (Component* c : comps)
-        call(c, spawned);
-    const std::vector<GameObject*> kids = o->Children();
-    for (GameObject* k : kids)
-        Broadcast(k, spawned, call);
-}
-}  // namespace
-
 Pool::Pool(Engine& engine, std::string name, GameObject* root)
     : engine_(engine), name_(std::move(name)), root_(root) {}
 
@@ -62,7 +48,7 @@ GameObject* Pool::Spawn(const std::string& templateName, Vec3 position, GameObje
     o->SetPosition(position);
     o->spawned_ = true;
     o->SetActive(true);
-    Broadcast(o, true, [](Component* c, bool) { c->OnSpawned(); });
+    Broadcast(o, true);
     return o;
 }
 
@@ -78,11 +64,100 @@ void Pool::Despawn(GameObject* obj) {
         return;
     }
     obj->spawned_ = false;
-    Broadcast(obj, false, [](Component* c, bool) { c->OnDespawned(); });
+    Broadcast(obj, false);
     obj->SetActive(false);
     obj->SetParent(root_, false);
     engine_.Renew(obj);
     idle_[obj->poolTemplate_].push_back(obj);
+}
+
+bool Pool::Wants(const Component* c, bool spawned) {
+    return spawned ? c->wantsSpawned_ : c->wantsDespawned_;
+}
+
+void Pool::Tell(Component* c, bool spawned) {
+    if (spawned)
+        c->OnSpawned();
+    else
+        c->OnDespawned();
+}
+
+void Pool::Broadcast(GameObject* o, bool spawned) {
+    if (!o->poolHooks_) o->poolHooks_ = std::make_unique<PoolHooks>();
+    PoolHookList& list = spawned ? o->poolHooks_->spawned : o->poolHooks_->despawned;
+    const uint64_t stamp = o->shapeStamp_;
+    if (list.inUse) {
+        // A hook of this list spawned or despawned the same object again.
+        Walk(o, spawned);
+        return;
+    }
+    if (list.stamp != stamp) {
+        Walk(o, spawned);
+        if (o->shapeStamp_ == stamp) {
+            list.nodes.clear();
+            list.calls.clear();
+            Record(o, -1, spawned, list);
+            list.stamp = stamp;
+        }
+        return;
+    }
+    // The tree is as it was at the last walk: only the components with a hook of their own are told,
+    // in the walk's order, until a hook changes the tree's shape.
+    list.inUse = true;
+    for (size_t i = 0; i < list.calls.size(); ++i) {
+        Component* c = list.calls[i].component;
+        if (Wants(c, spawned)) Tell(c, spawned);
+        if (o->shapeStamp_ != stamp) {
+            WalkOn(list, i, spawned);
+            break;
+        }
+    }
+    list.inUse = false;
+}
+
+void Pool::Walk(GameObject* o, bool spawned) {
+    // Components are only ever added (at the end), so the count taken first stands for the copy.
+    const size_t comps = o->components_.size();
+    for (size_t i = 0; i < comps; ++i)
+        if (Component* c = o->components_[i].get(); Wants(c, spawned)) Tell(c, spawned);
+    if (o->children_.empty()) return;
+    std::vector<GameObject*>& kids = walkKids_;
+    const size_t from = kids.size();
+    kids.insert(kids.end(), o->children_.begin(), o->children_.end());
+    const size_t to = kids.size();
+    for (size_t i = from; i < to; ++i)
+        Walk(kids[i], spawned);
+    kids.resize(from);
+}
+
+void Pool::WalkOn(const PoolHookList& list, size_t at, bool spawned) {
+    // What the walk would have done from here: the rest of this object's components (as they were
+    // before its hooks), its children as they are now, then each ancestor's later children as they
+    // were when the ancestor's own hooks had run, which is the kept shape.
+    const int node = list.calls[at].node;
+    for (size_t i = at + 1; i < list.calls.size() && list.calls[i].node == node; ++i)
+        if (Component* c = list.calls[i].component; Wants(c, spawned)) Tell(c, spawned);
+    GameObject* here = list.nodes[static_cast<size_t>(node)].object;
+    std::vector<GameObject*>& kids = walkKids_;
+    const size_t from = kids.size();
+    kids.insert(kids.end(), here->children_.begin(), here->children_.end());
+    const size_t to = kids.size();
+    for (size_t i = from; i < to; ++i)
+        Walk(kids[i], spawned);
+    kids.resize(from);
+    for (int child = node, parent = list.nodes[static_cast<size_t>(node)].parent; parent >= 0;
+         child = parent, parent = list.nodes[static_cast<size_t>(parent)].parent)
+        for (size_t k = static_cast<size_t>(child) + 1; k < list.nodes.size(); ++k)
+            if (list.nodes[k].parent == parent) Walk(list.nodes[k].object, spawned);
+}
+
+void Pool::Record(GameObject* o, int parent, bool spawned, PoolHookList& list) {
+    const int me = static_cast<int>(list.nodes.size());
+    list.nodes.push_back({o, parent});
+    for (const auto& c : o->components_)
+        if (Wants(c.get(), spawned)) list.calls.push_back({c.get(), me});
+    for (GameObject* k : o->children_)
+        Record(k, me, spawned, list);
 }
 
 void Pool::Despawn(GameObject* obj, float delay) {
@@ -153,9 +228,14 @@ void Pool::ApplyDelayedDespawns(float dt) {
 }
 
 void Pool::Forget(GameObject* obj) {
-    std::erase(all_, obj);
-    for (auto& [name, list] : idle_)
-        std::erase(list, obj);
+    // Held once at most, and a teardown forgets the latest first: searched from the end.
+    auto drop = [obj](std::vector<GameObject*>& list) {
+        auto it = std::find(list.rbegin(), list.rend(), obj);
+        if (it != list.rend()) list.erase(std::next(it).base());
+    };
+    drop(all_);
+    // Only ever idle among its own template's instances.
+    if (auto it = idle_.find(obj->poolTemplate_); it != idle_.end()) drop(it->second);
 }
 
 GameObject* Pools::Root() {

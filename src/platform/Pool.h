@@ -13,8 +13,30 @@
 
 namespace mw {
 
+class Component;
 class Engine;
 class GameObject;
+
+// What one pooled object's spawn or despawn tells, found by a walk of its tree and kept while the
+// tree keeps its shape (GameObject::ShapeStamp): the objects in walk order, each with its parent's
+// place, and the components whose hook is their own (not the base one), with their object's place.
+struct PoolHookList {
+    struct Node {
+        GameObject* object;
+        int parent;  // -1 for the pooled object itself
+    };
+    struct Call {
+        Component* component;
+        int node;
+    };
+    uint64_t stamp = 0;  // 0: not found yet
+    bool inUse = false;  // a hook of this very list is running
+    std::vector<Node> nodes;
+    std::vector<Call> calls;
+};
+struct PoolHooks {
+    PoolHookList spawned, despawned;
+};
 
 // Instances live under the pool's root object (kept across scene loads) while despawned. Spawn reuses an
 // inactive instance of the template first. Spawn: set parent and position, activate (OnEnable), OnSpawned.
@@ -52,6 +74,16 @@ class Pool {
 
   private:
     GameObject* Build(const std::string& templateName);
+    // OnSpawned or OnDespawned down the object's tree, parents first.
+    void Broadcast(GameObject* o, bool spawned);
+    // The walk itself: each object's components as they were before its hooks, then its children as
+    // they are after them, each walked in turn (a hook may add or move either).
+    void Walk(GameObject* o, bool spawned);
+    // The rest of a walk from the kept list after a hook at `at` changed the tree's shape.
+    void WalkOn(const PoolHookList& list, size_t at, bool spawned);
+    static void Record(GameObject* o, int parent, bool spawned, PoolHookList& list);
+    static bool Wants(const Component* c, bool spawned);
+    static void Tell(Component* c, bool spawned);
     struct Delayed {
         ObjectId id;
         float remaining;
@@ -64,6 +96,7 @@ class Pool {
     std::map<std::string, std::vector<GameObject*>> idle_;
     std::vector<GameObject*> all_;
     std::vector<Delayed> delayed_;
+    std::vector<GameObject*> walkKids_;  // the walks' copies of children, one stack for all
 };
 
 // The pools by name; their common root "Pools" is kept across scene loads.

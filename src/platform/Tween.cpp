@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include "platform/ui/UIRect.h"
 
 #include "Engine.h"
@@ -18,6 +19,10 @@ struct TweenCore {
     virtual ~TweenCore() = default;
     virtual void Begin(bool relative) = 0;
     virtual void Apply(float eased, int increments) = 0;
+    // Which list of spare cores an ended one may wait in for the next tween of its kind (-1: none);
+    // Clear lets go of what it calls, as its destruction would.
+    virtual int SpareKind() const { return -1; }
+    virtual void Clear() {}
 };
 
 struct TweenData {
@@ -75,12 +80,22 @@ Color LerpValue(Color a, Color b, float t) {
 }
 
 template <class T>
+constexpr int kTweenValueKind = std::is_same_v<T, float>  ? 0
+                                : std::is_same_v<T, Vec3> ? 1
+                                                          : 2;
+
+template <class T>
 struct ValueCore : TweenCore {
     std::function<T()> get;
     std::function<void(T)> set;
     T to, start{}, end{};
     ValueCore(std::function<T()> g, std::function<void(T)> s, T target)
         : get(std::move(g)), set(std::move(s)), to(target) {}
+    int SpareKind() const override { return kTweenValueKind<T>; }
+    void Clear() override {
+        get = nullptr;
+        set = nullptr;
+    }
     void Begin(bool relative) override {
         start = get();
         end = relative ? start + to : to;
@@ -401,20 +416,46 @@ TweenHandle TweenManager::Make(ObjectId target, std::unique_ptr<TweenCore> core,
     return TweenHandle(this, slot, gen);
 }
 
+namespace {
+// A value tween's core, from the spare ones of its kind when there is one: a bot's play makes and
+// ends thousands.
+template <class T>
+std::unique_ptr<TweenCore> MakeTweenValueCore(std::vector<std::unique_ptr<TweenCore>>& spare,
+                                              std::function<T()> getter, std::function<void(T)> setter,
+                                              T to) {
+    if (spare.empty()) return std::make_unique<ValueCore<T>>(std::move(getter), std::move(setter), to);
+    std::unique_ptr<TweenCore> core = std::move(spare.back());
+    spare.pop_back();
+    auto& v = static_cast<ValueCore<T>&>(*core);
+    v.get = std::move(getter);
+    v.set = std::move(setter);
+    v.to = to;
+    v.start = T{};
+    v.end = T{};
+    return core;
+}
+}  // namespace
+
 TweenHandle TweenManager::To(ObjectId target, std::function<float()> getter,
                              std::function<void(float)> setter, float to, float duration) {
-    return Make(target, std::make_unique<ValueCore<float>>(std::move(getter), std::move(setter), to),
-                duration);
+    return Make(
+        target,
+        MakeTweenValueCore(spareCores_[kTweenValueKind<float>], std::move(getter), std::move(setter), to),
+        duration);
 }
 TweenHandle TweenManager::To(ObjectId target, std::function<Vec3()> getter, std::function<void(Vec3)> setter,
                              Vec3 to, float duration) {
-    return Make(target, std::make_unique<ValueCore<Vec3>>(std::move(getter), std::move(setter), to),
-                duration);
+    return Make(
+        target,
+        MakeTweenValueCore(spareCores_[kTweenValueKind<Vec3>], std::move(getter), std::move(setter), to),
+        duration);
 }
 TweenHandle TweenManager::To(ObjectId target, std::function<Color()> getter,
                              std::function<void(Color)> setter, Color to, float duration) {
-    return Make(target, std::make_unique<ValueCore<Color>>(std::move(getter), std::move(setter), to),
-                duration);
+    return Make(
+        target,
+        MakeTweenValueCore(spareCores_[kTweenValueKind<Color>], std::move(getter), std::move(setter), to),
+        duration);
 }
 
 namespace {
@@ -426,17 +467,20 @@ bool Missing(const GameObject* obj, const char* what) {
 
 // A tween of one value of an object, read and written through its current life only: the
 // tween is dropped when that life ends, and get/set never see another use of a pooled object.
+// Get and Set hold nothing and are made where they are called, so each std::function holds an
+// engine and an id only, which fits inside it (no allocation per tween).
 template <class V, class Get, class Set>
 TweenHandle ObjectTween(TweenManager& tweens, Engine* e, GameObject* obj, const char* what, V to,
-                        float duration, Get get, Set set) {
+                        float duration, Get, Set) {
+    static_assert(std::is_empty_v<Get> && std::is_empty_v<Set>);
     if (Missing(obj, what)) return {};
     const ObjectId id = obj->Id();
-    return tweens.To(id, std::function<V()>([e, id, get] {
+    return tweens.To(id, std::function<V()>([e, id] {
                          GameObject* o = e->Resolve(id);
-                         return o ? get(*o) : V{};
+                         return o ? Get{}(*o) : V{};
                      }),
-                     std::function<void(V)>([e, id, set](V v) {
-                         if (GameObject* o = e->Resolve(id)) set(*o, v);
+                     std::function<void(V)>([e, id](V v) {
+                         if (GameObject* o = e->Resolve(id)) Set{}(*o, v);
                      }),
                      to, duration);
 }
@@ -810,6 +854,10 @@ void TweenManager::Compact() {
     std::erase_if(runningSeq_, [&](uint32_t slot) { return sequences_[slot]->killed; });
     for (uint32_t slot : deadTweens_) {
         TweenData& t = *tweens_[slot];
+        if (const int kind = t.core ? t.core->SpareKind() : -1; kind >= 0 && spareCores_[kind].size() < 256) {
+            t.core->Clear();
+            spareCores_[kind].push_back(std::move(t.core));
+        }
         t.core.reset();
         t.onStart = t.onUpdate = t.onComplete = nullptr;
         if (++t.gen == 0) t.gen = 1;

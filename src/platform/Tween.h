@@ -202,6 +202,8 @@ class TweenManager {
     // Live tweens per target life, so IsTweened and Kill need not sift every slot: components ask
     // it each frame.
     std::unordered_map<ObjectId, int> perTarget_;
+    // Ended value tweens' cores by kind (float, Vec3, Color), reused by the next ones.
+    std::vector<std::unique_ptr<TweenCore>> spareCores_[3];
 };
 
 }  // namespace mw

@@ -241,5 +241,104 @@ TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButItsObjectStaysActive) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "o:Start"), 1);
 }
 
+// Runs an action in its OnDisable, once.
+class DisableAction : public Component {
+  public:
+    std::function<void()> once;
+
+  protected:
+    void OnDisable() override {
+        if (auto fn = std::move(once)) {
+            once = nullptr;
+            fn();
+        }
+    }
+};
+
+TEST_F(LifecycleTest, ChildMovedUnderAnInactiveParentByAHookOfItsParentsDeactivationIsDisabled) {
+    // The child's flag is already off when its parent's hook moves it, and its new parent is inactive:
+    // only the move can still tell its component.
+    GameObject* p = engine.CreateObject("P");
+    GameObject* x = engine.CreateObject("X", p);
+    GameObject* off = engine.CreateObject("Off");
+    off->SetActive(false);
+    p->AddComponent<DisableAction>()->once = [&] { x->SetParent(off); };
+    auto* r = x->AddComponent<Recorder>(&journal, "x");
+    journal.clear();
+    p->SetActive(false);
+    EXPECT_EQ(journal, (Journal{"x:OnDisable"}));
+    EXPECT_FALSE(r->IsActiveAndEnabled());
+    journal.clear();
+    x->SetParent(p);  // inactive before and after: nothing to tell
+    off->SetParent(p);
+    EXPECT_TRUE(journal.empty());
+    p->SetActive(true);
+    EXPECT_EQ(journal, (Journal{"x:OnEnable"}));
+}
+
+struct ShapeStampCase {
+    const char* name;
+    std::function<void(Engine&, GameObject* mid, GameObject* leaf)> change;
+    bool leafChanges;  // besides the root and the middle object, which always do
+};
+void PrintTo(const ShapeStampCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShapeStamps : public ::testing::TestWithParam<ShapeStampCase> {};
+
+TEST_P(ShapeStamps, RenewedOnTheObjectsAboveAChange) {
+    // Root > Mid > (Leaf, Spare), Root > Side; a change at or below Mid.
+    Engine engine;
+    GameObject* root = engine.CreateObject("Root");
+    GameObject* mid = engine.CreateObject("Mid", root);
+    GameObject* leaf = engine.CreateObject("Leaf", mid);
+    engine.CreateObject("Spare", mid);
+    GameObject* side = engine.CreateObject("Side", root);
+    engine.CreateObject("Other");
+    const uint64_t r = root->ShapeStamp(), m = mid->ShapeStamp(), l = leaf->ShapeStamp(),
+                   s = side->ShapeStamp();
+    GetParam().change(engine, mid, leaf);
+    EXPECT_NE(root->ShapeStamp(), r);
+    EXPECT_NE(mid->ShapeStamp(), m);
+    EXPECT_EQ(leaf->ShapeStamp() != l, GetParam().leafChanges);
+    EXPECT_EQ(side->ShapeStamp(), s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tree, ShapeStamps,
+    ::testing::Values(
+        ShapeStampCase{"ObjectMadeBelow",
+                       [](Engine& e, GameObject*, GameObject* leaf) { e.CreateObject("N", leaf); }, true},
+        ShapeStampCase{"ComponentGivenBelow",
+                       [](Engine&, GameObject*, GameObject* leaf) { leaf->AddComponent<Component>(); }, true},
+        ShapeStampCase{"ObjectMovedOut",
+                       [](Engine& e, GameObject*, GameObject* leaf) { leaf->SetParent(e.Find("Other")); },
+                       false},
+        ShapeStampCase{"ObjectMovedIn",
+                       [](Engine& e, GameObject*, GameObject* leaf) { e.Find("Other")->SetParent(leaf); },
+                       true},
+        ShapeStampCase{"ObjectFreed",
+                       [](Engine& e, GameObject* mid, GameObject*) {
+                           e.Destroy(mid->Find("Spare"));
+                           e.Advance(0.01);
+                       },
+                       false},
+        ShapeStampCase{"ChildrenReordered",
+                       [](Engine&, GameObject*, GameObject* leaf) { leaf->SetAsLastSibling(); }, false}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST_F(LifecycleTest, AnObjectMovedKeepsItsOwnShapeStamp) {
+    GameObject* a = engine.CreateObject("A");
+    GameObject* b = engine.CreateObject("B");
+    GameObject* moved = engine.CreateObject("Moved", a);
+    engine.CreateObject("Inside", moved);
+    const uint64_t own = moved->ShapeStamp(), fromA = a->ShapeStamp(), fromB = b->ShapeStamp();
+    moved->SetParent(b);
+    EXPECT_EQ(moved->ShapeStamp(), own);
+    EXPECT_NE(a->ShapeStamp(), fromA);
+    EXPECT_NE(b->ShapeStamp(), fromB);
+}
+
 }  // namespace
 }  // namespace mw

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "EngineTestKit.h"
 #include "platform/Graphic.h"
@@ -277,6 +278,31 @@ TEST_F(TweenTest, SequenceRunsItemsInTimelineOrder) {
     EXPECT_NEAR(other->Position().x, 4.f, 1e-3f);
     EXPECT_EQ(events, (std::vector<std::string>{"callback", "other", "done"}));
     EXPECT_FALSE(s.IsActive());
+}
+
+TEST_F(TweenTest, AnEndedValueTweenLetsGoOfItsFunctionsAndTheNextStartsAfresh) {
+    // Ended tweens' insides are reused by later ones: nothing of the last tween may stay behind.
+    auto held = std::make_shared<int>(0);
+    float first = 0.f, second = 100.f;
+    tw.To(
+          obj->Id(), [held, &first] { return first; }, [held, &first](float v) { first = v; }, 10.f, 0.2f)
+        .SetEase(Ease::Linear);
+    tw.Scale(obj, 3.f, 0.2f).SetEase(Ease::Linear);
+    EXPECT_EQ(held.use_count(), 3);
+    Run(0.3f);
+    EXPECT_EQ(first, 10.f);
+    EXPECT_EQ(held.use_count(), 1);  // let go at the end of the frame the tween ended in
+    tw.To(
+          obj->Id(), [&second] { return second; }, [&second](float v) { second = v; }, 50.f, 1.f)
+        .SetEase(Ease::Linear);
+    tw.Scale(obj, 1.f, 1.f).SetEase(Ease::Linear);
+    Run(0.5f);
+    EXPECT_NEAR(second, 75.f, 1e-3f);  // from its own start, written through its own setter
+    EXPECT_EQ(first, 10.f);
+    EXPECT_NEAR(obj->localScale.x, 2.f, 1e-3f);
+    Run(0.5f);
+    EXPECT_NEAR(second, 50.f, 1e-3f);
+    EXPECT_EQ(tw.ActiveTweens(), 0);
 }
 
 TEST_F(TweenTest, CapacityIsExceededWithOneWarning) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "EngineTestKit.h"
 
@@ -182,6 +183,38 @@ INSTANTIATE_TEST_SUITE_P(Engine, UpdateOrder,
                              return std::string(std::get<0>(tp.param).name) +
                                     (std::get<1>(tp.param) ? "_Fixed" : "_Frame");
                          });
+
+// Enough components leaving and coming back that the lists' gaps are closed between steps: each
+// keeps its place, by the order added, whether it comes back before or after a compaction.
+TEST(UpdateOrderGaps, ManyLeavingAndComingBackKeepTheirPlaces) {
+    constexpr int kCount = 90;  // letters '!' to 'z'
+    for (const bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed ? "fixed steps" : "frames");
+        Engine engine;
+        std::string log;
+        std::vector<Logger*> loggers;
+        for (int i = 0; i < kCount; ++i)
+            loggers.push_back(
+                engine.CreateObject("L")->AddComponent<Logger>(&log, static_cast<char>('!' + i), fixed));
+        for (int round = 0; round < 8; ++round) {
+            // Half of them are out each round, by a step out of the pass or by disabling, and back the
+            // next: enough gaps that the lists are compacted between rounds.
+            std::string expected;
+            for (int i = 0; i < kCount; ++i) {
+                const bool out = i % 2 == round % 2;
+                if (i % 3 == 0) {
+                    loggers[static_cast<size_t>(i)]->Take(!out);
+                } else {
+                    loggers[static_cast<size_t>(i)]->SetEnabled(!out);
+                }
+                if (!out) expected += static_cast<char>('!' + i);
+            }
+            log.clear();
+            engine.Advance(0.02);
+            EXPECT_EQ(log, expected) << "round " << round;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace mw
