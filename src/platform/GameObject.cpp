@@ -87,6 +87,7 @@ void GameObject::RefreshActiveTree() {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    PointerTargetsChanged();
     SyncActivity();
 }
 
@@ -150,6 +151,10 @@ void GameObject::SetAsLastSibling() {
 
 void GameObject::ShapeChanged() {
     Root()->shapeStamp_ = ++engine_->lastShapeStamp_;
+}
+
+void GameObject::PointerTargetsChanged() {
+    Root()->pointerStamp_ = ++engine_->lastShapeStamp_;
 }
 
 GameObject* GameObject::Root() {
