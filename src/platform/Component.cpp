@@ -3,8 +3,13 @@
 
 #include "Engine.h"
 #include "GameObject.h"
+#include "Graphic.h"
 
 namespace mw {
+
+void PointerTargetNotify::Changed(Graphic* graphic) {
+    if (GameObject* o = graphic->gameObject()) o->PointerTargetsChanged();
+}
 
 Engine& Component::engine() const {
     return object_->GetEngine();
@@ -17,6 +22,8 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    // A canvas keeps the graphics that may take the pointer between questions.
+    if (object_ && AsGraphic()) object_->PointerTargetsChanged();
     Sync();
 }
 

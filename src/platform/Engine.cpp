@@ -165,7 +165,15 @@ void Engine::CamerasInto(std::vector<Camera*>& cams) const {
     cams.clear();
     for (Camera* c : cameras_)
         if (c->IsActiveAndEnabled()) cams.push_back(c);
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // A stable insertion sort: the pointer asks every frame, a scene has a few cameras, and
+    // std::stable_sort takes a buffer from the heap at each call.
+    for (size_t i = 1; i < cams.size(); ++i) {
+        Camera* c = cams[i];
+        size_t j = i;
+        for (; j > 0 && c->depth < cams[j - 1]->depth; --j)
+            cams[j] = cams[j - 1];
+        cams[j] = c;
+    }
 }
 
 Camera* Engine::MainCamera() const {
@@ -176,7 +184,10 @@ Camera* Engine::MainCamera() const {
 }
 
 GameObject* Engine::Pick(const Camera& camera, Vec2 screenPoint, const std::string& tag) const {
-    const Vec2 world = camera.ScreenToWorld(Vec3(screenPoint)).XY();
+    // The point in the world only once a collider in a layer the camera sees asks for it: the
+    // pointer asks every camera each frame, and most see none of the few live colliders.
+    Vec2 world;
+    bool worldKnown = false;
     GameObject* best = nullptr;
     int bestLayer = 0, bestOrder = 0;
     for (const Listed& listed : colliders_.items) {
@@ -184,7 +195,12 @@ GameObject* Engine::Pick(const Camera& camera, Vec2 screenPoint, const std::stri
         if (!box || !Live(*box)) continue;
         GameObject* o = box->gameObject();
         if (!tag.empty() && o->tag != tag) continue;
-        if (!camera.SeesLayer(o->layer) || !box->ContainsWorld(world)) continue;
+        if (!camera.SeesLayer(o->layer)) continue;
+        if (!worldKnown) {
+            world = camera.ScreenToWorld(Vec3(screenPoint)).XY();
+            worldKnown = true;
+        }
+        if (!box->ContainsWorld(world)) continue;
         const int layer = SortingLayerIndex(o->layer);
         const Graphic* g = o->GetComponent<Graphic>();
         const int order = g ? g->sortingOrder : 0;

@@ -87,6 +87,7 @@ void GameObject::RefreshActiveTree() {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    PointerTargetsChanged();
     SyncActivity();
 }
 
@@ -164,6 +165,10 @@ void GameObject::ShapeChanged() {
     const uint64_t stamp = ++engine_->lastShapeStamp_;
     for (GameObject* o = this; o; o = o->parent_)
         o->shapeStamp_ = stamp;
+}
+
+void GameObject::PointerTargetsChanged() {
+    Root()->pointerStamp_ = ++engine_->lastShapeStamp_;
 }
 
 GameObject* GameObject::Root() {

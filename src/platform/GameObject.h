@@ -51,6 +51,12 @@ class GameObject {
     // of it is made, freed, moved in or out or given a component; a walk of that shape holds until
     // then. Values come from one counter: an object and its ancestors may share one.
     uint64_t ShapeStamp() const { return shapeStamp_; }
+    // On a root: renewed, from the same count, whenever an object of its tree is made active or
+    // inactive or one of its graphics changes whether it takes the pointer (enabled, raycastTarget):
+    // what decides, with the shape, which graphics of a canvas may answer the pointer at all.
+    uint64_t PointerStamp() const { return pointerStamp_; }
+    // Renews the root's PointerStamp; SetActive, Component::SetEnabled and raycastTarget call it.
+    void PointerTargetsChanged();
 
     // World transform (the parent chain applied to the local one).
     Vec3 Position() const;
@@ -156,6 +162,7 @@ class GameObject {
     ObjectId id_;
     uint64_t creationOrder_;
     uint64_t shapeStamp_ = 0;
+    uint64_t pointerStamp_ = 0;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool keep_ = false;

@@ -140,6 +140,11 @@ void Input::BeginFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
+    if (queue_.empty()) {
+        // Most frames bring no event: the sorting below would only build and drop its sets.
+        mouseDelta_ = mouse_ - lastMouse;
+        return;
+    }
     // One press or release per button, key or finger per frame; a second one, and everything after it on
     // that channel, waits for the next frame so no transition is lost.
     using Channel = std::pair<int, int>;

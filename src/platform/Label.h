@@ -34,7 +34,7 @@ class Label : public Graphic {
     int maxVisibleCharacters = -1;
     // Sprite names of the inline icons <sprite=0>, <sprite=1> ...
     std::vector<std::string> iconSprites{"diamond"};
-    bool raycastTarget = false;  // on a canvas: does it take the pointer
+    PointerTargetField raycastTarget{this, false};  // on a canvas: does it take the pointer
     // On a canvas: lines also break where they would pass the UIRect's width (see LayoutText).
     bool wordWrap = false;
 

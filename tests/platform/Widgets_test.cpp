@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/Graphic.h"
 #include "platform/Label.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -211,7 +212,120 @@ INSTANTIATE_TEST_SUITE_P(
                            w.engine.Destroy(w.buttonObject);
                            w.Frame();
                        },
-                       nullptr}),
+                       nullptr},
+        // The canvas also keeps which graphics may take the pointer: activity, enabling and
+        // raycastTarget, of the graphic or of a branch above it, in either direction.
+        TreeChangeCase{"ButtonMadeInactive", RaycastTreeChangeTest::Nothing, "Button",
+                       [](WidgetTest& w) { w.buttonObject->SetActive(false); }, nullptr},
+        TreeChangeCase{"BranchAboveMadeInactive", RaycastTreeChangeTest::Nothing, "Button",
+                       [](WidgetTest& w) { w.panel->SetActive(false); }, nullptr},
+        TreeChangeCase{"ImageDisabled", RaycastTreeChangeTest::Nothing, "Button",
+                       [](WidgetTest& w) { w.image->SetEnabled(false); }, nullptr},
+        TreeChangeCase{"ImageStopsTakingThePointer", RaycastTreeChangeTest::Nothing, "Button",
+                       [](WidgetTest& w) { w.image->raycastTarget = false; }, nullptr},
+        TreeChangeCase{"InactiveCoverMadeActive",
+                       [](WidgetTest& w) {
+                           GameObject* cover = RaycastTreeChangeTest::Over(w, "Cover");
+                           cover->AddComponent<Image>();
+                           cover->SetActive(false);
+                       },
+                       "Button", [](WidgetTest& w) { w.canvas->Find("Cover")->SetActive(true); }, "Cover"},
+        TreeChangeCase{"DisabledCoverEnabled",
+                       [](WidgetTest& w) {
+                           RaycastTreeChangeTest::Over(w, "Cover")->AddComponent<Image>()->SetEnabled(false);
+                       },
+                       "Button",
+                       [](WidgetTest& w) { w.engine.Find("Cover")->GetComponent<Image>()->SetEnabled(true); },
+                       "Cover"},
+        TreeChangeCase{
+            "LabelStartsTakingThePointer",
+            [](WidgetTest& w) { RaycastTreeChangeTest::Over(w, "Caption")->AddComponent<Label>("c"); },
+            "Button",
+            [](WidgetTest& w) { w.engine.Find("Caption")->GetComponent<Label>()->raycastTarget = true; },
+            "Caption"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A graphic whose answer changes behind the canvas's back: debug builds must catch the stale list.
+class SecretTarget : public Graphic {
+  public:
+    bool takes = true;
+    bool TakesPointer() const override { return takes; }
+};
+
+TEST_F(WidgetTest, DebugBuildsAbortOnAPointerTargetChangedWithoutTheStamp) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check runs in debug builds only";
+#else
+    GameObject* over = RaycastTreeChangeTest::Over(*this, "Secret");
+    auto* secret = over->AddComponent<SecretTarget>();
+    const Canvas* c = canvas->GetComponent<Canvas>();
+    ASSERT_EQ(c->Raycast({512, 384}), over);
+    secret->takes = false;
+    EXPECT_DEATH(c->Raycast({512, 384}), "stale list of the graphics that may take the pointer");
+#endif
+}
+
+// The pointer keeps the canvases' order between questions: a change of which canvases are enabled
+// or of a sorting order after a question must show in the next one.
+struct CanvasOrderCase {
+    const char* name;
+    int topOrder;  // the second canvas's sortingOrder, made after the first
+    bool secondEnabled;
+    const char* before;  // the object the pointer finds at the button's centre
+    void (*change)(GameObject* first, GameObject* second);
+    const char* after;
+};
+void PrintTo(const CanvasOrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CanvasOrderChangeTest : public WidgetTest, public testing::WithParamInterface<CanvasOrderCase> {};
+
+TEST_P(CanvasOrderChangeTest, TheNextQuestionSeesTheChange) {
+    const CanvasOrderCase& c = GetParam();
+    GameObject* second = engine.CreateObject("Second canvas");
+    auto* secondCanvas = second->AddComponent<Canvas>();
+    secondCanvas->sortingOrder = c.topOrder;
+    secondCanvas->SetEnabled(c.secondEnabled);
+    Element("Second image", second, {0, 0}, {50, 50})->AddComponent<Image>();
+    auto answer = [&] {
+        const GameObject* hit = engine.GetInput().Raycast({512, 384});
+        return hit ? hit->name : std::string("(none)");
+    };
+    EXPECT_EQ(answer(), c.before);
+    c.change(canvas, second);
+    EXPECT_EQ(answer(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanvasOrderChangeTest,
+    testing::Values(
+        CanvasOrderCase{"SecondLowered", 5, true, "Second image",
+                        [](GameObject*, GameObject* s) { s->GetComponent<Canvas>()->sortingOrder = -1; },
+                        "Button"},
+        CanvasOrderCase{"FirstRaisedOverAnEqualLaterOne", 0, true, "Second image",
+                        [](GameObject* f, GameObject*) { f->GetComponent<Canvas>()->sortingOrder = 1; },
+                        "Button"},
+        CanvasOrderCase{"SecondDisabled", 5, true, "Second image",
+                        [](GameObject*, GameObject* s) { s->GetComponent<Canvas>()->SetEnabled(false); },
+                        "Button"},
+        CanvasOrderCase{"SecondEnabled", 5, false, "Button",
+                        [](GameObject*, GameObject* s) { s->GetComponent<Canvas>()->SetEnabled(true); },
+                        "Second image"},
+        CanvasOrderCase{"SecondMadeInactive", 5, true, "Second image",
+                        [](GameObject*, GameObject* s) { s->SetActive(false); }, "Button"},
+        // The first canvas enabled answers for all: another must take over, and a canvas enabled
+        // again comes back in its place.
+        CanvasOrderCase{"FirstDisabled", -1, true, "Button",
+                        [](GameObject* f, GameObject*) { f->GetComponent<Canvas>()->SetEnabled(false); },
+                        "Second image"},
+        CanvasOrderCase{"SecondDisabledAndEnabledAgain", -1, true, "Button",
+                        [](GameObject* f, GameObject* s) {
+                            s->GetComponent<Canvas>()->SetEnabled(false);
+                            f->GetComponent<Canvas>()->sortingOrder = -2;
+                            s->GetComponent<Canvas>()->SetEnabled(true);
+                        },
+                        "Second image"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(WidgetTest, HigherCanvasAnswersFirst) {

@@ -8,9 +8,11 @@ namespace {
 
 template <class F>
 void ForEachGroup(const GameObject* o, F f) {
+    // The components in place: GetComponents would build a list per level, and the pointer asks at
+    // every question over an element, the drawing for every graphic.
     for (; o; o = o->Parent()) {
-        for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-            if (g->Enabled()) f(*g);
+        for (const auto& c : o->Components()) {
+            if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled()) f(*g);
         }
     }
 }

@@ -15,7 +15,7 @@ class Image : public Graphic {
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1.f;    // 0..1 of the picture shown
     bool fillFromEnd = false;  // horizontal: from the right; vertical: from the top; radial: clockwise
-    bool raycastTarget = true;
+    PointerTargetField raycastTarget{this, true};
     bool preserveAspect = false;  // fit the sprite's proportions inside the rectangle
     bool coverAspect = false;     // keep them and cover the rectangle, centred (a full-screen picture)
 
