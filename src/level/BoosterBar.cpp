@@ -257,7 +257,10 @@ void LevelPowerUp::Update(float) {
 }
 
 void LevelPowerUp::FixedUpdate(float) {
-    if (!FazFuracaoQuandoTiverTudoParado) return;
+    if (!FazFuracaoQuandoTiverTudoParado) {
+        SetFixedUpdating(false);
+        return;
+    }
     Board* b = Board::board;
     if (!b) return;
     if (b->ParadoTickCount > 0.5f && b->EstaTudoRealmenteParado() && !b->IsShuffling()) {

@@ -144,7 +144,16 @@ void LevelInterface::Step(float dt) {
     if (MovesInterface && MovesInterface->ActiveSelf() != moves) MovesInterface->SetActive(moves);
     if (TimeInterface && TimeInterface->ActiveSelf() != timed) TimeInterface->SetActive(timed);
     SetTextIfChanged(MovementsLeftLabel, std::to_string(b->MovementsLeft()));
-    SetTextIfChanged(TimeLeftLabel, GameUtils::SecondsToTimeTextWithOutLabels(ShownSecondsLeft(*b)));
+    if (TimeLeftLabel) {
+        // Formatting the time is most of the step's cost, and the shown second changes once in fifty steps.
+        const int seconds = ShownSecondsLeft(*b);
+        if (!timeTextKnown_ || seconds != timeTextSeconds_) {
+            timeText_ = GameUtils::SecondsToTimeTextWithOutLabels(seconds);
+            timeTextSeconds_ = seconds;
+            timeTextKnown_ = true;
+        }
+        SetTextIfChanged(TimeLeftLabel, timeText_);
+    }
     // Coins still flying to the counter are not on it yet.
     const PlayerSaveData* p = InterfaceProfile();
     const int gold = p ? p->Gold : 0;

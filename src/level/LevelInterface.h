@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -112,6 +113,10 @@ class LevelInterface : public Component {
     void PlayStartBanner();
     void ShowForm(Dialog* form);
     bool canShowHelp_ = false;
+    // The time counter's text for timeTextSeconds_, kept between steps.
+    std::string timeText_;
+    int timeTextSeconds_ = 0;
+    bool timeTextKnown_ = false;
 };
 
 }  // namespace mw
