@@ -102,6 +102,9 @@ class LevelPowerUp : public Component {
     void StopReadyTweens();
     bool busy_ = false;
     bool started_ = false;
+    std::string countText_;  // the stock's text for countStock_
+    int countStock_ = 0;
+    bool countKnown_ = false;
 };
 
 class LevelPowerUpBar : public Component {
