@@ -142,6 +142,15 @@ void PrintTo(const RocketMissCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// A token's own move wakes the token, not the rocket.
+void MoveATokenOnto(TestWorld& w, PowerUp3& rocket) {
+    for (Token* t : w.board()->TokenList)
+        if (t) {
+            t->gameObject()->SetPosition(rocket.gameObject()->Position());
+            return;
+        }
+}
+
 class RocketRestCheck : public ::testing::TestWithParam<RocketMissCase> {};
 
 TEST_P(RocketRestCheck, AbortsWhenTheLandedRocketWouldStillChangeSomething) {
@@ -164,10 +173,7 @@ TEST_P(RocketRestCheck, AbortsWhenTheLandedRocketWouldStillChangeSomething) {
 INSTANTIATE_TEST_SUITE_P(Misses, RocketRestCheck,
                          ::testing::Values(RocketMissCase{"ATokenWhereItLanded",
                                                           [](TestWorld& w, PowerUp3& rocket) {
-                                                              // A token's own move wakes the token, not the
-                                                              // rocket.
-                                                              w.TokenAt(1, 1)->gameObject()->SetPosition(
-                                                                  rocket.gameObject()->Position());
+                                                              MoveATokenOnto(w, rocket);
                                                           },
                                                           "a token is where it landed"},
                                            RocketMissCase{"ItsPlaceWrittenDirectly",
