@@ -198,7 +198,7 @@ TEST(TimeCounterSteps, FollowsTheSecondsLeftFromStepToStep) {
         const char* overwrite;  // written into the label before the step; nullptr: nothing
         const char* shown;
     } steps[] = {{20.4f, nullptr, "00:40"}, {20.45f, nullptr, "00:40"}, {21.6f, nullptr, "00:38"},
-                 {21.6f, "12:34", "00:38"}, {59.7f, nullptr, "00:00"}, {0.f, nullptr, "01:00"}};
+                 {21.6f, "12:34", "00:38"}, {59.7f, nullptr, "00:00"},  {0.f, nullptr, "01:00"}};
     for (const auto& step : steps) {
         s.b->Statistics.TimePlaying = step.timePlaying;
         if (step.overwrite) s.screen->TimeLeftLabel->SetText(step.overwrite);
