@@ -2,6 +2,7 @@
 #include "board/BackgroundCover.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -14,12 +15,26 @@ float BackgroundCover::ScaleFor(Vec2 picture, Vec2 view) {
     return std::max({1.f, view.x / picture.x, view.y / picture.y});
 }
 
+const Sprite* BackgroundCover::PictureOf(size_t i, const GameObject& child) {
+    // One life of an object keeps its components, so a picture found on it is its picture until its id
+    // changes; the lookup was a dynamic_cast per component each frame.
+    if (pictures_.size() <= i) pictures_.resize(i + 1);
+    Found& f = pictures_[i];
+    if (!(f.id == child.Id()) || !f.picture) {
+        f.id = child.Id();
+        f.picture = child.GetComponent<Sprite>();
+    }
+    return f.picture;
+}
+
 void BackgroundCover::Cover() {
     if (!camera_) return;
     const Rect view = camera_->WorldRect();
     const Vec3 centre{view.x + view.w / 2.f, view.y + view.h / 2.f, 0.f};
-    for (GameObject* child : gameObject()->Children()) {
-        const Sprite* picture = child->GetComponent<Sprite>();
+    const std::vector<GameObject*>& children = gameObject()->Children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        GameObject* child = children[i];
+        const Sprite* picture = PictureOf(i, *child);
         if (!picture) continue;
         const Vec3 at = child->Position();
         child->SetPosition({centre.x, centre.y, at.z});

@@ -125,7 +125,12 @@ void BoardCamera::Update(float dt) {
     if (UseGestures && !formOpen) ReadGestures();
     if (formOpen) twoFingers_ = false;
     Step(dt, engine().GetInput().TouchCount() > 0);
-    if (auto* fit = gameObject()->GetComponent<BoardCameraFit>()) fit->Fit();
+    if (BoardCameraFit* fit = Fit()) fit->Fit();
+}
+
+BoardCameraFit* BoardCamera::Fit() {
+    if (!fit_) fit_ = gameObject()->GetComponent<BoardCameraFit>();
+    return fit_;
 }
 
 }  // namespace mw

@@ -6,6 +6,7 @@
 
 namespace mw {
 
+class BoardCameraFit;
 class Camera;
 
 // On the board camera's object, beside BoardCameraFit, which frames the board at rest and then asks
@@ -72,6 +73,10 @@ class BoardCamera : public Component {
   private:
     void ReadGestures();
     void ClampPan();
+    // The fit beside it, found once: components stay on their object for its whole life, and a
+    // lookup each frame was a dynamic_cast per component of the object.
+    BoardCameraFit* Fit();
+    BoardCameraFit* fit_ = nullptr;
     float zoom_ = 1.f;
     Vec2 pan_{};
     bool recentring_ = false;

@@ -26,6 +26,12 @@ const BoardCamera* BoardCameraFit::Zoom() {
     return zoom_;
 }
 
+Camera* BoardCameraFit::InterfaceCamera(const GameObject& o) {
+    // The id names one life of one object, so a camera found on it stays its camera while it resolves.
+    if (!uiCamera_) uiCamera_ = o.GetComponent<Camera>();
+    return uiCamera_;
+}
+
 void BoardCameraFit::Fit() {
     const Vec2 canvas = engine().CanvasSize();
     if (frame) {
@@ -46,7 +52,7 @@ void BoardCameraFit::Fit() {
                 gameObject()->localPosition = rest;
         }
         if (GameObject* o = engine().Resolve(interfaceCamera_)) {
-            if (Camera* ui = o->GetComponent<Camera>()) ui->orthographicSize = canvas.y / 2.f;
+            if (Camera* ui = InterfaceCamera(*o)) ui->orthographicSize = canvas.y / 2.f;
             o->localPosition = {canvas.x / 2, canvas.y / 2, o->localPosition.z};
         }
         return;
@@ -61,7 +67,7 @@ void BoardCameraFit::Fit() {
         if (const BoardCamera* zoom = Zoom()) zoom->Apply(*board, board->orthographicSize, rest_);
     }
     if (const GameObject* o = engine().Resolve(interfaceCamera_))
-        if (Camera* ui = o->GetComponent<Camera>()) ui->orthographicSize = canvas.y / 2.f;
+        if (Camera* ui = InterfaceCamera(*o)) ui->orthographicSize = canvas.y / 2.f;
 }
 
 }  // namespace mw

@@ -11,6 +11,7 @@ namespace mw {
 
 class BoardCamera;
 class Camera;
+class GameObject;
 
 // On the board camera's object. Each frame the board camera gets the half height `size` on canvases as
 // wide as the reference or wider, and on taller ones as much more as keeps the reference's width of the
@@ -43,10 +44,13 @@ class BoardCameraFit : public Component {
     // on its object for its whole life.
     Camera* OwnCamera();
     const BoardCamera* Zoom();
+    // The camera on the interface camera's object, which `interfaceCamera_` resolves to.
+    Camera* InterfaceCamera(const GameObject& o);
 
     float size_;
     Camera* camera_ = nullptr;
     const BoardCamera* zoom_ = nullptr;
+    Camera* uiCamera_ = nullptr;
     ObjectId interfaceCamera_;
     Vec3 rest_{};
     bool restKnown_ = false;

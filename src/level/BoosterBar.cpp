@@ -214,8 +214,13 @@ void LevelPowerUp::Update(float) {
     if (!started_) return;
     if (FazFuracaoQuandoTiverTudoParado) BlockInterface(0.3f);
     const int stock = Stock();
-    const std::string count = stock <= 0 ? "+" : std::to_string(stock);
-    if (labelQtde && labelQtde->Text() != count) labelQtde->SetText(count);
+    // The stock's text is made again only when the stock changes (it is asked every frame).
+    if (!countKnown_ || stock != countStock_) {
+        countText_ = stock <= 0 ? "+" : std::to_string(stock);
+        countStock_ = stock;
+        countKnown_ = true;
+    }
+    if (labelQtde && labelQtde->Text() != countText_) labelQtde->SetText(countText_);
     const bool unlocked = Unlocked();
     SetShown(ItemSprite, unlocked || busy_ || Draging);
     if (btQtde) SetShown(btQtde->gameObject(), unlocked);
@@ -257,7 +262,10 @@ void LevelPowerUp::Update(float) {
 }
 
 void LevelPowerUp::FixedUpdate(float) {
-    if (!FazFuracaoQuandoTiverTudoParado) return;
+    if (!FazFuracaoQuandoTiverTudoParado) {
+        SetFixedUpdating(false);
+        return;
+    }
     Board* b = Board::board;
     if (!b) return;
     if (b->ParadoTickCount > 0.5f && b->EstaTudoRealmenteParado() && !b->IsShuffling()) {

@@ -9,6 +9,7 @@
 #include "level/LevelPowerUps.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/NotifyingField.h"
 #include "platform/ObjectId.h"
 #include "platform/Routine.h"
 #include "platform/Tween.h"
@@ -54,7 +55,12 @@ class LevelPowerUp : public Component {
     Vec3 globalMousePos;
     GameObject* OldCanvas = nullptr;
     bool Draging = false;
-    bool FazFuracaoQuandoTiverTudoParado = false;
+    // The whirlwind waits for a still board: the fixed step only watches for that, so it runs while
+    // this is set (a write that changes it lets the step look again).
+    struct FixedStepNotify {
+        static void Changed(LevelPowerUp* slot) { slot->SetFixedUpdating(true); }
+    };
+    NotifyingField<LevelPowerUp, bool, FixedStepNotify> FazFuracaoQuandoTiverTudoParado{this, false};
     Vec3 DragOffSet;   // the slot drifts by this at every drag step (zero here)
     Vec3 CheckOffSet;  // added to the pointer when the board picks under a dragged booster
 
@@ -96,6 +102,9 @@ class LevelPowerUp : public Component {
     void StopReadyTweens();
     bool busy_ = false;
     bool started_ = false;
+    std::string countText_;  // the stock's text for countStock_
+    int countStock_ = 0;
+    bool countKnown_ = false;
 };
 
 class LevelPowerUpBar : public Component {

@@ -35,6 +35,10 @@ void SetTextIfChanged(Label* label, const std::string& text) {
     if (label && label->Text() != text) label->SetText(text);
 }
 
+std::string IntegerText(int n) {
+    return std::to_string(n);
+}
+
 PlayerSaveData* InterfaceProfile() {
     Main* m = Main::main();
     return m ? m->PlayerData() : nullptr;
@@ -43,6 +47,16 @@ PlayerSaveData* InterfaceProfile() {
 }  // namespace
 
 LevelInterface* LevelInterface::instance = nullptr;
+
+const std::string& LevelInterface::ShownNumber::For(int n, std::string (*format)(int)) {
+    // The counters are written every fixed step, and their numbers change far less often.
+    if (!known || n != value) {
+        text = format(n);
+        value = n;
+        known = true;
+    }
+    return text;
+}
 
 void LevelInterface::OnCreate() {
     LastHelpTickCount = 2;
@@ -143,12 +157,15 @@ void LevelInterface::Step(float dt) {
     const bool timed = b->BoardGameMode == BoardGameMode::Timed;
     if (MovesInterface && MovesInterface->ActiveSelf() != moves) MovesInterface->SetActive(moves);
     if (TimeInterface && TimeInterface->ActiveSelf() != timed) TimeInterface->SetActive(timed);
-    SetTextIfChanged(MovementsLeftLabel, std::to_string(b->MovementsLeft()));
-    SetTextIfChanged(TimeLeftLabel, GameUtils::SecondsToTimeTextWithOutLabels(ShownSecondsLeft(*b)));
+    SetTextIfChanged(MovementsLeftLabel, movesText_.For(b->MovementsLeft(), IntegerText));
+    if (TimeLeftLabel)
+        SetTextIfChanged(TimeLeftLabel,
+                         timeText_.For(ShownSecondsLeft(*b), GameUtils::SecondsToTimeTextWithOutLabels));
     // Coins still flying to the counter are not on it yet.
     const PlayerSaveData* p = InterfaceProfile();
     const int gold = p ? p->Gold : 0;
-    SetTextIfChanged(labelCoin, std::to_string(gold - static_cast<int>(b->Statistics.CoinsAnimating)));
+    SetTextIfChanged(labelCoin,
+                     coinText_.For(gold - static_cast<int>(b->Statistics.CoinsAnimating), IntegerText));
     if (labelCoinHelp && labelCoin) SetTextIfChanged(labelCoinHelp, labelCoin->Text());
     if (labelScore) labelScore->SetValue(static_cast<float>(b->Statistics.Score));
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -112,6 +113,14 @@ class LevelInterface : public Component {
     void PlayStartBanner();
     void ShowForm(Dialog* form);
     bool canShowHelp_ = false;
+    // A counter's text, kept from step to step with the number it was made from.
+    struct ShownNumber {
+        const std::string& For(int n, std::string (*format)(int));
+        int value = 0;
+        bool known = false;
+        std::string text;
+    };
+    ShownNumber movesText_, timeText_, coinText_;
 };
 
 }  // namespace mw

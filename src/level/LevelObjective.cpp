@@ -2,6 +2,8 @@
 #include "level/LevelObjective.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "level/BoardLevelItems.h"
 #include "level/BoardObjective.h"
@@ -80,7 +82,9 @@ void LevelObjective::Step(float dt) {
     if (Value < 0) Value = 0;
     if (Value > 0) {
         if (label) {
-            label->SetText(std::to_string(static_cast<int>(Value)));
+            // Set again only when it differs: a parse per fixed step was most of the step.
+            std::string text = std::to_string(static_cast<int>(Value));
+            if (label->Text() != text || !label->Term().empty()) label->SetText(std::move(text));
             label->SetEnabled(true);
         }
         if (Completed) Completed->SetEnabled(false);

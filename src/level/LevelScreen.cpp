@@ -272,7 +272,15 @@ LevelInterface* BuildLevelScreen(Engine& e, Board& board) {
     // The board camera frames the playable area into the room the screen leaves it.
     if (board.BoardCamera)
         if (auto* camera = board.BoardCamera->gameObject()->GetComponent<BoardCameraFit>()) {
-            camera->frame = [](Vec2 size) { return LevelScreenLayout::For(size).board; };
+            // Asked every frame; the layout is worked out again only for a canvas of another size.
+            camera->frame = [known = false, last = Vec2{}, room = Rect{}](Vec2 size) mutable {
+                if (!known || size.x != last.x || size.y != last.y) {
+                    room = LevelScreenLayout::For(size).board;
+                    last = size;
+                    known = true;
+                }
+                return room;
+            };
             camera->playableCentre = kPlayableCentre;
             camera->playableWidth = kPlayableWidth;
             camera->Fit();

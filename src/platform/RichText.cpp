@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 namespace mw {
 namespace {
@@ -87,6 +88,16 @@ std::vector<char32_t> Utf8Decode(const std::string& text) {
 
 RichText RichText::Parse(const std::string& markup) {
     RichText result;
+    // Most labels hold no tag (counters set every step): all of it is one uncoloured run.
+    if (markup.find('<') == std::string::npos) {
+        if (!markup.empty()) {
+            RichTextRun run;
+            run.text = markup;
+            run.characters = Utf8Length(markup);
+            result.runs_.push_back(std::move(run));
+        }
+        return result;
+    }
     std::vector<Color> colors;  // open colour tags, innermost last
     std::string pending;
     auto flush = [&] {

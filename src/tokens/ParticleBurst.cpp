@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Sprite.h"
 #include "tokens/TokenServices.h"
 
@@ -27,6 +29,7 @@ ParticleBurst* ParticleBurst::Build(GameObject& o, const Settings& s) {
 void ParticleBurst::Play() {
     age_ = 0;
     remaining_ = settings_.lifetime;
+    WakeUp();
     const float n = static_cast<float>(std::max<size_t>(particles_.size(), 1));
     for (size_t i = 0; i < particles_.size(); ++i) {
         Particle& p = particles_[i];
@@ -60,7 +63,12 @@ void ParticleBurst::OnDespawned() {
 }
 
 void ParticleBurst::Update(float dt) {
-    if (remaining_ <= 0) return;
+    // A spent burst has nothing to move until Play, which wakes it: most effects that carry one
+    // stay spawned well past their particles.
+    if (remaining_ <= 0) {
+        Rest();
+        return;
+    }
     age_ += dt;
     const float life = std::max(settings_.lifetime, 0.01f);
     if (age_ >= life) {
@@ -82,6 +90,13 @@ void ParticleBurst::Update(float dt) {
         c.a *= k;
         p.sprite->color = c;
     }
+}
+
+void ParticleBurst::CheckResting() const {
+    if (remaining_ <= 0) return;
+    Log::Error("ParticleBurst on \"" + gameObject()->name +
+               "\" rests out of the frame pass with particles alive: something played it without waking it");
+    std::abort();
 }
 
 }  // namespace mw

@@ -39,6 +39,7 @@ class ParticleBurst : public Component {
     void OnSpawned() override;
     void OnDespawned() override;
     void Update(float dt) override;
+    void CheckResting() const override;
 
   private:
     struct Particle {

@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "board/Board.h"
 #include "board/BoardTab.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Pool.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
@@ -62,8 +64,10 @@ void PowerUp3::Fly(RockectDirection _direction) {
             break;
     }
     flying_ = true;
+    landed_ = false;
     havePrevious_ = false;
-    h.SetEase(Ease::InSine).OnComplete([o] {
+    h.SetEase(Ease::InSine).OnComplete([this, o] {
+        landed_ = true;
         if (Pool* pool = o->OwnerPool()) pool->Despawn(o, kFlightSeconds);
     });
 }
@@ -71,28 +75,21 @@ void PowerUp3::Fly(RockectDirection _direction) {
 void PowerUp3::OnSpawned() {
     UltimoMatou = nullptr;
     flying_ = false;
+    landed_ = false;
     havePrevious_ = false;
 }
 
-void PowerUp3::Update(float /*dt*/) {
-    Board* b = Board::board;
-    if (!flying_ || !b) return;
-    GameObject* board = b->gameObject();
-    const Vec3 now = board->InverseTransformPoint(gameObject()->Position());
-    const Vec3 before = havePrevious_ ? previous_ : now;
-    previous_ = now;
-    havePrevious_ = true;
+Vec3 PowerUp3::OnBoard(const Board& b) const {
+    return b.gameObject()->InverseTransformPoint(gameObject()->Position());
+}
+
+void PowerUp3::Sweep(const Board& b, Vec3 before, Vec3 now, std::vector<Hit>& hits) const {
+    const GameObject* board = b.gameObject();
     const bool alongX = std::fabs(now.x - before.x) >= std::fabs(now.y - before.y);
     const float lo = alongX ? std::min(before.x, now.x) : std::min(before.y, now.y);
     const float hi = alongX ? std::max(before.x, now.x) : std::max(before.y, now.y);
     const float line = alongX ? now.y : now.x;
-
-    struct Hit {
-        ObjectId id;
-        float distance;
-    };
-    std::vector<Hit> hits;
-    for (Token* t : b->TokenList) {
+    for (Token* t : b.TokenList) {
         if (!t) continue;
         const Vec3 p = board->InverseTransformPoint(t->gameObject()->Position());
         const float along = alongX ? p.x : p.y;
@@ -102,11 +99,42 @@ void PowerUp3::Update(float /*dt*/) {
         const float start = alongX ? before.x : before.y;
         hits.push_back({t->gameObject()->Id(), std::fabs(along - start)});
     }
+}
+
+void PowerUp3::Update(float /*dt*/) {
+    Board* b = Board::board;
+    if (!flying_ || !b) return;
+    const Vec3 now = OnBoard(*b);
+    const Vec3 before = havePrevious_ ? previous_ : now;
+    previous_ = now;
+    havePrevious_ = true;
+    std::vector<Hit> hits;
+    Sweep(*b, before, now, hits);
     std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& z) { return a.distance < z.distance; });
     // A hit may fire, break or remove other tokens: each is looked up again by its life.
     for (const Hit& h : hits)
         if (GameObject* o = engine().Resolve(h.id))
             if (Token* t = o->GetComponent<Token>()) OnOverlap(t);
+    // This sweep reached the end of the flight, far off the board: the rocket stays there until the
+    // pool takes it back, and sweeping that one spot each frame finds nothing.
+    if (landed_) Rest();
+}
+
+void PowerUp3::CheckResting() const {
+    const Board* b = Board::board;
+    if (!flying_ || !b) return;
+    const Vec3 now = OnBoard(*b);
+    const char* what = nullptr;
+    std::vector<Hit> hits;
+    if (!havePrevious_ || !(now == previous_)) {
+        what = "its place on the board moved";
+    } else {
+        Sweep(*b, previous_, now, hits);
+        if (!hits.empty()) what = "a token is where it landed";
+    }
+    if (!what) return;
+    Log::Error("Rocket \"" + gameObject()->name + "\" rests out of the frame pass, but " + what);
+    std::abort();
 }
 
 void PowerUp3::OnOverlap(Token* other) {

@@ -1,12 +1,16 @@
 // The rocket of PowerUp03A / PowerUp03B: flies off the board along a row or column, hitting each token once.
 #pragma once
 
+#include <vector>
 #include "platform/Component.h"
+
 #include "platform/Math.h"
+#include "platform/ObjectId.h"
 #include "tokens/RockectDirection.h"
 
 namespace mw {
 
+class Board;
 class BoardTab;
 class GameObject;
 class Sprite;
@@ -28,9 +32,20 @@ class PowerUp3 : public Component {
   protected:
     void OnSpawned() override;
     void Update(float dt) override;
+    void CheckResting() const override;
 
   private:
+    struct Hit {
+        ObjectId id;
+        float distance;
+    };
+    // Its place in the board's space.
+    Vec3 OnBoard(const Board& b) const;
+    // The tokens within half a cell of its path from `before` to `now`, in the board's order.
+    void Sweep(const Board& b, Vec3 before, Vec3 now, std::vector<Hit>& hits) const;
+
     bool flying_ = false;
+    bool landed_ = false;  // its flight's tween has ended
     bool havePrevious_ = false;
     Vec3 previous_{};  // board-local position in the last frame; the sweep covers fast frames
 };

@@ -41,8 +41,14 @@ void AnimatedValue::FixedUpdate(float /*dt*/) {
 
 void AnimatedValue::ShowCurrent() {
     if (!label) return;
-    const std::string text = std::to_string(std::lround(CurrentValue));
-    if (label->Text() != text) label->SetText(text);
+    // Asked twice a fixed step; the text is made again only for another whole number.
+    const long shown = std::lround(CurrentValue);
+    if (!shownKnown_ || shown != shownNumber_) {
+        shownText_ = std::to_string(shown);
+        shownNumber_ = shown;
+        shownKnown_ = true;
+    }
+    if (label->Text() != shownText_) label->SetText(shownText_);
 }
 
 }  // namespace mw

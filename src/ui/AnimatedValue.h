@@ -1,6 +1,8 @@
 // A number label that eases to each new target; the level screen's score counts with it.
 #pragma once
 
+#include <string>
+
 #include "platform/Component.h"
 #include "platform/Ease.h"
 #include "platform/Tween.h"
@@ -28,6 +30,9 @@ class AnimatedValue : public Component {
 
   private:
     void ShowCurrent();
+    std::string shownText_;  // the text of shownNumber_
+    long shownNumber_ = 0;
+    bool shownKnown_ = false;
 };
 
 }  // namespace mw

@@ -127,5 +127,29 @@ TEST(LevelCameraFitReference, TheReferenceCanvasKeepsTheBuildersFigures) {
     }
 }
 
+// A level's backgrounds come and go under the camera: each one the cover finds is scaled by its own
+// size, a child given its picture late included.
+TEST(LevelCameraFitReference, ABackgroundThatReplacesAnotherIsCoveredByItsOwnSize) {
+    Engine engine;
+    engine.SetScreenSize(1024, 768);
+    GameObject* cam = engine.CreateObject("BoardCamera");
+    auto* boardCamera = cam->AddComponent<Camera>();
+    boardCamera->orthographicSize = kSize;
+    cam->AddComponent<BackgroundCover>(boardCamera);
+    GameObject* first = engine.CreateObject("bk1", cam);
+    first->AddComponent<Sprite>("bk1")->size = Vec2{560, 420};  // half the view each way
+    engine.Advance(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(first->localScale.x, 2.f);
+
+    engine.Destroy(first);
+    engine.Advance(1.0 / 60.0);
+    GameObject* second = engine.CreateObject("bk2", cam);
+    engine.Advance(1.0 / 60.0);
+    EXPECT_EQ(second->localScale.x, 1.f) << "no picture yet: left alone";
+    second->AddComponent<Sprite>("bk2")->size = Vec2{280, 210};  // a quarter each way
+    engine.Advance(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(second->localScale.x, 4.f);
+}
+
 }  // namespace
 }  // namespace mw

@@ -191,8 +191,11 @@ TEST_P(EntryCount, FallsTwentyASecondAndMarksDoneOnce) {
     w.Sounds();
     done = 10;
     const int scoreBefore = b->Statistics.Score;
-    for (int i = 0; i < 15; ++i)
+    for (int i = 0; i < 15; ++i) {
         entry->Step(1.0f / 60);  // a quarter second
+        // The label shows the whole number counted down to at every step.
+        ASSERT_EQ(entry->label->Text(), std::to_string(static_cast<int>(entry->Value))) << "step " << i;
+    }
     EXPECT_NEAR(entry->Value, 5, 0.01);
     EXPECT_FALSE(entry->Done());
     for (int i = 0; i < 20; ++i)

@@ -188,6 +188,25 @@ INSTANTIATE_TEST_SUITE_P(Bounds, TimeCounter,
                                          ScreenTimeCase{"StopsAtTheTopBound", 0.f, 5000000, "277:46:39"}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// The counter follows the clock from one step to the next, and puts its text back over any other.
+TEST(TimeCounterSteps, FollowsTheSecondsLeftFromStepToStep) {
+    Screen s(BoardGameMode::Timed);
+    ASSERT_NE(s.screen, nullptr);
+    s.b->Info.TimeLimit = 60;
+    const struct {
+        float timePlaying;
+        const char* overwrite;  // written into the label before the step; nullptr: nothing
+        const char* shown;
+    } steps[] = {{20.4f, nullptr, "00:40"}, {20.45f, nullptr, "00:40"}, {21.6f, nullptr, "00:38"},
+                 {21.6f, "12:34", "00:38"}, {59.7f, nullptr, "00:00"},  {0.f, nullptr, "01:00"}};
+    for (const auto& step : steps) {
+        s.b->Statistics.TimePlaying = step.timePlaying;
+        if (step.overwrite) s.screen->TimeLeftLabel->SetText(step.overwrite);
+        s.screen->Step(0);
+        EXPECT_EQ(s.Text(s.screen->TimeLeftLabel), step.shown) << "played " << step.timePlaying;
+    }
+}
+
 TEST(Counters, CoinsLagByTheCoinsInFlightAndCatchUpWhenTheyLand) {
     Screen s;
     s.Playing();

@@ -42,6 +42,19 @@ INSTANTIATE_TEST_SUITE_P(
                               1, 2}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Text without a tag is one run in the label's own colour, line breaks and all.
+TEST(RichTextTest, UntaggedTextIsOneUncolouredTextRun) {
+    for (const char* markup : {"1250", "+", "a > b", "two\nlines", "где"}) {
+        RichText text = RichText::Parse(markup);
+        ASSERT_EQ(text.Runs().size(), 1u) << markup;
+        const RichTextRun& run = text.Runs().front();
+        EXPECT_EQ(run.text, markup);
+        EXPECT_EQ(run.icon, -1) << markup;
+        EXPECT_FALSE(run.hasColor) << markup;
+        EXPECT_EQ(run.characters, Utf8Length(markup)) << markup;
+    }
+}
+
 // Outside text put into markup between colour tags shows as typed, in the colour around it.
 class RichTextEscapeTest : public testing::TestWithParam<const char*> {};
 
