@@ -763,7 +763,10 @@ void Board::VerificaCombinadosCom() {
 #endif
         return;
     }
-    if (fromBits && Tabs.Colunas() <= MoveSnapshot::kMaxColumns && Tabs.Linhas() <= MoveSnapshot::kMaxRows) {
+    const bool listedOnly = fromBits && Tabs.Colunas() <= MoveSnapshot::kMaxColumns &&
+                            Tabs.Linhas() <= MoveSnapshot::kMaxRows && Info.TotalColunas <= Tabs.Colunas() &&
+                            Info.TotalLinhas <= Tabs.Linhas();
+    if (listedOnly) {
         // Only the walkers the bits name get lists; every other one would read none and holds none.
         // A check changes no other token's lists, so the order of the checks does not matter.
         for (int w = 0; w < 4; ++w) {
@@ -781,10 +784,12 @@ void Board::VerificaCombinadosCom() {
         }
     }
     // Every token in the range holding lists now is matched below, which empties its lists; only a
-    // check or an attachment made while the matches run leaves lists behind.
+    // check or an attachment made while the matches run leaves lists behind. Until one does, a token
+    // the bits did not name holds none and is not asked.
     if (current) matchListsHeld_ = false;
     for (int c = 0; c <= Info.TotalColunas - 2; ++c) {
         for (int r = 0; r <= Info.TotalLinhas - 2; ++r) {
+            if (listedOnly && !matchListsHeld_ && !walkersWithRuns.Test(MoveSnapshot::Offset(c, r))) continue;
             BoardTab* t = Tabs(c, r);
             if (t && t->Token() && t->Token()->CombinandoComTotal() > 1) t->Token()->FazCombinacao();
         }
