@@ -716,10 +716,16 @@ CellBits WatcherPairs(const CellBits& a, int step) {
 
 }  // namespace
 
-bool Board::MatchScanCouldFind(CellBits& walkersWithRuns) {
+bool Board::MatchScanCouldFind(CellBits& walkersWithRuns, bool& everyToken) {
     walkersWithRuns = CellBits::None();
-    if (Tabs.Colunas() > MoveSnapshot::kMaxColumns || Tabs.Linhas() > MoveSnapshot::kMaxRows) return true;
+    everyToken = true;
+    if (Tabs.Colunas() > MoveSnapshot::kMaxColumns || Tabs.Linhas() > MoveSnapshot::kMaxRows ||
+        Info.TotalColunas > Tabs.Colunas() || Info.TotalLinhas > Tabs.Linhas())
+        return true;
     const MoveSnapshot& s = CurrentMoveSnapshot();
+    // A token that names another cell walks from there: the bits, which see cells, cannot tell.
+    if (s.strays.Any()) return true;
+    everyToken = false;
     // CheckCombinandoCom walks the ring's inside only, through shown cells outside closed lock groups,
     // over tokens of the walker's colour that may join; the walker itself is any token that may join
     // in a cell of the scan's range, hidden or not. A list is kept when it holds two or more.
@@ -750,8 +756,9 @@ void Board::VerificaCombinadosCom() {
     // it is skipped. The snapshot's marks are the current board's.
     const bool current = Board::board == this;
     CellBits walkersWithRuns;
+    bool everyToken = true;
     const bool fromBits = current && !matchListsHeld_;
-    if (fromBits && !MatchScanCouldFind(walkersWithRuns)) {
+    if (fromBits && !MatchScanCouldFind(walkersWithRuns, everyToken)) {
 #ifndef NDEBUG
         // Each skipped scan of a debug build is made anyway and compared, so every test and soak run
         // finds a run the bits missed or lists left behind.
@@ -763,9 +770,7 @@ void Board::VerificaCombinadosCom() {
 #endif
         return;
     }
-    const bool listedOnly = fromBits && Tabs.Colunas() <= MoveSnapshot::kMaxColumns &&
-                            Tabs.Linhas() <= MoveSnapshot::kMaxRows && Info.TotalColunas <= Tabs.Colunas() &&
-                            Info.TotalLinhas <= Tabs.Linhas();
+    const bool listedOnly = fromBits && !everyToken;
     if (listedOnly) {
         // Only the walkers the bits name get lists; every other one would read none and holds none.
         // A check changes no other token's lists, so the order of the checks does not matter.

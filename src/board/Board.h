@@ -268,8 +268,9 @@ class Board : public Component {
     std::vector<std::pair<mw::Token*, ObjectId>> shuffleList_;  // the tokens of the running shuffle
     MoveSnapshot moveSnapshot_;
     // Whether the watcher's match scan could find a run, read from the snapshot's bits; the cells
-    // whose tokens would gather one are set in `walkersWithRuns`.
-    bool MatchScanCouldFind(CellBits& walkersWithRuns);
+    // whose tokens would gather one are set in `walkersWithRuns`. `everyToken` is set when the bits
+    // cannot tell (a grid larger than the snapshot, a token naming another cell): scan them all.
+    bool MatchScanCouldFind(CellBits& walkersWithRuns, bool& everyToken);
     // Cleared by a scan that made no match, when every token in its range was left without lists.
     bool matchListsHeld_ = true;
 

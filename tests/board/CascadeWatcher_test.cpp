@@ -77,6 +77,15 @@ const OpeningCase kOpenings[] = {
              if (t && !t->Anexasdoem() && t->CombinandoComTotal() > 1) t->SetAnexasdoem(w.Cell(3, 1));
          ASSERT_NE(w.TokenAt(3, 1), nullptr);
      }},
+    // A broken board: cell (4, 1) names the token of (3, 1), which still walks from (3, 1).
+    {"ItsTokenNamedByAnotherCell",
+     [](TestWorld& w, Board&) {
+         w.TokenAt(4, 1)->Extermina();
+         Token* t = w.TokenAt(3, 1);
+         w.Cell(3, 1)->_token = nullptr;
+         w.Cell(4, 1)->_token = t;
+     },
+     [](TestWorld& w, Board&) { w.Paint({"   1"}); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Watcher, WatcherOpening, ::testing::ValuesIn(kOpenings),
