@@ -2,8 +2,10 @@
 #include "board/Board.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 #include "board/BoardCamera.h"
@@ -469,12 +471,90 @@ void Board::DerrubaObjeto(Token* AToken, int Col, int Row) {
     if (AToken) AToken->Derruba(Col, Row);
 }
 
+namespace {
+
+// Of each column, the lowest row whose cell PodeCairAqui, -1 for none: a token falls only into such a
+// cell, straight down within five rows or one row down and aside. Kept no lower than the truth while
+// a gravity pass moves tokens (see RaiseAt).
+struct FallTargetRows {
+    std::vector<int>& lowest;  // the board's, kept between passes to spare an allocation each
+    // A missing cell, or a board larger than its grid, is reported at each visit: every token is asked.
+    bool everyToken = false;
+    FallTargetRows(std::vector<int>& rows, const TabGrid& tabs, const BoardInfo& info) : lowest(rows) {
+        everyToken = info.TotalColunas > tabs.Colunas() || info.TotalLinhas > tabs.Linhas();
+        const int linhas = tabs.Linhas();
+        lowest.assign(static_cast<size_t>(tabs.Colunas()), -1);
+        const std::vector<BoardTab*>& all = tabs.All();  // column-major
+        for (size_t i = 0; i < all.size(); ++i) {
+            const BoardTab* t = all[i];
+            if (!t) {
+                everyToken = true;
+                continue;
+            }
+            if (!t->Token() && t->PodeCairAqui())
+                lowest[i / static_cast<size_t>(linhas)] = static_cast<int>(i % static_cast<size_t>(linhas));
+        }
+    }
+    // The cell a falling token left may take one now.
+    void RaiseAt(int c, int r) {
+        if (c >= 0 && c < static_cast<int>(lowest.size()))
+            lowest[static_cast<size_t>(c)] = std::max(lowest[static_cast<size_t>(c)], r);
+    }
+    // Whether column c may have such a cell below row r.
+    bool Below(int c, int r) const {
+        return everyToken ||
+               (c >= 0 && c < static_cast<int>(lowest.size()) && lowest[static_cast<size_t>(c)] > r);
+    }
+};
+
+// Debug builds ask each token the passes skip whether it would have fallen, as the passes ask.
+void CheckSkippedFall(const Board& b, int c, int r, bool diagonal) {
+#ifndef NDEBUG
+    if (!b.TemObjetoPodeCair(c, r)) return;
+    const Token* T = b.Tabs(c, r)->Token();
+    bool falls = false;
+    if (diagonal) {
+        for (const BoardTab* side : {b.Tabs(c - 1, r + 1), b.Tabs(c + 1, r + 1)})
+            falls = falls || (side && side->PodeCairAqui() && side->PodeReceberEscorrendoLaterais() &&
+                              T->NaPosicaoAnexado());
+    } else {
+        const BoardTab* below = b.Tabs(c, r + 1);
+        falls = below && below->PodeCairAqui();
+        for (int k = 5; k >= 2 && !falls && T->PodePularLinhasEmBranco(); --k) {
+            bool allHidden = true;
+            for (int i = 1; i < k && allHidden; ++i) {
+                const BoardTab* h = b.Tabs(c, r + i);
+                allHidden = h && h->IsInvisibleOrLocked();
+            }
+            const BoardTab* target = b.Tabs(c, r + k);
+            falls = allHidden && target && target->PodeCairAqui();
+        }
+    }
+    if (falls) {
+        Log::Error("Board: a gravity pass skipped the token of cell (" + std::to_string(c) + ", " +
+                   std::to_string(r) + "), which falls " + (diagonal ? "aside" : "straight"));
+        std::abort();
+    }
+#else
+    (void)b, (void)c, (void)r, (void)diagonal;
+#endif
+}
+
+}  // namespace
+
 bool Board::VerificaQuedasStraight() {
+    // Only a token above a cell that may take it can fall; the others are not asked.
+    FallTargetRows targets(fallTargetRows_, Tabs, Info);
     bool any = false;
     for (int r = 0; r <= Info.TotalLinhas - 3; ++r) {
         for (int c = Info.TotalColunas - 1; c >= 1; --c) {
+            if (!targets.Below(c, r)) {
+                CheckSkippedFall(*this, c, r, false);
+                continue;
+            }
             if (!TemObjetoPodeCair(c, r)) continue;
             Token* T = Tabs(c, r)->Token();
+            BoardTab* const from = T->Anexasdoem();  // the cell the fall empties (another on a broken board)
             bool dropped = false;
             if (T->PodePularLinhasEmBranco()) {
                 for (int k = 5; k >= 2 && !dropped; --k) {
@@ -499,6 +579,7 @@ bool Board::VerificaQuedasStraight() {
             }
             if (dropped) {
                 any = true;
+                if (from) targets.RaiseAt(from->Coluna, from->Linha);
                 break;  // the rest of this row waits for the next scan
             }
         }
@@ -507,11 +588,17 @@ bool Board::VerificaQuedasStraight() {
 }
 
 bool Board::VerificaQuedasDiagonal() {
+    FallTargetRows targets(fallTargetRows_, Tabs, Info);
     bool any = false;
     for (int a = Info.TotalColunas - 1; a >= 1; --a) {
         for (int r = 0; r <= Info.TotalLinhas - 3; ++r) {
+            if (!targets.Below(a - 1, r) && !targets.Below(a + 1, r)) {
+                CheckSkippedFall(*this, a, r, true);
+                continue;
+            }
             if (!TemObjetoPodeCair(a, r)) continue;
             Token* T = Tabs(a, r)->Token();
+            BoardTab* const from = T->Anexasdoem();
             BoardTab* left = Tabs(a - 1, r + 1);
             BoardTab* right = Tabs(a + 1, r + 1);
             BoardTab* target = nullptr;
@@ -524,6 +611,7 @@ bool Board::VerificaQuedasDiagonal() {
             if (target) {
                 DerrubaObjeto(T, target->Coluna, target->Linha);
                 any = true;
+                if (from) targets.RaiseAt(from->Coluna, from->Linha);
                 break;  // the rest of this column waits for the next scan
             }
         }
@@ -534,12 +622,10 @@ bool Board::VerificaQuedasDiagonal() {
 bool Board::QuedasPossiveis() const {
     // The scans move a token only into a cell that PodeCairAqui; apart from that they read and
     // change nothing but the warning for a missing cell. On a full board at rest they would look at
-    // every token twice for nothing, every tick.
-    for (int c = 1; c <= Info.TotalColunas - 1; ++c)
-        for (int r = 0; r <= Info.TotalLinhas - 3; ++r)
-            if (!Tabs(c, r)) return true;
+    // every token twice for nothing, every tick. Any missing cell, in their range or not, lets them run.
+    if (Info.TotalColunas > Tabs.Colunas() || Info.TotalLinhas > Tabs.Linhas()) return true;
     for (const BoardTab* t : Tabs.All())
-        if (t && !t->Token() && t->PodeCairAqui()) return true;  // an empty cell first: most hold a token
+        if (!t || (!t->Token() && t->PodeCairAqui())) return true;  // most cells hold a token
     return false;
 }
 
@@ -562,16 +648,153 @@ void Board::VerificaQuedas() {
     }
 }
 
-void Board::VerificaCombinadosCom() {
-    if (!Tabs.Exists()) return;
+std::vector<std::string> Board::MatchScanDifferences() const {
+    std::vector<std::string> out;
+    if (!Tabs.Exists()) return out;
+    std::vector<Token*> coluna, linha;
     for (int c = 0; c <= Info.TotalColunas - 2; ++c) {
         for (int r = 0; r <= Info.TotalLinhas - 2; ++r) {
-            BoardTab* t = Tabs(c, r);
-            if (t && t->Token() && t->Token()->PodeCombinar()) t->Token()->CheckCombinandoCom();
+            const BoardTab* t = Tabs(c, r);
+            const Token* k = t ? t->Token() : nullptr;
+            if (!k) continue;
+            const std::string where = "cell (" + std::to_string(c) + ", " + std::to_string(r) + ") ";
+            if (k->PodeCombinar()) {
+                k->ReadCombinandoCom(coluna, linha);
+                if (coluna != k->CombinandoComColuna)
+                    out.push_back(where + "row run differs from a fresh read");
+                if (linha != k->CombinandoComLinha)
+                    out.push_back(where + "column run differs from a fresh read");
+            }
+            if (k->CombinandoComTotal() > 1)
+                out.push_back(where + "holds a match of " + std::to_string(k->CombinandoComTotal()) +
+                              " tokens");
         }
     }
+    return out;
+}
+
+namespace {
+
+// The cells of the snapshot's layout with columns [c0, c1] and rows [r0, r1].
+CellBits WatcherCellBox(int c0, int c1, int r0, int r1) {
+    CellBits out = CellBits::None();
+    if (r1 < r0) return out;
+    const uint64_t column = ((uint64_t{1} << (r1 - r0 + 1)) - 1) << r0;
+    for (int c = c0; c <= c1; ++c)
+        out.w[c / 4] |= column << ((c % 4) * MoveSnapshot::kStride);
+    return out;
+}
+
+// Bit i of the result is bit i - k of `b` (k > 0) or bit i + |k| (k < 0), |k| < 64.
+CellBits WatcherShift(const CellBits& b, int k) {
+    CellBits out = CellBits::None();
+    if (k > 0) {
+        for (int w = 3; w >= 0; --w)
+            out.w[w] = (b.w[w] << k) | (w > 0 ? b.w[w - 1] >> (64 - k) : 0);
+    } else {
+        k = -k;
+        for (int w = 0; w < 4; ++w)
+            out.w[w] = (b.w[w] >> k) | (w < 3 ? b.w[w + 1] << (64 - k) : 0);
+    }
+    return out;
+}
+
+CellBits WatcherAnd(CellBits a, const CellBits& b) {
+    a &= b;
+    return a;
+}
+
+// The cells with two of `a` on one side of them, or one on each side, `step` bits apart.
+CellBits WatcherPairs(const CellBits& a, int step) {
+    const CellBits before1 = WatcherShift(a, step), before2 = WatcherShift(a, 2 * step);
+    const CellBits after1 = WatcherShift(a, -step), after2 = WatcherShift(a, -2 * step);
+    CellBits out = WatcherAnd(before1, before2);
+    out |= WatcherAnd(before1, after1);
+    out |= WatcherAnd(after1, after2);
+    return out;
+}
+
+}  // namespace
+
+bool Board::MatchScanCouldFind(CellBits& walkersWithRuns, bool& everyToken) {
+    walkersWithRuns = CellBits::None();
+    everyToken = true;
+    if (Tabs.Colunas() > MoveSnapshot::kMaxColumns || Tabs.Linhas() > MoveSnapshot::kMaxRows ||
+        Info.TotalColunas > Tabs.Colunas() || Info.TotalLinhas > Tabs.Linhas())
+        return true;
+    const MoveSnapshot& s = CurrentMoveSnapshot();
+    // A token that names another cell walks from there: the bits, which see cells, cannot tell.
+    if (s.strays.Any()) return true;
+    everyToken = false;
+    // CheckCombinandoCom walks the ring's inside only, through shown cells outside closed lock groups,
+    // over tokens of the walker's colour that may join; the walker itself is any token that may join
+    // in a cell of the scan's range, hidden or not. A list is kept when it holds two or more.
+    CellBits hidden = s.invisible;
+    for (int g = 0; g < 4; ++g)
+        if (KeyLocked(g + 1)) hidden |= s.group[g];
+    const CellBits inner = WatcherCellBox(1, s.columns - 2, 1, s.rows - 2);
+    const CellBits walkers =
+        WatcherAnd(s.joining, WatcherCellBox(0, std::min(Info.TotalColunas, s.columns) - 2, 0,
+                                             std::min(Info.TotalLinhas, s.rows) - 2));
+    const CellBits joinable = WatcherAnd(s.joining, inner).Without(hidden);
+    for (int n = 0; n < s.ids; ++n) {
+        const CellBits mine = WatcherAnd(joinable, s.same[n]);
+        if (!mine.Any()) continue;
+        CellBits found = WatcherPairs(mine, MoveSnapshot::Offset(1, 0));
+        found |= WatcherPairs(mine, MoveSnapshot::Offset(0, 1));
+        found &= walkers;
+        found &= s.same[n];
+        walkersWithRuns |= found;
+    }
+    return walkersWithRuns.Any();
+}
+
+void Board::VerificaCombinadosCom() {
+    if (!Tabs.Exists()) return;
+    // Most ticks find no run. When no token in the range holds lists and the snapshot shows no two
+    // tokens that a walker of their colour could gather, the scan would only leave every list empty:
+    // it is skipped. The snapshot's marks are the current board's.
+    const bool current = Board::board == this;
+    CellBits walkersWithRuns;
+    bool everyToken = true;
+    const bool fromBits = current && !matchListsHeld_;
+    if (fromBits && !MatchScanCouldFind(walkersWithRuns, everyToken)) {
+#ifndef NDEBUG
+        // Each skipped scan of a debug build is made anyway and compared, so every test and soak run
+        // finds a run the bits missed or lists left behind.
+        if (const std::vector<std::string> wrong = MatchScanDifferences(); !wrong.empty()) {
+            for (const std::string& line : wrong)
+                Log::Error("Board: the cascade watcher skipped a scan that would differ: " + line);
+            std::abort();
+        }
+#endif
+        return;
+    }
+    const bool listedOnly = fromBits && !everyToken;
+    if (listedOnly) {
+        // Only the walkers the bits name get lists; every other one would read none and holds none.
+        // A check changes no other token's lists, so the order of the checks does not matter.
+        for (int w = 0; w < 4; ++w) {
+            for (uint64_t bits = walkersWithRuns.w[w]; bits; bits &= bits - 1) {
+                const int i = w * 64 + std::countr_zero(bits);
+                Tabs(i / MoveSnapshot::kStride, i % MoveSnapshot::kStride)->Token()->CheckCombinandoCom();
+            }
+        }
+    } else {
+        for (int c = 0; c <= Info.TotalColunas - 2; ++c) {
+            for (int r = 0; r <= Info.TotalLinhas - 2; ++r) {
+                BoardTab* t = Tabs(c, r);
+                if (t && t->Token() && t->Token()->PodeCombinar()) t->Token()->CheckCombinandoCom();
+            }
+        }
+    }
+    // Every token in the range holding lists now is matched below, which empties its lists; only a
+    // check or an attachment made while the matches run leaves lists behind. Until one does, a token
+    // the bits did not name holds none and is not asked.
+    if (current) matchListsHeld_ = false;
     for (int c = 0; c <= Info.TotalColunas - 2; ++c) {
         for (int r = 0; r <= Info.TotalLinhas - 2; ++r) {
+            if (listedOnly && !matchListsHeld_ && !walkersWithRuns.Test(MoveSnapshot::Offset(c, r))) continue;
             BoardTab* t = Tabs(c, r);
             if (t && t->Token() && t->Token()->CombinandoComTotal() > 1) t->Token()->FazCombinacao();
         }

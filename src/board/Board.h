@@ -200,9 +200,16 @@ class Board : public Component {
     // The move finder's snapshot of the cells, kept current: the current board's cells and tokens mark
     // the cells whose state changed, and the next search re-reads only those.
     void MarkMoveCell(int col, int row) { moveSnapshot_.MarkCell(col, row); }
+    // A token in a cell may hold match lists (filled by a check, or brought along into a cell): the
+    // watcher's next scan runs in full, since it reads them.
+    void MatchListsFilled() { matchListsHeld_ = true; }
     const MoveSnapshot& CurrentMoveSnapshot();
     // Where the kept snapshot, brought up to date, differs from one read afresh; empty when it is right.
     std::vector<std::string> MoveSnapshotDifferences();
+    // Where the tokens' match lists differ from those the watcher's scan would leave now, or a token
+    // in the scan's range holds a match the scan would make; empty when a skipped scan is right to be
+    // skipped. Debug builds ask at each skipped scan.
+    std::vector<std::string> MatchScanDifferences() const;
     // `OriginalPosition` is where the whirlwind appears, relative to the middle of the board's view.
     void FazShuffle(float PorcentagemTokensToRemove, Vec3 OriginalPosition);
     void SomeHintArrows();
@@ -254,11 +261,18 @@ class Board : public Component {
     // Whether the gravity scans could do anything: a cell that takes a falling token, or a missing
     // cell in their range (which they report).
     bool QuedasPossiveis() const;
+    std::vector<int> fallTargetRows_;  // the gravity passes' lowest cell per column that takes a token
     void NoMovesCheckFoundNone();
     void ShuffleCentreStep();
     void ShuffleEndStep();
     std::vector<std::pair<mw::Token*, ObjectId>> shuffleList_;  // the tokens of the running shuffle
     MoveSnapshot moveSnapshot_;
+    // Whether the watcher's match scan could find a run, read from the snapshot's bits; the cells
+    // whose tokens would gather one are set in `walkersWithRuns`. `everyToken` is set when the bits
+    // cannot tell (a grid larger than the snapshot, a token naming another cell): scan them all.
+    bool MatchScanCouldFind(CellBits& walkersWithRuns, bool& everyToken);
+    // Cleared by a scan that made no match, when every token in its range was left without lists.
+    bool matchListsHeld_ = true;
 
     void EnterCompletedWaitFinish();
     void AppendLevelLog();

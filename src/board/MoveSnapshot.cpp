@@ -29,6 +29,10 @@ void MoveSnapshot::Read(const Board& b, int c, int r) {
     joins[i] = k && k->PodeCombinar();
     runColour[i] = k ? k->TokenID : 0;
     focus.Clear(i);
+    joining.Clear(i);
+    if (joins[i]) joining.Set(i);
+    strays.Clear(i);
+    if (k && k->Anexasdoem() != t) strays.Set(i);
     free.Clear(i);
     invisible.Clear(i);
     for (CellBits& g : group)
@@ -59,7 +63,7 @@ void MoveSnapshot::Rebuild(const Board& b) {
     columns = b.Tabs.Colunas();
     rows = b.Tabs.Linhas();
     ids = 0;
-    focus = free = invisible = CellBits::None();
+    focus = free = invisible = joining = strays = CellBits::None();
     for (CellBits& g : group)
         g = CellBits::None();
     dirty_ = CellBits::None();
@@ -138,6 +142,8 @@ std::vector<std::string> MoveSnapshot::Differences(const MoveSnapshot& o) const 
             };
             if (tab[i] != o.tab[i]) out.push_back(Where() + "is another cell than the grid's");
             Differ("joins", joins[i], o.joins[i]);
+            Differ("joining bit", joining.Test(i), joins[i]);
+            Differ("stray", strays.Test(i), o.strays.Test(i));
             Differ("colour", runColour[i], o.runColour[i]);
             Differ("focus", focus.Test(i), o.focus.Test(i));
             Differ("free", free.Test(i), o.free.Test(i));

@@ -77,6 +77,8 @@ class MoveSnapshot {
     // Of the cells' tokens, hidden cells included: those that pass PodeFocar(true), and those free to
     // move (TemAlgoLivraParaMover).
     CellBits focus = CellBits::None();
+    CellBits joining = CellBits::None();  // the cells whose `joins` is set
+    CellBits strays = CellBits::None();   // cells whose token names another cell as its own
     CellBits free = CellBits::None();
     CellBits invisible = CellBits::None();  // cells not shown
     CellBits group[4];                      // cells of lock group 1 … 4, hidden while it is locked

@@ -175,6 +175,8 @@ void Token::SetAnexasdoem(BoardTab* c) {
         before->WakeUp();
     }
     c->_token = this;
+    // Lists kept from a check elsewhere come into the watcher's range with the token.
+    if (!CombinandoCom.empty() && Board::board) Board::board->MatchListsFilled();
     c->OldColor = Color{0, 0, 0, 1};  // the cell refreshes its colours
     c->Wake();                        // and shows or hides its new token
     EmMovimento = 5;

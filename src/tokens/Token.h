@@ -137,6 +137,9 @@ class Token : public Component {
 
     // ---- matching and clearing ----
     void CheckCombinandoCom();
+    // The runs CheckCombinandoCom finds, without keeping them: along the row (`coluna`) and along the
+    // column (`linha`), each empty when shorter than two.
+    void ReadCombinandoCom(std::vector<Token*>& coluna, std::vector<Token*>& linha) const;
     int CheckCombinandoComSeEstiverNessaPosicao(BoardTab* _boardTab);
     bool CombinaCom(std::initializer_list<const Token*> boardTokens) const;  // the move finder's inner loop
     void FazCombinacao();

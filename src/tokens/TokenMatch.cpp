@@ -40,30 +40,34 @@ void Walk(const Board& b, int c, int r, int dc, int dr, std::vector<Token*>& out
 
 }  // namespace
 
-void Token::CheckCombinandoCom() {
-    CombinandoCom.clear();
-    CombinandoComColuna.clear();
-    CombinandoComLinha.clear();
-    Board* b = Board::board;
+void Token::ReadCombinandoCom(std::vector<Token*>& coluna, std::vector<Token*>& linha) const {
+    coluna.clear();
+    linha.clear();
+    const Board* b = Board::board;
     if (!_anexasdoem || !b) return;
     const int id = TokenID;
-    // A hidden cell of a closed lock group ends the run, as it does for the move finder.
+    // A hidden cell of a closed lock group ends the run, as it does for the move finder. A token that
+    // may join is never appearing (PodeCombinar), so joining changes nothing of it.
     auto ok = [id](BoardTab* tab) -> Token* {
         Token* t = tab && !tab->IsInvisibleOrLocked() ? tab->Token() : nullptr;
-        if (!t || t->TokenID != id || !t->PodeCombinar()) return nullptr;
-        t->Aparecendo = false;  // a token that joins a run stops appearing
-        return t;
+        return t && t->TokenID == id && t->PodeCombinar() ? t : nullptr;
     };
     const int c = _anexasdoem->Coluna;
     const int r = _anexasdoem->Linha;
-    Walk(*b, c, r, -1, 0, CombinandoComColuna, ok);
-    Walk(*b, c, r, +1, 0, CombinandoComColuna, ok);
-    if (CombinandoComColuna.size() <= 1) CombinandoComColuna.clear();
-    Walk(*b, c, r, 0, -1, CombinandoComLinha, ok);
-    Walk(*b, c, r, 0, +1, CombinandoComLinha, ok);
-    if (CombinandoComLinha.size() <= 1) CombinandoComLinha.clear();
+    Walk(*b, c, r, -1, 0, coluna, ok);
+    Walk(*b, c, r, +1, 0, coluna, ok);
+    if (coluna.size() <= 1) coluna.clear();
+    Walk(*b, c, r, 0, -1, linha, ok);
+    Walk(*b, c, r, 0, +1, linha, ok);
+    if (linha.size() <= 1) linha.clear();
+}
+
+void Token::CheckCombinandoCom() {
+    ReadCombinandoCom(CombinandoComColuna, CombinandoComLinha);
     CombinandoCom = CombinandoComColuna;
     CombinandoCom.insert(CombinandoCom.end(), CombinandoComLinha.begin(), CombinandoComLinha.end());
+    // The watcher skips its scan while nothing it reads changes; these lists are part of that.
+    if (!CombinandoCom.empty() && Board::board) Board::board->MatchListsFilled();
 }
 
 int Token::CheckCombinandoComSeEstiverNessaPosicao(BoardTab* _boardTab) {

@@ -125,6 +125,24 @@ TEST(Gravity, ACellOpeningOnABoardAtRestIsFilled) {
     }
 }
 
+// The pass goes through the columns right to left: when the 3 slides out, the 1 on its left takes
+// the cell it left in that same pass, before the 2 on its right is asked again.
+TEST(Gravity, ACellLeftBySlidingIsTakenInTheSamePass) {
+    TestWorld w;
+    ASSERT_TRUE(w.Load(LevelFixture{{"1R2", "R3R", "RR4"}}));
+    Board& b = *w.board();
+    b.SpawnActive = false;
+    for (BoardTab* t : b.Tabs.All())
+        t->Spawn = false;
+    ASSERT_TRUE(w.Settle());
+    w.TokenAt(3, 3)->Extermina();
+    ASSERT_TRUE(w.Settle());
+    std::vector<std::string> got;
+    for (int r = 0; r < 3; ++r)
+        got.push_back(w.Picture()[static_cast<size_t>(r)].substr(0, 3));
+    EXPECT_EQ(got, (std::vector<std::string>{".R2", "R1R", "RR3"}));
+}
+
 TEST(Gravity, ACellAndATokenThatDisagreeCannotHoldTheFrame) {
     TestWorld w;
     ASSERT_TRUE(w.Load(LevelFixture{{".", ".", ".", "."}}));
