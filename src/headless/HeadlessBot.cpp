@@ -118,7 +118,7 @@ std::optional<BotPlay> PlayLevelOnce(const std::string& levelText, const std::st
         if (!b->HasMovementsAvailable() || !b->HasTimeLeft()) {
             // The last move's cascade may still reach the goals.
             if (++lastFrames > static_cast<int64_t>(kLastCascadeSeconds * fps) ||
-                (b->EstaTudoRealmenteParado() && b->ParadoTickCount > 1))
+                (b->ParadoTickCount > 1 && b->EstaTudoRealmenteParado()))
                 break;
             level.Step();
             continue;

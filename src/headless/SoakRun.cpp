@@ -143,7 +143,7 @@ class SoakPlay {
             Board* b = Board::board;
             if (!b || LevelWon(*b) || b->Status == BoardStatus::bsNotCompleted) break;
             if (!b->HasMovementsAvailable() || !b->HasTimeLeft()) {
-                if (++lastFrames > 600 || (b->EstaTudoRealmenteParado() && b->ParadoTickCount > 1)) break;
+                if (++lastFrames > 600 || (b->ParadoTickCount > 1 && b->EstaTudoRealmenteParado())) break;
                 Step(1);
                 continue;
             }
