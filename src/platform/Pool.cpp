@@ -120,7 +120,11 @@ void Pool::Walk(GameObject* o, bool spawned) {
     const size_t comps = o->components_.size();
     for (size_t i = 0; i < comps; ++i)
         if (Component* c = o->components_[i].get(); Wants(c, spawned)) Tell(c, spawned);
-    if (o->children_.empty()) return;
+    if (!o->children_.empty()) WalkChildren(o, spawned);
+}
+
+void Pool::WalkChildren(GameObject* o, bool spawned) {
+    // The children as they are now, copied: a hook may move them while they are walked.
     std::vector<GameObject*>& kids = walkKids_;
     const size_t from = kids.size();
     kids.insert(kids.end(), o->children_.begin(), o->children_.end());
@@ -137,14 +141,7 @@ void Pool::WalkOn(const PoolHookList& list, size_t at, bool spawned) {
     const int node = list.calls[at].node;
     for (size_t i = at + 1; i < list.calls.size() && list.calls[i].node == node; ++i)
         if (Component* c = list.calls[i].component; Wants(c, spawned)) Tell(c, spawned);
-    GameObject* here = list.nodes[static_cast<size_t>(node)].object;
-    std::vector<GameObject*>& kids = walkKids_;
-    const size_t from = kids.size();
-    kids.insert(kids.end(), here->children_.begin(), here->children_.end());
-    const size_t to = kids.size();
-    for (size_t i = from; i < to; ++i)
-        Walk(kids[i], spawned);
-    kids.resize(from);
+    WalkChildren(list.nodes[static_cast<size_t>(node)].object, spawned);
     for (int child = node, parent = list.nodes[static_cast<size_t>(node)].parent; parent >= 0;
          child = parent, parent = list.nodes[static_cast<size_t>(parent)].parent)
         for (size_t k = static_cast<size_t>(child) + 1; k < list.nodes.size(); ++k)

@@ -79,6 +79,7 @@ class Pool {
     // The walk itself: each object's components as they were before its hooks, then its children as
     // they are after them, each walked in turn (a hook may add or move either).
     void Walk(GameObject* o, bool spawned);
+    void WalkChildren(GameObject* o, bool spawned);
     // The rest of a walk from the kept list after a hook at `at` changed the tree's shape.
     void WalkOn(const PoolHookList& list, size_t at, bool spawned);
     static void Record(GameObject* o, int parent, bool spawned, PoolHookList& list);
