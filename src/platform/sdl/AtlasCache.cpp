@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -186,43 +187,66 @@ class PackedPixelReader {
 
     // Writes the next `count` pixels to `out`; false when the stream ends or breaks first.
     bool Next(std::size_t count, uint8_t* out) {
-        std::size_t done = 0;
+        // Worked on in locals: bytes written through `out` may alias the members, which the compiler
+        // would then load again after every pixel.
+        const uint8_t* const in = in_;
+        const std::size_t size = size_;
+        std::size_t at = at_, run = run_, done = 0;
+        Pixel p = p_;
+        Pixel seen[64];
+        std::copy(std::begin(seen_), std::end(seen_), seen);
+        // A run cut by the previous call's end goes on first.
+        const std::size_t carried = std::min(run, count);
+        for (; done < carried; ++done)
+            std::memcpy(out + 4 * done, &p, 4);
+        run -= carried;
+        bool whole = true;
         while (done < count) {
-            if (run_ > 0) {
-                const std::size_t n = std::min(run_, count - done);
-                for (std::size_t k = 0; k < n; ++k, ++done)
-                    std::memcpy(out + 4 * done, &p_, 4);
-                run_ -= n;
-                continue;
+            if (at >= size) {
+                whole = false;
+                break;
             }
-            if (at_ >= size_) return false;
-            const uint8_t code = in_[at_++];
+            const uint8_t code = in[at++];
             if (code == kRgb || code == kRgba) {
                 const std::size_t need = code == kRgb ? 3 : 4;
-                if (size_ - at_ < need) return false;
-                p_.r = in_[at_], p_.g = in_[at_ + 1], p_.b = in_[at_ + 2];
-                if (code == kRgba) p_.a = in_[at_ + 3];
-                at_ += need;
+                if (size - at < need) {
+                    whole = false;
+                    break;
+                }
+                p.r = in[at], p.g = in[at + 1], p.b = in[at + 2];
+                if (code == kRgba) p.a = in[at + 3];
+                at += need;
             } else if ((code & 0xc0) == kRun) {
-                run_ = static_cast<std::size_t>(code & 0x3f) + 1;
+                const std::size_t n = static_cast<std::size_t>(code & 0x3f) + 1;
+                const std::size_t here = std::min(n, count - done);
+                for (std::size_t k = 0; k < here; ++k, ++done)
+                    std::memcpy(out + 4 * done, &p, 4);
+                run = n - here;
                 continue;
             } else if ((code & 0xc0) == kSlot) {
-                p_ = seen_[code];
+                p = seen[code];
             } else if ((code & 0xc0) == kSmall) {
-                p_.r = static_cast<uint8_t>(p_.r + ((code >> 4) & 3) - 2);
-                p_.g = static_cast<uint8_t>(p_.g + ((code >> 2) & 3) - 2);
-                p_.b = static_cast<uint8_t>(p_.b + (code & 3) - 2);
+                p.r = static_cast<uint8_t>(p.r + ((code >> 4) & 3) - 2);
+                p.g = static_cast<uint8_t>(p.g + ((code >> 2) & 3) - 2);
+                p.b = static_cast<uint8_t>(p.b + (code & 3) - 2);
             } else {
-                if (at_ >= size_) return false;
-                const int dg = (code & 0x3f) - 32, next = in_[at_++];
-                p_.r = static_cast<uint8_t>(p_.r + dg + (next >> 4) - 8);
-                p_.g = static_cast<uint8_t>(p_.g + dg);
-                p_.b = static_cast<uint8_t>(p_.b + dg + (next & 15) - 8);
+                if (at >= size) {
+                    whole = false;
+                    break;
+                }
+                const int dg = (code & 0x3f) - 32, next = in[at++];
+                p.r = static_cast<uint8_t>(p.r + dg + (next >> 4) - 8);
+                p.g = static_cast<uint8_t>(p.g + dg);
+                p.b = static_cast<uint8_t>(p.b + dg + (next & 15) - 8);
             }
-            seen_[SlotOf(p_)] = p_;
-            std::memcpy(out + 4 * done++, &p_, 4);
+            seen[SlotOf(p)] = p;
+            std::memcpy(out + 4 * done++, &p, 4);
         }
-        return true;
+        std::copy(std::begin(seen), std::end(seen), seen_);
+        at_ = at;
+        run_ = run;
+        p_ = p;
+        return whole;
     }
     // Every byte read and no run left over: the stream gave exactly the pixels asked for.
     bool AtEnd() const { return at_ == size_ && run_ == 0; }
